@@ -1,0 +1,64 @@
+#pragma once
+// The key queue and mouse state over the current presenter. Key codes: the character code for
+// ordinary keys, scan code x 256 for extended keys.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kr {
+
+inline constexpr uint16_t kKeyEnter = 13;
+inline constexpr uint16_t kKeyEsc = 27;
+inline constexpr uint16_t kKeyBackspace = 8;
+inline constexpr uint16_t kKeyTab = 9;
+inline constexpr uint16_t kKeyShiftTab = 15 * 256;
+inline constexpr uint16_t kKeyUp = 72 * 256;
+inline constexpr uint16_t kKeyDown = 80 * 256;
+inline constexpr uint16_t kKeyLeft = 75 * 256;
+inline constexpr uint16_t kKeyRight = 77 * 256;
+inline constexpr uint16_t kKeyHome = 71 * 256;
+inline constexpr uint16_t kKeyEnd = 79 * 256;
+inline constexpr uint16_t kKeyPageUp = 73 * 256;
+inline constexpr uint16_t kKeyPageDown = 81 * 256;
+inline constexpr uint16_t kKeyInsert = 82 * 256;
+inline constexpr uint16_t kKeyDelete = 83 * 256;
+inline constexpr uint16_t kKeyCtrlLeft = 115 * 256;
+inline constexpr uint16_t kKeyCtrlRight = 116 * 256;
+inline constexpr uint16_t kKeyF1 = 59 * 256;  // F1-F10 are scan codes 59-68
+inline constexpr uint16_t kKeyF2 = 60 * 256;
+
+struct MouseState {
+  bool left_down = false;
+  bool right_down = false;
+  int row = 1;
+  int column = 1;
+};
+
+// Takes in what the presenter has, one mouse change at a time so that a press is seen before
+// its release; returns true when a key is waiting.
+bool KeyWaiting();
+// The waiting key without removing it; 0 when none.
+uint16_t PeekKey();
+uint8_t PeekShiftState();
+// Removes and returns the waiting key; 0 when none.
+uint16_t TakeKey();
+// Shows the screen, then blocks until a key arrives and returns it (never 0).
+uint16_t BlockForKey();
+// Shows the screen, then blocks until some input may be there (for polling loops).
+void BlockForInput();
+MouseState CurrentMouse();
+
+// Draws the screen now; output calls it unforced so the presenter can throttle.
+void RefreshScreen();
+void NoteScreenOutput();
+
+void SoundBell();
+
+// Line input at the cursor: echo, Backspace, Esc clears, Enter ends. Text longer than the rest
+// of the row scrolls within it. At most max_length characters are taken.
+std::string ReadLine(std::string_view prompt, size_t max_length = 1024);
+// A whole number with the "? " prompt after the text; text that is not a number is answered
+// with "Redo from start" and asked again; an empty entry is 0. Numbers beyond 64 bits saturate.
+int64_t ReadNumber(std::string_view prompt);
+
+}  // namespace kr

@@ -1,0 +1,58 @@
+#pragma once
+// The one virtual 80 x 25 text screen. Rows and columns count from 1, as on the PC.
+// Line output scrolls rows 1-24 only; row 25 is written by positioned prints alone and never
+// scrolls, so a status line there survives the report scrolling above it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kr {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+struct ScreenCell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+};
+
+struct VirtualScreen {
+  std::array<ScreenCell, kScreenRows * kScreenColumns> cells{};
+  int cursor_row = 1;
+  int cursor_column = 1;
+  bool cursor_visible = true;
+  int cursor_start_line = 6;
+  int cursor_end_line = 7;
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+  // Set when a print filled column 80: the next character goes to the next row, but a line end
+  // only completes the row, as a PC text screen does.
+  bool wrap_pending = false;
+};
+
+VirtualScreen& Screen();
+ScreenCell& CellAt(int row, int column);
+
+void SetColours(int fg, int bg);
+void LocateCursor(int row, int column);
+void SetCursorVisible(bool visible);
+void SetCursorShape(int start_line, int end_line);
+// Fills the screen with blanks in the current colours, cursor to row 1, column 1.
+void ClearScreen();
+// Prints CP437 text at the cursor, moving it; the text wraps at column 80.
+void PrintText(std::string_view text);
+// PrintText, then the line end: column 1 of the next row, scrolling rows 1-24 at the bottom.
+void PrintLine(std::string_view text = {});
+void LineEnd();
+
+// The text of one row, blanks kept (CP437).
+std::string RowText(int row);
+
+// Receives every line that the program prints with a line end, as the text printed since the
+// cursor was last placed. The command-line mode uses it to send the report to standard output.
+void SetLineTranscript(std::function<void(std::string_view)> sink);
+
+}  // namespace kr

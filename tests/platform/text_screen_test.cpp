@@ -1,0 +1,78 @@
+#include "platform/text_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless_presenter.h"
+#include "platform/input.h"
+
+namespace kr {
+namespace {
+
+class TextScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPresenter(&presenter_);
+    SetColours(7, 1);
+    ClearScreen();
+  }
+  void TearDown() override { SetPresenter(nullptr); }
+  HeadlessPresenter presenter_;
+};
+
+TEST_F(TextScreenTest, LineOutputScrollsRowsOneToTwentyFourOnly) {
+  LocateCursor(25, 25);
+  PrintText("Hit any key to quit");
+  LocateCursor(1, 1);
+  for (int i = 1; i <= 30; ++i) PrintLine("line " + std::to_string(i));
+  auto lines = ScreenLines();
+  EXPECT_EQ(lines[0], "line 8");
+  EXPECT_EQ(lines[22], "line 30");
+  EXPECT_EQ(lines[23], "");
+  EXPECT_EQ(lines[24], "                        Hit any key to quit");
+}
+
+TEST_F(TextScreenTest, TextWrapsAtColumnEightyAndAFullRowTakesNoExtraLine) {
+  PrintLine(std::string(80, 'x'));
+  PrintLine("next");
+  auto lines = ScreenLines();
+  EXPECT_EQ(lines[0], std::string(80, 'x'));
+  EXPECT_EQ(lines[1], "next");
+  LocateCursor(25, 75);
+  PrintText("0123456789");
+  EXPECT_EQ(ScreenLines()[24], std::string(74, ' ') + "012345");
+}
+
+TEST_F(TextScreenTest, ClearScreenUsesCurrentColoursAndHomesTheCursor) {
+  SetColours(14, 4);
+  LocateCursor(10, 10);
+  ClearScreen();
+  EXPECT_EQ(CellAt(25, 80).bg, 4);
+  EXPECT_EQ(Screen().cursor_row, 1);
+  EXPECT_EQ(Screen().cursor_column, 1);
+}
+
+TEST_F(TextScreenTest, ReadNumberAsksAgainForTextThatIsNoNumber) {
+  presenter_.Type("12x\r");
+  presenter_.Type(" -5 \r");
+  LocateCursor(17, 33);
+  PrintText("Which RIN");
+  EXPECT_EQ(ReadNumber(""), -5);
+  auto lines = ScreenLines();
+  EXPECT_EQ(lines[16], "                                Which RIN? 12x");
+  EXPECT_EQ(lines[17], "Redo from start");
+  EXPECT_EQ(lines[18], "?  -5");
+}
+
+TEST_F(TextScreenTest, ReadLineKeepsLongTextAndEditsIt) {
+  std::string typed(100, 'a');
+  presenter_.Type(typed + "\b\bbc\r");
+  LocateCursor(18, 25);
+  EXPECT_EQ(ReadLine("Location: "), std::string(98, 'a') + "bc");
+}
+
+TEST_F(TextScreenTest, AWaitOnAnEmptyScriptFailsInsteadOfHanging) {
+  EXPECT_THROW(BlockForKey(), ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace kr
