@@ -1,0 +1,20 @@
+#pragma once
+// Reports without menus, for scripts: kinrel --report RIN [--report RIN ...] [--rin-file FILE]
+// [--output FILE] [--printer SPEC] [DIR].
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kr {
+
+struct CommandLineRequest {
+  std::vector<int64_t> rins;
+  std::string rin_file;  // host path as given; empty when none
+  std::string output_file;  // host path as given; empty: screen lines to standard output
+  std::string directory;    // database directory as given
+};
+
+// Runs every requested report; the exit status is non-zero when any RIN or the database failed.
+int RunCommandLineReports(const CommandLineRequest& request);
+
+}  // namespace kr
