@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/presenter.h"
+#include "platform/program_exit.h"
 #include "platform/text_screen.h"
 
 namespace kr {
@@ -58,6 +59,7 @@ uint16_t BlockForKey() {
 }
 
 void BlockForInput() {
+  if (InterruptRequested()) EndProgram(InterruptExitStatus());
   RefreshScreen();
   CurrentPresenter().WaitForInput();
 }

@@ -1,0 +1,35 @@
+#pragma once
+// A short way to describe a family for fixtures, tools and benchmarks:
+//   FamilyBuilder family;
+//   int32_t john = family.Person("John", "Smith", 'M', "1820", "1890");
+//   int32_t mary = family.Person("Mary", "Jones", 'F');
+//   family.Marry(john, mary, {family.Person("Ann", "Smith", 'F')});
+//   family.Write(dir);
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paf/paf_writer.h"
+
+namespace kr {
+
+class FamilyBuilder {
+ public:
+  // Returns the new RIN. birth and death are date texts, empty for none.
+  int32_t Person(std::string given1, std::string surname, char sex, std::string birth = {},
+                 std::string death = {});
+  // Returns the new marriage number; 0 stands for a missing husband or wife.
+  int32_t Marry(int32_t husband, int32_t wife, std::vector<int32_t> children = {});
+  PersonSpec& person(int32_t rin) { return spec_.individuals.at(rin - 1); }
+  MarriageSpec& marriage(int32_t number) { return spec_.marriages.at(number - 1); }
+  const PafDatabaseSpec& spec() const { return spec_; }
+  PafRecords Records() const { return BuildPafRecords(spec_); }
+  bool Write(const std::string& host_directory) const {
+    return WritePafDatabase(host_directory, spec_);
+  }
+
+ private:
+  PafDatabaseSpec spec_;
+};
+
+}  // namespace kr

@@ -1,0 +1,67 @@
+#include "platform/program_exit.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/text_screen.h"
+
+namespace kr {
+namespace {
+
+std::vector<std::pair<int, std::function<void()>>> g_cleanups;
+int g_next_cleanup_id = 1;
+volatile std::sig_atomic_t g_interrupt_signal = 0;
+
+void OnInterrupt(int signal_number) { g_interrupt_signal = signal_number; }
+
+void RunCleanups() {
+  while (!g_cleanups.empty()) {
+    auto cleanup = std::move(g_cleanups.back().second);
+    g_cleanups.pop_back();
+    if (cleanup) cleanup();
+  }
+}
+
+}  // namespace
+
+int AddExitCleanup(std::function<void()> cleanup) {
+  g_cleanups.emplace_back(g_next_cleanup_id, std::move(cleanup));
+  return g_next_cleanup_id++;
+}
+
+void RemoveExitCleanup(int id) {
+  std::erase_if(g_cleanups, [id](const auto& entry) { return entry.first == id; });
+}
+
+void EndProgram(int status) {
+  RunCleanups();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void FailProgram(std::string_view message) {
+  PrintLine(message);
+  RefreshScreen();
+  RunCleanups();
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::exit(1);
+}
+
+void InstallInterruptHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool InterruptRequested() { return g_interrupt_signal != 0; }
+
+int InterruptExitStatus() { return 128 + g_interrupt_signal; }
+
+}  // namespace kr

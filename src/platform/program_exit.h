@@ -1,0 +1,24 @@
+#pragma once
+// Every way out of the program passes here, so the terminal is restored and a report's work
+// files are removed whether the program ends normally, by Ctrl-C, by SIGTERM or on a fatal
+// error.
+#include <functional>
+#include <string_view>
+
+namespace kr {
+
+// Cleanups run last-added first, once, by EndProgram and FailProgram.
+int AddExitCleanup(std::function<void()> cleanup);
+void RemoveExitCleanup(int id);
+[[noreturn]] void EndProgram(int status);
+// Prints the message at the cursor with a line end, shows the screen, runs the cleanups (which
+// restore the terminal), repeats the message on standard error and ends with status 1.
+[[noreturn]] void FailProgram(std::string_view message);
+
+// SIGINT and SIGTERM only set a flag: waits for input end the program through EndProgram and a
+// report in progress stops at its next stop test, so cleanups never run inside a signal handler.
+void InstallInterruptHandlers();
+bool InterruptRequested();
+int InterruptExitStatus();
+
+}  // namespace kr

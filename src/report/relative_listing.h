@@ -1,0 +1,25 @@
+#pragma once
+// One section of the report from a work file of RINs: a centred title, a line per person, and
+// the "There are" count; plus the rules every printed line obeys (left margin, page break).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "paf/records.h"
+#include "report/seen_flags.h"
+#include "shell/run_settings.h"
+
+namespace kr {
+
+void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
+                  std::string_view male_code, std::string_view female_code,
+                  IndividualRecord& record, RunSettings& settings, SeenFlags& seen_flags);
+void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRecord& record,
+                     RunSettings& settings, std::string_view code);
+std::string DisplayName(std::string_view directory, const IndividualRecord& record);
+std::string LifeYears(const IndividualRecord& record);
+void AdvancePrinterLine(RunSettings& settings);
+// (80 - length) / 2 blanks in front; none for 80 characters or more.
+std::string CentredText(std::string_view text);
+
+}  // namespace kr

@@ -1,0 +1,29 @@
+#pragma once
+// The destinations of one report's lines: the screen always, the printer (destination 2) or the
+// report file (destination 3), and the index work file KR.IDX. The report file and KR.IDX stay
+// open from StartReportOutput to FinishReport, so that each line costs no open and close; they
+// receive exactly the bytes, in the same order, that opening and appending per line would give,
+// and they are complete and closed whenever a report ends, stops or fails.
+#include <string>
+#include <string_view>
+
+#include "shell/run_settings.h"
+
+namespace kr {
+
+// Opens KR.IDX for appending in directory and, for destination 3, the report file; a printer
+// that cannot be opened gives a message on screen and the report goes on to the screen. False,
+// with the message shown, when KR.IDX or the report file cannot be opened.
+bool StartReportOutput(std::string_view directory, const RunSettings& settings);
+void ScreenLine(std::string_view text);
+// The left margin in front of a non-empty line, then CR LF.
+void PrinterLine(const RunSettings& settings, std::string_view text);
+void PrinterBytes(std::string_view bytes);
+void ReportFileLine(std::string_view text);
+void IndexFileLine(std::string_view text);
+// True once a write to the report file or KR.IDX failed; the driver then ends the report.
+bool ReportOutputFailed();
+// Flushes and closes the report file, KR.IDX and the printer stream.
+void EndReportOutput();
+
+}  // namespace kr
