@@ -11,6 +11,7 @@ struct CommandLineRequest {
   std::vector<int64_t> rins;
   std::string rin_file;  // host path as given; empty when none
   std::string output_file;  // host path as given; empty: screen lines to standard output
+  bool to_printer = false;  // the report goes to the printer stream instead
   std::string directory;    // database directory as given
 };
 
