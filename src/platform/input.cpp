@@ -69,6 +69,8 @@ MouseState CurrentMouse() {
   return g_mouse;
 }
 
+MouseState LastMouseState() { return g_mouse; }
+
 void RefreshScreen() { CurrentPresenter().Show(Screen(), true); }
 
 void NoteScreenOutput() { CurrentPresenter().Show(Screen(), false); }

@@ -47,6 +47,10 @@ uint16_t BlockForKey();
 // Shows the screen, then blocks until some input may be there (for polling loops).
 void BlockForInput();
 MouseState CurrentMouse();
+// The mouse state as the last KeyWaiting or CurrentMouse took it in, taking in nothing more: a
+// poll that has just found no key reads the same moment's button state, so a press queued
+// right before its release is not skipped.
+MouseState LastMouseState();
 
 // Draws the screen now; output calls it unforced so the presenter can throttle.
 void RefreshScreen();
