@@ -1,0 +1,213 @@
+#include "search/individual_search.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "paf/database_readers.h"
+#include "paf/date_fields.h"
+#include "platform/dos_files.h"
+#include "platform/text_screen.h"
+#include "search/search_form.h"
+#include "search/search_form_fields.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+struct SearchColours {
+  int normal_fg;
+  int normal_bg;
+  int message_fg;
+  int message_bg;
+};
+
+// What the user has asked for, one call of the search long. A criterion is set only when its
+// field is left by any way but F2, so the texts on the form can be ahead of the criteria.
+struct SearchCriteria {
+  std::array<std::string, kSearchFieldCount> Text;
+  // Name and place fields: the name number, 0 for none.
+  std::array<int32_t, kSearchFieldCount> NameNumber{};
+  // In capitals; empty for none.
+  std::string Sex;
+  // Four zero bytes for none.
+  std::array<DateField, kEventCount> Date{};
+};
+
+enum class MatchAnswer { Accept, GoOn, GiveUp };
+
+constexpr int kMessageRow = 23;
+constexpr int kHintRow = 25;
+
+std::string InCapitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+uint16_t KeyInCapitals(uint16_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// A blank where a minus sign would stand, the digits, a blank.
+std::string NumberText(int32_t value) {
+  std::string digits = std::to_string(value);
+  return value < 0 ? digits + " " : " " + digits + " ";
+}
+
+void PrintAt(int row, int column, std::string_view text) {
+  LocateCursor(row, column);
+  PrintText(text);
+}
+
+// Checks the text of a field just left and takes it as the field's criterion. False when the
+// text cannot stand (a name that NAME2.DAT does not hold, a letter other than M or F as the
+// sex), so that the user must edit the field again.
+bool TakeCriterion(std::string_view directory, SearchField field, SearchCriteria& criteria) {
+  const int index = static_cast<int>(field);
+  const std::string& text = criteria.Text[index];
+  switch (KindOfField(field)) {
+    case FieldKind::Name:
+    case FieldKind::Place: {
+      int32_t number = text.empty() ? 0 : FindName(directory, text);
+      if (!text.empty() && number == 0) return false;
+      criteria.NameNumber[index] = number;
+      return true;
+    }
+    case FieldKind::Sex: {
+      std::string sex = InCapitals(text);
+      if (sex.size() == 1 && sex[0] >= 'A' && sex[0] <= 'Z' && sex != "M" && sex != "F") {
+        return false;
+      }
+      criteria.Sex = sex;
+      return true;
+    }
+    case FieldKind::Date:
+      criteria.Date[EventOfField(field)] = text.empty() ? DateField{} : EncodeDate(text);
+      return true;
+  }
+  return true;
+}
+
+bool MeetsCriteria(const SearchCriteria& criteria, const IndividualRecord& record) {
+  for (int index = 0; index < kSearchFieldCount; ++index) {
+    int32_t wanted = criteria.NameNumber[index];
+    if (wanted != 0 && wanted != NameNumberOfField(record, static_cast<SearchField>(index))) {
+      return false;
+    }
+  }
+  if (!criteria.Sex.empty() && criteria.Sex != std::string(1, record.Sex)) return false;
+  for (int event = 0; event < kEventCount; ++event) {
+    const DateField& wanted = criteria.Date[event];
+    if (wanted != DateField{} && wanted != DateOfEvent(record, event)) return false;
+  }
+  return true;
+}
+
+// True when the user confirms giving up; false after "N", the texts and criteria kept.
+bool ConfirmQuit() {
+  for (;;) {
+    PrintAt(kMessageRow, 1, "Are you sure? (Y/N)");
+    uint16_t key = KeyInCapitals(WaitKey());
+    if (key == 'Y') return true;
+    if (key == 'N') {
+      PrintAt(kMessageRow, 1, std::string(60, ' '));
+      return false;
+    }
+  }
+}
+
+MatchAnswer ConfirmMatch(std::string_view directory, int32_t rin, const IndividualRecord& record,
+                         const SearchColours& colours) {
+  DrawSearchForm();
+  ShowIndividual(directory, colours.normal_fg, colours.normal_bg, record);
+  SetColours(colours.message_fg, colours.message_bg);
+  PrintAt(kMessageRow, 1, "RIN =" + NumberText(rin) + " Is this the match? (Y/N)");
+  SetColours(colours.normal_fg, colours.normal_bg);
+  for (;;) {
+    uint16_t key = KeyInCapitals(WaitKey());
+    if (key == 'Y') return MatchAnswer::Accept;
+    if (key == 'N') break;
+  }
+  PrintAt(kMessageRow, 1, std::string(46, ' '));
+  SetColours(colours.message_fg, colours.message_bg);
+  PrintAt(kMessageRow, 1, "Continue with the search? (Y/N)");
+  SetColours(colours.normal_fg, colours.normal_bg);
+  for (;;) {
+    uint16_t key = KeyInCapitals(WaitKey());
+    if (key == 'Y') {
+      PrintText(" Y");
+      return MatchAnswer::GoOn;
+    }
+    if (key == 'N') return MatchAnswer::GiveUp;
+  }
+}
+
+// The header's count, but no further than the records INDIV2.DAT holds: a damaged header can
+// claim millions of records, and a scan over records that are not there would keep the user
+// waiting for nothing.
+int32_t LastRinToScan(std::string_view directory) {
+  int32_t count = ReadRecordCount(directory, "INDIV2.DAT");
+  std::error_code error;
+  auto size = std::filesystem::file_size(HostPath(std::string(directory) + "INDIV2.DAT"), error);
+  if (error) return count;
+  // The last RIN with any of its bytes in the file.
+  auto present = size == 0 ? 0 : (size - 1) / kIndividualRecordSize;
+  return present < static_cast<uintmax_t>(count) ? static_cast<int32_t>(present) : count;
+}
+
+int32_t ScanIndividuals(std::string_view directory, const SearchCriteria& criteria,
+                        const SearchColours& colours, IndividualRecord& record) {
+  PrintAt(kMessageRow, 1, "Searching ...");
+  const int32_t last_rin = LastRinToScan(directory);
+  for (int32_t rin = 1; rin <= last_rin; ++rin) {
+    ReadIndividual(directory, rin, record);
+    if (!MeetsCriteria(criteria, record)) continue;
+    switch (ConfirmMatch(directory, rin, record, colours)) {
+      case MatchAnswer::Accept:
+        return rin;
+      case MatchAnswer::GiveUp:
+        return -1;
+      case MatchAnswer::GoOn:
+        break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SearchIndividual(std::string_view directory, int32_t& rin, int normal_fg, int normal_bg,
+                      int message_fg, int message_bg, IndividualRecord& record) {
+  const SearchColours colours{normal_fg, normal_bg, message_fg, message_bg};
+  SearchCriteria criteria;
+  SetColours(normal_fg, normal_bg);
+  DrawSearchForm();
+  SetColours(message_fg, message_bg);
+  PrintAt(kHintRow, 1, "F1 - Search");
+  PrintAt(kHintRow, 15, "F2 - Quit");
+  SetColours(normal_fg, normal_bg);
+
+  SearchField field = SearchField::Surname;
+  for (;;) {
+    FieldPlace place = PlaceOfField(field);
+    LocateCursor(place.row, place.column);
+    int exit_code = EditField(criteria.Text[static_cast<int>(field)], place.width);
+    if (exit_code == FieldQuit) {
+      if (ConfirmQuit()) {
+        rin = -1;
+        return;
+      }
+      field = SearchField::Surname;
+      continue;
+    }
+    if (!TakeCriterion(directory, field, criteria)) continue;
+    if (exit_code == FieldSearch) {
+      rin = ScanIndividuals(directory, criteria, colours, record);
+      return;
+    }
+    field = FieldAfterExit(field, exit_code);
+  }
+}
+
+}  // namespace kr

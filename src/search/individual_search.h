@@ -1,0 +1,18 @@
+#pragma once
+// Finding the starting individual when the RIN is not known: the user fills in the search form,
+// presses F1, and the database is scanned from RIN 1 upwards for individuals that meet every
+// criterion given, each one shown and offered in turn.
+#include <cstdint>
+#include <string_view>
+
+#include "paf/records.h"
+
+namespace kr {
+
+// On return rin holds the RIN the user accepted, -1 when the user gave up (F2 and "Y", or "N"
+// to going on with the search), or 0 when the scan found no more matches. record holds the
+// individual read last.
+void SearchIndividual(std::string_view directory, int32_t& rin, int normal_fg, int normal_bg,
+                      int message_fg, int message_bg, IndividualRecord& record);
+
+}  // namespace kr
