@@ -75,7 +75,11 @@ int MousePoll(SupportBlock& block) {
     const uint16_t code = PeekKey();
     block.ScanOrColumn = static_cast<int16_t>(code >> 8);
     block.CharOrRow = static_cast<int16_t>(code & 0xFF);
-    if (block.CharOrRow == kExtendedKeyPrefix) block.CharOrRow = 0;
+    // 224 is the prefix of the grey keys only when a scan code comes with it; alone it is the
+    // character 224, and turned into 0 it would read as no key at all, so that nobody ever
+    // took it from the buffer and the keyboard stayed blocked. Ctrl-Break (0, 0) gets a scan
+    // code for the same reason.
+    if (block.CharOrRow == kExtendedKeyPrefix && block.ScanOrColumn != 0) block.CharOrRow = 0;
     if (code == 0) block.ScanOrColumn = kCtrlBreakScanCode;
     block.ShiftState = PeekShiftState();
   } else if (MouseKnown()) {

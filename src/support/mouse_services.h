@@ -15,9 +15,10 @@ void MouseHide();
 // Keeps the pointer to the cells RegionTop..RegionBottom, RegionLeft..RegionRight of block.
 void MouseConfine(const SupportBlock& block);
 // Never waits and never removes a key. Clears ShiftState, LeftButton and RightButton, then
-// fills ScanOrColumn and CharOrRow with the waiting key's scan and character code (224 turned
-// into 0), or, when no key waits and a button is down, with the pointer's column and row.
-// Returns 1 when a button is down, 2 when a key is waiting, 0 otherwise.
+// fills ScanOrColumn and CharOrRow with the waiting key's scan and character code (the prefix
+// 224 of an extended key turned into 0), or, when no key waits and a button is down, with the
+// pointer's column and row. Returns 1 when a button is down, 2 when a key is waiting, 0
+// otherwise.
 int MousePoll(SupportBlock& block);
 
 bool MousePointerShown();
