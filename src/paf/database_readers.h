@@ -27,4 +27,10 @@ int32_t FindName(std::string_view directory, std::string_view text);
 // "SURNAME, Given1 Given2 Given3 Title".
 std::string IndexName(std::string_view directory, const IndividualRecord& record);
 
+// The readers hold whole files and look at them again at least once a second, at every
+// ReadRecordCount and whenever another directory is asked for. Whoever rewrites a database
+// behind their back within that second (the writer does, and so may a test that damages a file)
+// calls this so that the next read goes to the files again.
+void ForgetCachedDatabaseFiles();
+
 }  // namespace kr

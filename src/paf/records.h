@@ -35,6 +35,7 @@ struct IndividualRecord {
   int32_t FirstMarriage = 0;
   int32_t ParentsMarriage = 0;
   std::array<char, 10> IdText{};
+  bool operator==(const IndividualRecord&) const = default;
 };
 
 struct MarriageRecord {
@@ -43,12 +44,14 @@ struct MarriageRecord {
   int32_t FirstChild = 0;
   int32_t HusbandNextMarriage = 0;
   int32_t WifeNextMarriage = 0;
+  bool operator==(const MarriageRecord&) const = default;
 };
 
 struct NameRecord {
   int32_t LeftLink = 0;
   std::string Text;  // up to the first zero byte from byte 3; empty when there is none
   int32_t RightLink = 0;
+  bool operator==(const NameRecord&) const = default;
 };
 
 }  // namespace kr

@@ -1,0 +1,106 @@
+#include "paf/date_fields.h"
+
+#include <array>
+
+#include "paf/capitals.h"
+
+namespace kr {
+namespace {
+
+constexpr std::array<std::string_view, 14> kMonthTexts = {
+    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL",
+    "AUG", "SEP", "OCT", "NOV", "DEC", "SEENOTE", "SEE NOTE"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the digits from at on, up to the first character that is not a digit; that is
+// where the day's run and the year's run both end, be it a blank, a "/" or anything else. Held
+// at 4096 so that a long run cannot overflow; the digit rule writes any such value as zero.
+int DigitRunValue(std::string_view text, size_t at) {
+  int value = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > 4096) value = 4096;
+  }
+  return value;
+}
+
+size_t FirstDigitFrom(std::string_view text, size_t from) {
+  for (size_t at = from; at < text.size(); ++at) {
+    if (IsDigit(text[at])) return at;
+  }
+  return text.size();
+}
+
+// The digit rule of the packed date: a "1" only where the quotient is exactly 1, so a value too
+// large for the width comes out as all "0".
+std::string BinaryDigits(int value, int width) {
+  std::string digits;
+  for (int k = width - 1; k >= 0; --k) {
+    if (value >> k == 1) {
+      digits += '1';
+      value -= 1 << k;
+    } else {
+      digits += '0';
+    }
+  }
+  return digits;
+}
+
+int MonthCode(std::string_view text) {
+  for (size_t i = 0; i < kMonthTexts.size(); ++i) {
+    if (text.find(kMonthTexts[i]) != std::string_view::npos) return i < 12 ? int(i) + 1 : 13;
+  }
+  return 0;
+}
+
+std::string_view QualifierBits(std::string_view text) {
+  if (text.find("BEF") != std::string_view::npos) return "00";
+  if (text.find("ABT") != std::string_view::npos) return "01";
+  if (text.find("AFT") != std::string_view::npos) return "11";
+  return "10";
+}
+
+}  // namespace
+
+std::string DateYearText(const DateField& date) {
+  int year = date[0] * 16 + (date[1] >> 4);
+  return year == 0 ? std::string() : std::to_string(year);
+}
+
+// The day is the first run of digits when a blank follows it, and the year the next run after
+// that blank. When no blank follows the first run of digits ("1850", "ABT 1850", "MAR 1850",
+// "JAN 1850/51") that lone number is the year, as a genealogist reads it, and the day is 0; the
+// year then ends at the first character that is not a digit, so "1850/51" gives 1850. A text
+// without any digit has day 0 and year 0. Month and qualifier are found in every case.
+DateField EncodeDate(std::string_view typed) {
+  const std::string text = ToCapitals(typed);
+  const size_t first_digit = FirstDigitFrom(text, 0);
+  const size_t blank = text.find(' ', first_digit);
+  int day = 0;
+  int year = 0;
+  if (blank != std::string::npos) {
+    day = DigitRunValue(text, first_digit);
+    year = DigitRunValue(text, FirstDigitFrom(text, blank + 1));
+  } else {
+    year = DigitRunValue(text, first_digit);
+  }
+  const std::string bits = BinaryDigits(year, 12) + BinaryDigits(MonthCode(text), 5) +
+                           BinaryDigits(day, 5) + std::string(QualifierBits(text));
+  return DateField{static_cast<uint8_t>(BitsToNumber(std::string_view(bits).substr(0, 8))),
+                   static_cast<uint8_t>(BitsToNumber(std::string_view(bits).substr(8, 8))),
+                   static_cast<uint8_t>(BitsToNumber(std::string_view(bits).substr(16, 8))), 0};
+}
+
+// Characters past the sixteenth would weigh less than 1 and so count for nothing.
+uint16_t BitsToNumber(std::string_view bits) {
+  if (bits.size() > 16) bits = bits.substr(0, 16);
+  const size_t pad = 16 - bits.size();
+  unsigned value = 0;
+  for (size_t i = 0; i < bits.size(); ++i) {
+    if (bits[i] == '1') value += 0x8000u >> (pad + i);
+  }
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace kr

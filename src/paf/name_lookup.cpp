@@ -1,0 +1,62 @@
+#include <string>
+
+#include "paf/capitals.h"
+#include "paf/database_file_cache.h"
+#include "paf/database_readers.h"
+#include "paf/record_layout.h"
+#include "platform/text_screen.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+constexpr int kMessageRow = 23;
+
+void ShowNameNotFound() {
+  LocateCursor(kMessageRow, 1);
+  PrintText("Name not found in NAME2.DAT.  Hit <Enter>");
+  WaitKey();
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(60, ' '));
+}
+
+// Name number n is record n + 1, and record 1 holds no name.
+int32_t NamesHeld(std::span<const uint8_t> file) {
+  size_t records = file.size() / kNameRecordSize;
+  return records == 0 ? 0 : static_cast<int32_t>(records - 1);
+}
+
+}  // namespace
+
+int32_t FindName(std::string_view directory, std::string_view text) {
+  const std::string wanted = ToCapitals(text);
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, "NAME2.DAT");
+  const int32_t held = NamesHeld(file);
+  // A sound walk visits each name at most once, so more steps than names means the links loop;
+  // a link that leaves the file ends the walk as well. Either way the name is not there.
+  int32_t node = 1;
+  for (int32_t steps = 0; node >= 1 && node <= held && steps < held; ++steps) {
+    size_t offset = static_cast<size_t>(node) * kNameRecordSize;
+    NameRecord record = DecodeNameRecord(file.subspan(offset).first<kNameRecordSize>());
+    std::string stored = ToCapitals(record.Text);
+    if (wanted == stored) return node;
+    node = wanted < stored ? record.LeftLink : record.RightLink;
+  }
+  ShowNameNotFound();
+  return 0;
+}
+
+std::string IndexName(std::string_view directory, const IndividualRecord& record) {
+  std::string name = ToCapitals(ReadName(directory, record.Surname));
+  std::string given1 = ReadName(directory, record.Given1);
+  name += given1.empty() ? "," : ", " + given1;
+  for (int32_t given : {record.Given2, record.Given3}) {
+    std::string text = ReadName(directory, given);
+    if (!text.empty()) name += " " + text;
+  }
+  if (record.Title != 0) name += " " + ReadName(directory, record.Title);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace kr

@@ -1,0 +1,217 @@
+#include "paf/paf_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <span>
+#include <string_view>
+
+#include "paf/capitals.h"
+#include "paf/database_readers.h"
+#include "paf/date_fields.h"
+#include "paf/record_layout.h"
+
+namespace kr {
+namespace {
+
+// Bytes 3-19 of a name record hold the text and its zero byte, so 16 characters at most.
+constexpr size_t kLongestName = 16;
+constexpr size_t kIdTextWidth = 10;
+
+// The texts of a database, each once, numbered as the nodes of a balanced search tree.
+class NameTable {
+ public:
+  // Collects a text; texts equal but for the case of a-z are one name, the first spelling kept.
+  void Add(std::string_view text) {
+    std::string spelling = StoredSpelling(text);
+    if (spelling.empty()) return;
+    spellings_.try_emplace(ToCapitals(spelling), spelling);
+  }
+
+  // Name number 1 is the median text and each subtree is split at its median in turn, so a walk
+  // from the root takes about log2 of the number of names.
+  std::vector<NameRecord> BuildTree() {
+    std::vector<const std::pair<const std::string, std::string>*> sorted;
+    for (const auto& entry : spellings_) sorted.push_back(&entry);
+    std::vector<NameRecord> names(sorted.size() + 1);
+    int32_t next_number = 1;
+    PlaceSubtree(sorted, 0, static_cast<int32_t>(sorted.size()), next_number, names);
+    return names;
+  }
+
+  int32_t NumberOf(std::string_view text) const {
+    std::string spelling = StoredSpelling(text);
+    if (spelling.empty()) return 0;
+    return numbers_.at(ToCapitals(spelling));
+  }
+
+ private:
+  // A zero byte would end the name in the file, so the text ends there too.
+  static std::string StoredSpelling(std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    return std::string(text.substr(0, kLongestName));
+  }
+
+  int32_t PlaceSubtree(const std::vector<const std::pair<const std::string, std::string>*>& sorted,
+                       int32_t low, int32_t high, int32_t& next_number,
+                       std::vector<NameRecord>& names) {
+    if (low >= high) return 0;
+    int32_t middle = low + (high - low) / 2;
+    int32_t number = next_number++;
+    numbers_[sorted[middle]->first] = number;
+    names[number].Text = sorted[middle]->second;
+    names[number].LeftLink = PlaceSubtree(sorted, low, middle, next_number, names);
+    names[number].RightLink = PlaceSubtree(sorted, middle + 1, high, next_number, names);
+    return number;
+  }
+
+  // Keyed by the capitalised text: std::string orders bytes as unsigned values with a prefix
+  // first, which is the order the readers walk the tree in.
+  std::map<std::string, std::string> spellings_;
+  std::map<std::string, int32_t> numbers_;
+};
+
+void CollectNames(const PersonSpec& person, NameTable& table) {
+  for (const std::string* text :
+       {&person.surname, &person.given1, &person.given2, &person.given3, &person.title}) {
+    table.Add(*text);
+  }
+  for (const EventSpec* event : {&person.birth, &person.christening, &person.death, &person.burial}) {
+    for (const std::string& place : event->places) table.Add(place);
+  }
+}
+
+void FillEvent(const EventSpec& event, const NameTable& table, DateField& date,
+               std::array<int32_t, 4>& places) {
+  date = event.date.empty() ? DateField{} : EncodeDate(event.date);
+  for (size_t p = 0; p < 4; ++p) places[p] = table.NumberOf(event.places[p]);
+}
+
+IndividualRecord IndividualFrom(const PersonSpec& person, const NameTable& table) {
+  IndividualRecord record = EmptyIndividual();
+  record.Surname = table.NumberOf(person.surname);
+  record.Given1 = table.NumberOf(person.given1);
+  record.Given2 = table.NumberOf(person.given2);
+  record.Given3 = table.NumberOf(person.given3);
+  record.Title = table.NumberOf(person.title);
+  record.Sex = person.sex;
+  FillEvent(person.birth, table, record.BirthDate, record.BirthPlace);
+  FillEvent(person.christening, table, record.ChristeningDate, record.ChristeningPlace);
+  FillEvent(person.death, table, record.DeathDate, record.DeathPlace);
+  FillEvent(person.burial, table, record.BurialDate, record.BurialPlace);
+  std::copy_n(person.id_text.begin(), std::min(person.id_text.size(), kIdTextWidth),
+              record.IdText.begin());
+  return record;
+}
+
+// Each person's own marriages, in the order of the marriages, form one chain: it starts at the
+// person's FirstMarriage and goes on through the next-marriage field of the side the person is
+// on. A reference to a person the spec does not hold is written as given but linked into nothing.
+void LinkMarriageChains(const PafDatabaseSpec& spec, PafRecords& records) {
+  const int32_t people = static_cast<int32_t>(spec.individuals.size());
+  auto known = [people](int32_t rin) { return rin >= 1 && rin <= people; };
+  std::vector<int32_t*> chain_end(people + 1, nullptr);
+  for (size_t m = 1; m <= spec.marriages.size(); ++m) {
+    const MarriageSpec& marriage = spec.marriages[m - 1];
+    MarriageRecord& record = records.marriages[m];
+    record.Husband = marriage.husband;
+    record.Wife = marriage.wife;
+    for (auto [rin, next_field] : {std::pair{marriage.husband, &record.HusbandNextMarriage},
+                                   std::pair{marriage.wife, &record.WifeNextMarriage}}) {
+      // A person entered as both husband and wife is linked once, else the chain would point
+      // back at its own marriage.
+      if (!known(rin) || (next_field == &record.WifeNextMarriage && rin == marriage.husband)) {
+        continue;
+      }
+      if (chain_end[rin] == nullptr) {
+        records.individuals[rin].FirstMarriage = static_cast<int32_t>(m);
+      } else {
+        *chain_end[rin] = static_cast<int32_t>(m);
+      }
+      chain_end[rin] = next_field;
+    }
+  }
+}
+
+// NextSibling is one field per person, so a child belongs to one chain of children only: that of
+// the first marriage listing it, which is also its ParentsMarriage. A later marriage that lists
+// the child again, or a child listed twice, is not linked a second time; the chain could loop.
+void LinkChildren(const PafDatabaseSpec& spec, PafRecords& records) {
+  const int32_t people = static_cast<int32_t>(spec.individuals.size());
+  for (size_t m = 1; m <= spec.marriages.size(); ++m) {
+    int32_t* link = &records.marriages[m].FirstChild;
+    for (int32_t child : spec.marriages[m - 1].children) {
+      if (child < 1 || child > people || records.individuals[child].ParentsMarriage != 0) continue;
+      records.individuals[child].ParentsMarriage = static_cast<int32_t>(m);
+      *link = child;
+      link = &records.individuals[child].NextSibling;
+    }
+  }
+}
+
+std::string HeaderRecord(size_t count, size_t record_size) {
+  std::string header(record_size, '\0');
+  std::string digits = std::to_string(count);
+  header[0] = ' ';
+  header.replace(1, 10, std::string(10 - digits.size(), ' ') + digits);
+  return header;
+}
+
+template <size_t Size, typename Record, typename Encode>
+bool WriteFile(const std::string& path, const std::vector<Record>& records, Encode encode) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  size_t count = records.empty() ? 0 : records.size() - 1;
+  out << HeaderRecord(count, Size);
+  std::array<uint8_t, Size> bytes{};
+  for (size_t n = 1; n < records.size(); ++n) {
+    bytes.fill(0);
+    encode(records[n], std::span<uint8_t, Size>(bytes));
+    out.write(reinterpret_cast<const char*>(bytes.data()), Size);
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+PafRecords BuildPafRecords(const PafDatabaseSpec& spec) {
+  NameTable table;
+  for (const PersonSpec& person : spec.individuals) CollectNames(person, table);
+  PafRecords records;
+  records.names = table.BuildTree();
+  records.individuals.resize(spec.individuals.size() + 1);
+  for (size_t rin = 1; rin <= spec.individuals.size(); ++rin) {
+    records.individuals[rin] = IndividualFrom(spec.individuals[rin - 1], table);
+  }
+  records.marriages.resize(spec.marriages.size() + 1);
+  LinkMarriageChains(spec, records);
+  LinkChildren(spec, records);
+  return records;
+}
+
+bool WritePafRecords(const std::string& host_directory, const PafRecords& records) {
+  const std::string prefix = host_directory + "/";
+  bool written =
+      WriteFile<kIndividualRecordSize>(prefix + "INDIV2.DAT", records.individuals,
+                                       [](const IndividualRecord& r, auto bytes) {
+                                         EncodeIndividual(r, bytes);
+                                       }) &&
+      WriteFile<kMarriageRecordSize>(prefix + "MARR2.DAT", records.marriages,
+                                     [](const MarriageRecord& r, auto bytes) {
+                                       EncodeMarriage(r, bytes);
+                                     }) &&
+      WriteFile<kNameRecordSize>(prefix + "NAME2.DAT", records.names,
+                                 [](const NameRecord& r, auto bytes) {
+                                   EncodeNameRecord(r, bytes);
+                                 });
+  // The readers may hold the old files of this directory for up to a second.
+  ForgetCachedDatabaseFiles();
+  return written;
+}
+
+bool WritePafDatabase(const std::string& host_directory, const PafDatabaseSpec& spec) {
+  return WritePafRecords(host_directory, BuildPafRecords(spec));
+}
+
+}  // namespace kr
