@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/expanded_memory.h"
+#include "support/name_array.h"
+#include "support/name_array_table.h"
+
+namespace kr {
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "numeric keys are read as the host's own little-endian integers");
+
+bool g_refuse_sort_stack = false;
+
+constexpr uint32_t kCombSortAtOnce = uint32_t{1} << 18;
+constexpr uint32_t kSmallestStackBase = 2080;
+
+enum class KeyKind { ExactText, FoldedText, Float, Integer };
+
+struct SortKey {
+  KeyKind kind = KeyKind::ExactText;
+  uint32_t offset = 0;
+  uint32_t length = 0;
+  bool descending = false;
+};
+
+// One sort over one array. In expanded memory the first element of every comparison or swap
+// is shown in physical page 0 and the second in physical page 1 (or in page 0 when it is on
+// the page shown there); a window page is mapped again only when its page changes, so runs
+// of elements on the pages already shown cost no mapping call.
+struct SortRun {
+  const ArraySlot* slot = nullptr;
+  SortKey key;
+  std::array<int64_t, 2> shown{-1, -1};
+  std::array<char*, 2> window{};
+  bool refused = false;
+};
+
+constexpr std::array<unsigned char, 256> kFoldedBytes = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return table;
+}();
+
+char* ShowInWindow(SortRun& run, int window, uint32_t page) {
+  if (run.shown[window] != page) {
+    if (MapExpandedPage(run.slot->ExpandedHandle, static_cast<uint16_t>(page),
+                        static_cast<uint8_t>(window)) != kExpandedOk) {
+      run.refused = true;
+      return nullptr;
+    }
+    run.shown[window] = page;
+    run.window[window] = PhysicalPageAddress(static_cast<uint8_t>(window));
+  }
+  return run.window[window];
+}
+
+// Both elements of a comparison or swap; false when a mapping was refused.
+bool ReachPair(SortRun& run, int64_t a, int64_t b, char*& first, char*& second) {
+  const ArraySlot& slot = *run.slot;
+  const auto page_a = static_cast<uint32_t>(a / slot.ElementsPerPage);
+  const auto page_b = static_cast<uint32_t>(b / slot.ElementsPerPage);
+  const size_t offset_a = size_t(a % slot.ElementsPerPage) * slot.ElementSize;
+  const size_t offset_b = size_t(b % slot.ElementsPerPage) * slot.ElementSize;
+  if (slot.Kind == kArrayConventional) {
+    first = slot.Block.get() + size_t{page_a} * kConventionalPageBytes + offset_a;
+    second = slot.Block.get() + size_t{page_b} * kConventionalPageBytes + offset_b;
+    return true;
+  }
+  char* page_of_a = ShowInWindow(run, 0, page_a);
+  if (!page_of_a) return false;
+  char* page_of_b = page_b == page_a ? page_of_a : ShowInWindow(run, 1, page_b);
+  if (!page_of_b) return false;
+  first = page_of_a + offset_a;
+  second = page_of_b + offset_b;
+  return true;
+}
+
+template <typename Number>
+int CompareNumbers(const char* a, const char* b) {
+  Number x;
+  Number y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return (x > y) - (x < y);
+}
+
+int CompareSigned(const char* a, const char* b, uint32_t length) {
+  switch (length) {
+    case 2: return CompareNumbers<int16_t>(a, b);
+    case 4: return CompareNumbers<int32_t>(a, b);
+    default: return CompareNumbers<int64_t>(a, b);
+  }
+}
+
+int CompareKeys(const SortKey& key, const char* a, const char* b) {
+  a += key.offset;
+  b += key.offset;
+  int order = 0;
+  switch (key.kind) {
+    case KeyKind::ExactText: {
+      const int difference = std::memcmp(a, b, key.length);
+      order = (difference > 0) - (difference < 0);
+      break;
+    }
+    case KeyKind::FoldedText:
+      for (uint32_t k = 0; k < key.length && order == 0; ++k) {
+        const unsigned char x = kFoldedBytes[static_cast<unsigned char>(a[k])];
+        const unsigned char y = kFoldedBytes[static_cast<unsigned char>(b[k])];
+        order = (x > y) - (x < y);
+      }
+      break;
+    case KeyKind::Integer:
+      order = CompareSigned(a, b, key.length);
+      break;
+    case KeyKind::Float: {
+      // IEEE numbers order as signed integers of their width except that two negatives order
+      // the other way round.
+      order = CompareSigned(a, b, key.length);
+      const bool both_negative = (a[key.length - 1] & 0x80) && (b[key.length - 1] & 0x80);
+      if (both_negative) order = -order;
+      break;
+    }
+  }
+  return key.descending ? -order : order;
+}
+
+// Below zero when element a sorts before element b, above zero when after, zero when equal
+// or when a mapping was refused (run.refused tells).
+int CompareElements(SortRun& run, int64_t a, int64_t b) {
+  if (a == b) return 0;
+  char* first = nullptr;
+  char* second = nullptr;
+  if (!ReachPair(run, a, b, first, second)) return 0;
+  return CompareKeys(run.key, first, second);
+}
+
+void SwapElements(SortRun& run, int64_t a, int64_t b) {
+  char* first = nullptr;
+  char* second = nullptr;
+  if (!ReachPair(run, a, b, first, second)) return;
+  char held[256];
+  for (uint32_t done = 0; done < run.slot->ElementSize;) {
+    const uint32_t chunk = std::min<uint32_t>(sizeof held, run.slot->ElementSize - done);
+    std::memcpy(held, first + done, chunk);
+    std::memcpy(first + done, second + done, chunk);
+    std::memcpy(second + done, held, chunk);
+    done += chunk;
+  }
+}
+
+void CombSort(SortRun& run, int64_t first, int64_t last) {
+  // 64-bit so that gap x 16 cannot wrap on the largest arrays.
+  int64_t gap = last - first + 1;
+  bool swapped = false;
+  do {
+    gap = gap * 16 / 21;
+    if (gap == 0) gap = 1;
+    if (gap == 9 || gap == 10) gap = 11;
+    swapped = false;
+    for (int64_t i = first; i + gap <= last; ++i) {
+      if (CompareElements(run, i, i + gap) > 0) {
+        SwapElements(run, i, i + gap);
+        swapped = true;
+      }
+      if (run.refused) return;
+    }
+  } while (gap > 1 || swapped);
+}
+
+// Partitions lo to hi around the element in the middle, which stays in place during the scan
+// and is compared by its index; returns where the pivot ends, or -1 when a mapping was
+// refused.
+int64_t Partition(SortRun& run, int64_t lo, int64_t hi) {
+  const int64_t mid = (lo + hi) / 2;
+  int64_t i = lo - 1;
+  int64_t j = hi + 1;
+  for (;;) {
+    bool met = false;
+    while (!(met = ++i == j) && CompareElements(run, i, mid) <= 0 && !run.refused) {
+    }
+    if (run.refused) return -1;
+    if (met) break;
+    while (!(met = --j == i) && CompareElements(run, j, mid) >= 0 && !run.refused) {
+    }
+    if (run.refused) return -1;
+    if (met) break;
+    SwapElements(run, i, j);
+    if (run.refused) return -1;
+  }
+  if (mid < i) --i;
+  if (mid != i) SwapElements(run, mid, i);
+  return run.refused ? -1 : i;
+}
+
+// Iterative, with a stack of pending upper bounds (each one past its range's end): the left
+// part of every partition is sorted first. When the stack is full or cannot be had, the comb
+// sort takes over the whole range; what is sorted so far stays valid for it.
+void QuickSort(SortRun& run, int64_t first, int64_t last) {
+  const auto n = static_cast<uint32_t>(last - first + 1);
+  if (n - 1 >= kCombSortAtOnce) {
+    CombSort(run, first, last);
+    return;
+  }
+  const uint32_t capacity = std::max(n - 1, kSmallestStackBase) / 4;
+  std::unique_ptr<int32_t[]> stack(g_refuse_sort_stack ? nullptr
+                                                        : new (std::nothrow) int32_t[capacity]);
+  if (!stack) {
+    CombSort(run, first, last);
+    return;
+  }
+  uint32_t depth = 0;
+  stack[depth++] = static_cast<int32_t>(last + 1);
+  int64_t lo = first;
+  int64_t hi_end = last + 1;
+  for (;;) {
+    const int64_t size = hi_end - lo;
+    if (size > 2) {
+      const int64_t pivot = Partition(run, lo, hi_end - 1);
+      if (pivot < 0) return;
+      if (depth == capacity) {
+        CombSort(run, first, last);
+        return;
+      }
+      stack[depth++] = static_cast<int32_t>(pivot);
+      hi_end = pivot;
+      continue;
+    }
+    if (size == 2 && CompareElements(run, lo, lo + 1) > 0) SwapElements(run, lo, lo + 1);
+    if (run.refused) return;
+    lo = int64_t{stack[--depth]} + 1;
+    if (depth == 0) return;
+    hi_end = stack[depth - 1];
+  }
+}
+
+// The key the block asks for, or false when it does not fit the element.
+bool ChooseKey(const SupportBlock& block, uint32_t element_size, SortKey& key) {
+  key.offset = block.KindOrKeyPosition >= 1 ? uint32_t(block.KindOrKeyPosition - 1) : 0;
+  key.length = static_cast<uint16_t>(block.KeyLength);
+  key.descending = block.Descending != 0;
+  if (block.KeyType == 2) {
+    key.kind = block.CaseExact != 0 ? KeyKind::ExactText : KeyKind::FoldedText;
+    if (key.length == 0) key.length = element_size > key.offset ? element_size - key.offset : 0;
+    return key.length >= 1 && key.offset + key.length <= element_size;
+  }
+  if (key.length == 0) key.length = element_size;
+  // A numeric key must lie inside the element as well, or the sort would read past it.
+  if (key.offset + key.length > element_size) return false;
+  if (block.KeyType == 1) {
+    key.kind = KeyKind::Float;
+    return key.length == 4 || key.length == 8;
+  }
+  key.kind = KeyKind::Integer;
+  return key.length == 2 || key.length == 4 || key.length == 8;
+}
+
+}  // namespace
+
+int16_t ArraySort(const SupportBlock& block) {
+  SortRun run;
+  run.slot = FindArraySlot(block.Handle);
+  if (!run.slot || !ChooseKey(block, run.slot->ElementSize, run.key)) return -1;
+  const int64_t count = run.slot->ElementCount;
+  const int64_t first = std::max<int64_t>(block.CountOrFirst, 0);
+  const int64_t last = std::min<int64_t>(block.LastIndex, count - 1);
+  if (last < first) return -4;
+  if (last == first) return 0;
+  QuickSort(run, first, last);
+  return run.refused ? -3 : 0;
+}
+
+void RefuseSortStack(bool refuse) { g_refuse_sort_stack = refuse; }
+
+}  // namespace kr
