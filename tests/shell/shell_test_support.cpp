@@ -1,0 +1,61 @@
+#include "shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input.h"
+#include "platform/text_screen.h"
+
+namespace kr::test {
+
+void SteppedPresenter::WaitForInput() {
+  if (ScriptEmpty() && !steps_.empty()) {
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+  HeadlessPresenter::WaitForInput();
+}
+
+ScriptedScreen::ScriptedScreen() {
+  SetPresenter(&presenter_);
+  SetColours(7, 0);
+  ClearScreen();
+}
+
+ScriptedScreen::~ScriptedScreen() {
+  bool keys_left = !presenter_.ScriptEmpty();
+  while (TakeKey() != 0) keys_left = true;
+  EXPECT_FALSE(keys_left) << "the script holds keys the program did not read";
+  EXPECT_FALSE(presenter_.StepsLeft()) << "the program ended before every step ran";
+  SetPresenter(nullptr);
+}
+
+bool RunUntilWaiting(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ScriptExhausted&) {
+    return true;
+  }
+  return false;
+}
+
+void ExpectGoldenScreen(const std::string& name) {
+  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/shell/golden/" + name + ".txt";
+  const std::string actual = ScreenText();
+  if (std::getenv("KR_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(actual, expected.str()) << "screen differs from " << path;
+}
+
+std::string ScreenRow(int row) { return ScreenLines().at(static_cast<size_t>(row - 1)); }
+
+}  // namespace kr::test
