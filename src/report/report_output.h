@@ -1,9 +1,10 @@
 #pragma once
 // The destinations of one report's lines: the screen always, the printer (destination 2) or the
 // report file (destination 3), and the index work file KR.IDX. The report file and KR.IDX stay
-// open from StartReportOutput to FinishReport, so that each line costs no open and close; they
-// receive exactly the bytes, in the same order, that opening and appending per line would give,
-// and they are complete and closed whenever a report ends, stops or fails.
+// open from StartReportOutput to EndReportOutput (which FinishReport calls), so that each line
+// costs no open and close; they receive exactly the bytes, in the same order, that opening and
+// appending per line would give, and they are complete and closed whenever a report ends,
+// stops or fails.
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,18 @@ void ScreenLine(std::string_view text);
 // The left margin in front of a non-empty line, then CR LF.
 void PrinterLine(const RunSettings& settings, std::string_view text);
 void PrinterBytes(std::string_view bytes);
+// Text then CR LF, bytes unchanged; between StartReportOutput and EndReportOutput only.
 void ReportFileLine(std::string_view text);
 void IndexFileLine(std::string_view text);
 // True once a write to the report file or KR.IDX failed; the driver then ends the report.
 bool ReportOutputFailed();
+// The last message shown about an output destination (the printer included), empty when none;
+// for runs whose screen nobody sees.
+std::string ReportOutputProblem();
+// KR.IDX complete on disk, so that the index of names can read it back.
+void CloseIndexFile();
+// The report file and KR.IDX complete on disk; the printer stays open.
+void CloseReportFiles();
 // Flushes and closes the report file, KR.IDX and the printer stream.
 void EndReportOutput();
 

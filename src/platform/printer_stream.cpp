@@ -1,0 +1,137 @@
+#include "platform/printer_stream.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/dos_files.h"
+
+namespace kr {
+namespace {
+
+struct PrinterState {
+  std::optional<std::string> spec;  // unset until first asked: the default is looked up lazily
+  std::FILE* stream = nullptr;
+  bool is_pipe = false;
+  bool failed = false;
+  std::string problem;
+  void (*previous_sigpipe)(int) = SIG_DFL;
+};
+
+PrinterState g_printer;
+
+bool ExecutableOnPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string_view rest = path;
+  while (true) {
+    size_t colon = rest.find(':');
+    std::string directory(rest.substr(0, colon));
+    if (directory.empty()) directory = ".";
+    std::string candidate = directory + "/" + name;
+    if (HostIsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+void Fail(std::string problem) {
+  g_printer.failed = true;
+  g_printer.problem = std::move(problem);
+}
+
+bool OpenStream() {
+  const std::string& spec = PrinterSpec();
+  if (spec.empty()) {
+    Fail("no printer is set up");
+    return false;
+  }
+  if (spec.front() == '|') {
+    std::string command = spec.substr(1);
+    if (command.find_first_not_of(' ') == std::string::npos) {
+      Fail("the printer command is empty");
+      return false;
+    }
+    // The command's own output would land on the report screen; a dead command must give a
+    // write error, not end the program.
+    std::string quiet = "{ " + command + "\n} >/dev/null 2>&1";
+    g_printer.previous_sigpipe = std::signal(SIGPIPE, SIG_IGN);
+    std::fflush(nullptr);
+    g_printer.stream = ::popen(quiet.c_str(), "w");
+    if (!g_printer.stream) {
+      std::signal(SIGPIPE, g_printer.previous_sigpipe);
+      Fail(std::string("cannot start ") + command + ": " + std::strerror(errno));
+      return false;
+    }
+    g_printer.is_pipe = true;
+    return true;
+  }
+  if (IsPafDatabaseFile(spec)) {
+    Fail("a database file is never printed to");
+    return false;
+  }
+  g_printer.stream = std::fopen(spec.c_str(), "ab");
+  if (!g_printer.stream) {
+    Fail(spec + ": " + std::strerror(errno));
+    return false;
+  }
+  g_printer.is_pipe = false;
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultPrinterSpec() { return ExecutableOnPath("lp") ? "|lp -o raw" : std::string(); }
+
+void SetPrinterSpec(std::string spec) {
+  ClosePrinter();
+  g_printer.spec = std::move(spec);
+}
+
+const std::string& PrinterSpec() {
+  if (!g_printer.spec) g_printer.spec = DefaultPrinterSpec();
+  return *g_printer.spec;
+}
+
+bool WritePrinterBytes(std::string_view bytes) {
+  if (g_printer.failed) return false;
+  if (!g_printer.stream && !OpenStream()) return false;
+  if (bytes.empty()) return true;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), g_printer.stream) != bytes.size()) {
+    Fail(std::string("the printer stopped taking output: ") + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool PrinterFailed() { return g_printer.failed; }
+
+std::string PrinterProblem() { return g_printer.problem; }
+
+bool ClosePrinter() {
+  bool ok = !g_printer.failed;
+  if (g_printer.stream) {
+    if (g_printer.is_pipe) {
+      int status = ::pclose(g_printer.stream);
+      std::signal(SIGPIPE, g_printer.previous_sigpipe);
+      if (ok && (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+        ok = false;
+        g_printer.problem = "the printer command " + PrinterSpec().substr(1) + " failed";
+      }
+    } else if (std::fclose(g_printer.stream) != 0 && ok) {
+      ok = false;
+      g_printer.problem = PrinterSpec() + ": " + std::strerror(errno);
+    }
+    g_printer.stream = nullptr;
+  }
+  g_printer.failed = false;
+  return ok;
+}
+
+}  // namespace kr

@@ -1,0 +1,26 @@
+#pragma once
+// The printer as a byte stream named by a setting: a host path (a device or a file, appended
+// to) or "|command" (a pipe to the command's standard input). The stream opens at the first
+// byte and stays open until ClosePrinter; a printer that cannot be opened or written fails
+// once and stays failed until ClosePrinter, so a report is never slowed by retries.
+#include <string>
+#include <string_view>
+
+namespace kr {
+
+// "|lp -o raw" when lp is on PATH, otherwise empty (no printer).
+std::string DefaultPrinterSpec();
+// Replaces the printer; an open stream is closed first.
+void SetPrinterSpec(std::string spec);
+const std::string& PrinterSpec();
+
+// Sends bytes exactly as given. False when the printer cannot be opened or written;
+// PrinterProblem() then tells why.
+bool WritePrinterBytes(std::string_view bytes);
+bool PrinterFailed();
+std::string PrinterProblem();
+// Flushes and closes the stream (waits for a printer command to end). False, with
+// PrinterProblem() set, when the last bytes could not be delivered or the command failed.
+bool ClosePrinter();
+
+}  // namespace kr

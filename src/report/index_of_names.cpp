@@ -1,0 +1,188 @@
+#include "report/index_of_names.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "report/relative_listing.h"
+#include "report/report_output.h"
+#include "support/name_array.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+constexpr int16_t kExpandedMemory = -1;
+constexpr int16_t kConventionalMemory = 1;
+constexpr int16_t kTextKey = 2;
+constexpr size_t kLineWidth = 79;
+constexpr std::string_view kPageBreak = "\f\r\n";
+
+constexpr std::string_view kWorkFiles[] = {"KR.IDX",     "AUNTS.DAT",   "HALF.DAT",
+                                           "TEMP.DAT",   "CHILDREN.DAT", "PARENTS.DAT",
+                                           "SPOUSE.DAT", "OTHER.DAT",   "COUSINS.DAT"};
+
+void DeleteWorkFiles(std::string_view directory) {
+  for (std::string_view name : kWorkFiles) DeleteDosFile(std::string(directory) + std::string(name));
+}
+
+// A report that cannot get its index still leaves the database directory as it found it.
+[[noreturn]] void EndWithoutIndex(std::string_view directory, const std::string& summary) {
+  EndReportOutput();
+  DeleteWorkFiles(directory);
+  FailProgram(summary);
+}
+
+[[noreturn]] void ReportCreateFailure(std::string_view directory, int16_t code) {
+  ClearScreen();
+  PrintLine("An error occurred while creating the array for the index.");
+  if (code == -1) {
+    PrintLine("Error was lack of memory, both EMS and RAM.");
+    PrintLine();
+    PrintLine("You did not have sufficient memory to load all your names.");
+  } else {
+    PrintLine(fmt::format("Error was{}{} ", code < 0 ? "" : " ", code));
+  }
+  PrintLine();
+  PrintLine("Contact the author for help:");
+  PrintLine();
+  PrintLine("Kindrex maintainers");
+  PrintLine("see the README of your copy for where to report problems");
+  EndWithoutIndex(directory, fmt::format("The index of names could not be made (error {}).", code));
+}
+
+[[noreturn]] void ReportSortFailure(std::string_view directory, int16_t code) {
+  ClearScreen();
+  switch (code) {
+    case -1: PrintLine("Array unsuitable for sorting."); break;
+    case -2: PrintLine("Not enough memory."); break;
+    case -3: PrintLine("Insufficient workspace allocated."); break;
+    case -4: PrintLine("Arrary bounds error."); break;
+    default: PrintLine("Unidentified error in sorting."); break;
+  }
+  PrintLine();
+  PrintLine("Hit any key to continue.");
+  WaitKey();
+  EndWithoutIndex(directory,
+                  fmt::format("The index of names could not be sorted (error {}).", code));
+}
+
+std::string ReadWholeFile(const std::string& dos_name) {
+  std::string bytes;
+  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
+  if (!file) return bytes;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+// Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were.
+// A line ends at CR, and the LF after it belongs to the line end.
+int32_t LoadIndexLines(const std::string& bytes, int32_t wanted, int16_t handle,
+                       ElementBuffer& element) {
+  int32_t loaded = 0;
+  size_t at = 0;
+  while (loaded < wanted && at < bytes.size()) {
+    size_t end = bytes.find('\r', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line = std::string_view(bytes).substr(at, end - at);
+    line = line.substr(0, kLineWidth);
+    std::fill(element.begin(), element.end(), ' ');
+    std::copy(line.begin(), line.end(), element.begin());
+    element[kLineWidth] = '\0';
+    ++loaded;
+    ArrayStore(handle, loaded, element);
+    at = end + 1;
+    if (at < bytes.size() && bytes[at] == '\n') ++at;
+  }
+  return loaded;
+}
+
+}  // namespace
+
+void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
+                       ElementBuffer& element, SupportBlock& block) {
+  if (settings.Destination == 2 && settings.Compressed != 0 && settings.CompressOffCount > 0) {
+    const size_t count = std::min<size_t>(settings.CompressOffCount, 5);
+    PrinterBytes(std::string(settings.CompressOffCodes.begin(),
+                             settings.CompressOffCodes.begin() + count));
+  }
+
+  const int32_t lines_expected = std::clamp(running_total, 0, INT32_MAX - 1);
+  block.CountOrFirst = lines_expected + 1;
+  block.ElementSize = static_cast<int16_t>(element.size());
+  block.KindOrKeyPosition = kExpandedMemory;
+  int16_t handle = ArrayCreate(element, block);
+  if (handle < 0) {
+    block.KindOrKeyPosition = kConventionalMemory;
+    handle = ArrayCreate(element, block);
+  }
+  if (handle < 0) ReportCreateFailure(directory, handle);
+
+  // Fewer lines than the running total (KR.IDX missing or cut short by a failed write): the
+  // index holds what is there rather than elements that were never stored.
+  CloseIndexFile();
+  const int32_t lines = LoadIndexLines(ReadWholeFile(std::string(directory) + "KR.IDX"),
+                                       lines_expected, handle, element);
+
+  if (lines > 0) {
+    block.Handle = handle;
+    block.CountOrFirst = 1;
+    block.LastIndex = lines;
+    block.KindOrKeyPosition = 0;
+    block.KeyLength = static_cast<int16_t>(element.size());
+    block.KeyType = kTextKey;
+    block.Descending = 0;
+    block.CaseExact = 1;
+    const int16_t sorted = ArraySort(block);
+    if (sorted < 0) {
+      ArrayRelease(handle);
+      ReportSortFailure(directory, sorted);
+    }
+  }
+
+  const std::string title = std::string(34, ' ') + "Index of Names";
+  ScreenLine("");
+  ScreenLine(title);
+  ScreenLine("");
+  if (settings.Destination == 2) {
+    std::string new_page(kPageBreak);
+    for (int i = 1; i < settings.TopMargin; ++i) new_page += "\r\n";
+    PrinterBytes(new_page);
+    settings.LineCount = settings.TopMargin;
+  } else if (settings.Destination == 3) {
+    ReportFileLine("");
+    ReportFileLine(title);
+    ReportFileLine("");
+  }
+
+  for (int32_t i = 1; i <= lines; ++i) {
+    ArrayFetch(handle, i, element);
+    std::string_view text(element.data(), element.size());
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    ScreenLine(text);
+    if (settings.Destination == 2) {
+      PrinterLine(settings, text);
+      AdvancePrinterLine(settings);
+    } else if (settings.Destination == 3) {
+      ReportFileLine(text);
+    }
+  }
+  ArrayRelease(handle);
+}
+
+void FinishReport(std::string_view directory, RunSettings& settings) {
+  CloseReportFiles();
+  if (settings.Destination == 2) PrinterBytes(kPageBreak);
+  EndReportOutput();
+  DeleteWorkFiles(directory);
+}
+
+}  // namespace kr

@@ -1,0 +1,145 @@
+#include "report/relative_listing.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "paf/capitals.h"
+#include "paf/database_readers.h"
+#include "paf/date_fields.h"
+#include "platform/dos_files.h"
+#include "report/report_output.h"
+
+namespace kr {
+namespace {
+
+constexpr std::string_view kNoGivenName = "________________ ";
+
+bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+// The numbers of a work file in their order. A file that is missing holds nobody; a stretch
+// that is not a number (a damaged file) is passed over rather than read as someone.
+std::vector<int32_t> ReadWorkFile(const std::string& dos_name) {
+  std::vector<int32_t> rins;
+  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
+  if (!file) return rins;
+  std::string bytes;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+
+  size_t at = 0;
+  while (at < bytes.size()) {
+    while (at < bytes.size() && IsSeparator(bytes[at])) ++at;
+    size_t end = at;
+    while (end < bytes.size() && !IsSeparator(bytes[end])) ++end;
+    if (end == at) break;
+    int64_t value = 0;
+    bool number = true;
+    for (size_t i = at; i < end && number; ++i) {
+      number = bytes[i] >= '0' && bytes[i] <= '9' && value <= INT32_MAX;
+      value = value * 10 + (bytes[i] - '0');
+    }
+    if (number && value <= INT32_MAX) rins.push_back(static_cast<int32_t>(value));
+    at = end;
+  }
+  return rins;
+}
+
+void TitleOrCountBlock(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) ScreenLine(line);
+  if (settings.Destination == 2) {
+    for (std::string_view line : lines) PrinterLine(settings, line);
+  } else if (settings.Destination == 3) {
+    for (std::string_view line : lines) ReportFileLine(line);
+  }
+}
+
+}  // namespace
+
+std::string CentredText(std::string_view text) {
+  const size_t blanks = text.size() >= 80 ? 0 : (80 - text.size()) / 2;
+  return std::string(blanks, ' ') + std::string(text);
+}
+
+void AdvancePrinterLine(RunSettings& settings) {
+  ++settings.LineCount;
+  if (settings.LineCount < settings.PaperHeight - settings.BottomMargin) return;
+  std::string page_break = "\f\r\n";
+  for (int i = 1; i < settings.TopMargin; ++i) page_break += "\r\n";
+  PrinterBytes(page_break);
+  settings.LineCount = settings.TopMargin;
+}
+
+void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
+                  std::string_view male_code, std::string_view female_code,
+                  IndividualRecord& record, RunSettings& settings, SeenFlags& seen_flags) {
+  const std::string directory = SettingText(settings.DatabaseDirectory);
+  std::vector<int32_t> rins = ReadWorkFile(directory + std::string(work_file_name));
+  // Only the expansion writes work files, and it writes valid RINs; anything else is damage.
+  std::erase_if(rins, [&](int32_t rin) { return rin < 1 || rin > settings.IndividualCount; });
+  if (rins.empty()) return;
+
+  const std::string title_line = CentredText(title);
+  TitleOrCountBlock(settings, {"", title_line, ""});
+  if (settings.Destination == 2) settings.LineCount += 3;
+
+  int32_t section_count = 0;
+  const std::string uncertain_code = std::string(male_code) + "?";
+  for (int32_t rin : rins) {
+    ReadIndividual(directory, rin, record);
+    ++running_total;
+    std::string_view code = record.Sex == 'M'   ? male_code
+                            : record.Sex == 'F' ? female_code
+                                                : std::string_view(uncertain_code);
+    PrintPersonLine(directory, rin, record, settings, code);
+    ++section_count;
+    if (static_cast<size_t>(rin) < seen_flags.size()) seen_flags[rin] = 1;
+  }
+
+  const std::string count_line = fmt::format("There are {} {}", section_count, title);
+  TitleOrCountBlock(settings, {"", count_line});
+  if (settings.Destination == 2) settings.LineCount += 2;
+}
+
+void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRecord& record,
+                     RunSettings& settings, std::string_view code) {
+  const std::string line =
+      fmt::format("{:>6}.  {}{}", rin, DisplayName(directory, record), LifeYears(record));
+  ScreenLine(line);
+  if (settings.Destination == 2) {
+    PrinterLine(settings, line);
+    AdvancePrinterLine(settings);
+  } else if (settings.Destination == 3) {
+    ReportFileLine(line);
+  }
+  IndexFileLine(IndexName(directory, record) + " - " + std::string(code));
+}
+
+std::string DisplayName(std::string_view directory, const IndividualRecord& record) {
+  std::string name = ToCapitals(ReadName(directory, record.Surname));
+  for (int32_t given : {record.Given3, record.Given2}) {
+    std::string text = ReadName(directory, given);
+    if (!text.empty()) name = text + " " + name;
+  }
+  std::string first = ReadName(directory, record.Given1);
+  name = (first.empty() ? std::string(kNoGivenName) : first + " ") + name;
+  if (record.Title != 0) name += " " + ReadName(directory, record.Title);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+std::string LifeYears(const IndividualRecord& record) {
+  const std::string birth = DateYearText(record.BirthDate);
+  const std::string christening = DateYearText(record.ChristeningDate);
+  const std::string death = DateYearText(record.DeathDate);
+  const std::string burial = DateYearText(record.BurialDate);
+  if (birth.empty() && christening.empty() && death.empty() && burial.empty()) return {};
+  std::string years = " (";
+  if (!birth.empty() || !christening.empty()) years += (birth.empty() ? christening : birth) + "-";
+  if (!death.empty() || !burial.empty()) years += death.empty() ? burial : death;
+  return years + ")";
+}
+
+}  // namespace kr

@@ -1,0 +1,163 @@
+#include "report/report_output.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/printer_stream.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+
+namespace kr {
+namespace {
+
+constexpr int kMessageRow = 23;
+constexpr int kMessageFg = 14;
+constexpr int kMessageBg = 4;
+
+struct ReportOutputState {
+  std::string directory;
+  std::string report_file_name;
+  DosFile report_file;
+  DosFile index_file;
+  bool failed = false;
+  bool printer_problem_shown = false;
+  std::string problem;
+  int cleanup_id = 0;
+};
+
+ReportOutputState g_output;
+
+// A name too long for the message row keeps its end, which tells most about it.
+std::string MessageWithName(std::string_view before, std::string_view name,
+                            std::string_view after) {
+  const size_t room = kScreenColumns - before.size() - after.size();
+  std::string shown(name);
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return std::string(before) + shown + std::string(after);
+}
+
+// Row 23 in the message colours; the cursor and colours come back so that the report's own
+// lines carry on where they were.
+void ShowOutputMessage(const std::string& text) {
+  VirtualScreen& screen = Screen();
+  const int row = screen.cursor_row;
+  const int column = screen.cursor_column;
+  const int fg = screen.fg;
+  const int bg = screen.bg;
+  SetColours(kMessageFg, kMessageBg);
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(kScreenColumns, ' '));
+  LocateCursor(kMessageRow, 1);
+  PrintLine(text.substr(0, kScreenColumns));
+  SetColours(fg, bg);
+  LocateCursor(row, column);
+  g_output.problem = text;
+}
+
+void FailReportFile() {
+  if (!g_output.failed) {
+    ShowOutputMessage(MessageWithName("The report file ", g_output.report_file_name,
+                                      " cannot be written; the report ends."));
+  }
+  g_output.failed = true;
+  g_output.report_file.reset();
+}
+
+void FailIndexFile() {
+  if (!g_output.failed) {
+    ShowOutputMessage(MessageWithName("KR.IDX cannot be written in ", g_output.directory,
+                                      "; the report ends."));
+  }
+  g_output.failed = true;
+  g_output.index_file.reset();
+}
+
+bool WriteLine(std::FILE* file, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+         std::fwrite("\r\n", 1, 2, file) == 2;
+}
+
+// fclose reports what buffering held back: a full disk shows itself here at the latest.
+bool CloseFile(DosFile& file) {
+  return !file || std::fclose(file.release()) == 0;
+}
+
+}  // namespace
+
+bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
+  EndReportOutput();
+  g_output.directory = std::string(directory);
+  g_output.report_file_name = SettingText(settings.OutputFile);
+  g_output.failed = false;
+  g_output.printer_problem_shown = false;
+  g_output.problem.clear();
+  g_output.cleanup_id = AddExitCleanup([] { EndReportOutput(); });
+
+  // KR.IDX is appended to, so one left by a run that was killed would put its names into this
+  // report's index.
+  const std::string index_name = g_output.directory + "KR.IDX";
+  DeleteDosFile(index_name);
+  g_output.index_file = OpenDosFile(index_name, FileOp::Append);
+  if (!g_output.index_file) {
+    FailIndexFile();
+    return false;
+  }
+  if (settings.Destination == 3) {
+    g_output.report_file = OpenDosFile(g_output.report_file_name, FileOp::Append);
+    if (!g_output.report_file) {
+      FailReportFile();
+      return false;
+    }
+  }
+  return true;
+}
+
+void ScreenLine(std::string_view text) { PrintLine(text); }
+
+void PrinterLine(const RunSettings& settings, std::string_view text) {
+  std::string line;
+  if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
+  line.append(text);
+  line.append("\r\n");
+  PrinterBytes(line);
+}
+
+void PrinterBytes(std::string_view bytes) {
+  if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
+  g_output.printer_problem_shown = true;
+  ShowOutputMessage("Printer: " + PrinterProblem() + ". The report goes on to the screen.");
+}
+
+void ReportFileLine(std::string_view text) {
+  if (g_output.report_file && !WriteLine(g_output.report_file.get(), text)) FailReportFile();
+}
+
+void IndexFileLine(std::string_view text) {
+  if (g_output.index_file && !WriteLine(g_output.index_file.get(), text)) FailIndexFile();
+}
+
+bool ReportOutputFailed() { return g_output.failed; }
+
+std::string ReportOutputProblem() { return g_output.problem; }
+
+void CloseIndexFile() {
+  if (!CloseFile(g_output.index_file)) FailIndexFile();
+}
+
+void CloseReportFiles() {
+  CloseIndexFile();
+  if (!CloseFile(g_output.report_file)) FailReportFile();
+}
+
+void EndReportOutput() {
+  CloseReportFiles();
+  if (!ClosePrinter() && !g_output.printer_problem_shown) {
+    ShowOutputMessage("Printer: " + PrinterProblem() + ".");
+  }
+  g_output.printer_problem_shown = false;
+  if (g_output.cleanup_id != 0) RemoveExitCleanup(g_output.cleanup_id);
+  g_output.cleanup_id = 0;
+}
+
+}  // namespace kr
