@@ -1,0 +1,293 @@
+#include "relations/report_driver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "paf/database_readers.h"
+#include "platform/clock.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "relations/family_expansion.h"
+#include "relations/vocabulary.h"
+#include "relations/work_files.h"
+#include "report/relative_listing.h"
+#include "report/report_output.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+constexpr int kNormalFg = 7;
+constexpr int kNormalBg = 1;
+constexpr int kMessageFg = 14;
+constexpr int kMessageBg = 4;
+constexpr int kMessageRow = 23;
+
+constexpr std::string_view kParents = "PARENTS.DAT";
+constexpr std::string_view kChildren = "CHILDREN.DAT";
+constexpr std::string_view kSpouse = "SPOUSE.DAT";
+constexpr std::string_view kTemp = "TEMP.DAT";
+constexpr std::string_view kHalf = "HALF.DAT";
+constexpr std::string_view kAunts = "AUNTS.DAT";
+constexpr std::string_view kCousins = "COUSINS.DAT";
+constexpr std::string_view kOther = "OTHER.DAT";
+
+enum class WalkState { Running, Stopped, Deleted, Failed };
+
+struct ReportWalk {
+  std::string directory;
+  int32_t starting_rin;
+  IndividualRecord& record;
+  RunSettings& settings;
+  SeenFlags seen_flags;
+  int32_t running_total = 0;
+  WalkState state = WalkState::Running;
+};
+
+bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
+
+void StopTest(ReportWalk& walk) {
+  if (!GoesOn(walk)) return;
+  if (InterruptRequested() || PollKey() != 0) walk.state = WalkState::Stopped;
+}
+
+// Row 23 in the message colours, as the other report messages; it stays there for the wait
+// that follows every report.
+void ShowReportMessage(std::string_view text) {
+  SetColours(kMessageFg, kMessageBg);
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(kScreenColumns, ' '));
+  LocateCursor(kMessageRow, 1);
+  PrintLine(text.substr(0, kScreenColumns));
+  SetColours(kNormalFg, kNormalBg);
+}
+
+void FailWorkFiles(ReportWalk& walk) {
+  std::string place = walk.directory;
+  constexpr std::string_view kBefore = "Work files cannot be written in ";
+  constexpr std::string_view kAfter = "; the report ends.";
+  const size_t room = kScreenColumns - kBefore.size() - kAfter.size();
+  if (place.size() > room) place = "..." + place.substr(place.size() - (room - 3));
+  ShowReportMessage(fmt::format("{}{}{}", kBefore, place, kAfter));
+  walk.state = WalkState::Failed;
+}
+
+void CheckWorkFiles(ReportWalk& walk, int result) {
+  if (GoesOn(walk) && result != 0) FailWorkFiles(walk);
+}
+
+// The report output shows its own message when a line cannot be written.
+void CheckReportOutput(ReportWalk& walk) {
+  if (GoesOn(walk) && ReportOutputFailed()) walk.state = WalkState::Failed;
+}
+
+// Returns how many people the section listed.
+int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& words) {
+  if (!GoesOn(walk)) return 0;
+  const int32_t before = walk.running_total;
+  PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
+               walk.record, walk.settings, walk.seen_flags);
+  CheckReportOutput(walk);
+  return walk.running_total - before;
+}
+
+void Families(ReportWalk& walk, std::string_view input, std::string_view spouses_out,
+              std::string_view children_out) {
+  if (!GoesOn(walk)) return;
+  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.record,
+                                      walk.settings, walk.seen_flags));
+}
+
+void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
+  if (!GoesOn(walk)) return;
+  CheckWorkFiles(walk,
+                 ExpandSpouses(input, spouses_out, walk.record, walk.settings, walk.seen_flags));
+}
+
+void Parents(ReportWalk& walk) {
+  if (!GoesOn(walk)) return;
+  CheckWorkFiles(walk, ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.record,
+                                     walk.settings, walk.seen_flags));
+}
+
+void Rename(ReportWalk& walk, std::string_view from, std::string_view to) {
+  if (!GoesOn(walk)) return;
+  CheckWorkFiles(walk, RenameWorkFile(walk.directory, from, to));
+}
+
+void StartWith(ReportWalk& walk, std::string_view work_file) {
+  if (!GoesOn(walk)) return;
+  CheckWorkFiles(walk, WriteSingleRinWorkFile(walk.directory, work_file, walk.starting_rin));
+}
+
+void ShowDeletedMessage() {
+  SetColours(kNormalFg, kNormalBg);
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(60, ' '));
+  LocateCursor(kMessageRow, 1);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText("Individual record is deleted.  Hit <Enter>");
+  SetColours(kNormalFg, kNormalBg);
+  WaitKey();
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(60, ' '));
+}
+
+std::string HeadingLine(std::string_view heading_name) {
+  const CalendarDate today = Today();
+  return CentredText(fmt::format("Relatives of {}  {:02}-{:02}-{:04}", heading_name, today.month,
+                                 today.day, today.year));
+}
+
+void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
+  const std::string heading_line = HeadingLine(heading_name);
+  if (!StartReportOutput(walk.directory, walk.settings)) {
+    walk.state = WalkState::Failed;
+    return;
+  }
+  IndexFileLine(IndexName(walk.directory, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  walk.running_total = 1;
+
+  SetColours(kNormalFg, kNormalBg);
+  ClearScreen();
+  LocateCursor(25, 25);
+  PrintText("Hit any key to quit");
+  LocateCursor(1, 1);
+  ScreenLine(heading_line);
+  RunSettings& settings = walk.settings;
+  if (settings.Destination == 2) {
+    for (int line = 0; line < settings.TopMargin; ++line) PrinterLine(settings, "");
+    PrinterLine(settings, heading_line);
+    settings.LineCount = static_cast<int16_t>(settings.TopMargin + 1);
+  } else if (settings.Destination == 3) {
+    ReportFileLine(heading_line);
+  }
+  CheckReportOutput(walk);
+}
+
+void WalkDescendants(ReportWalk& walk) {
+  StartWith(walk, kParents);
+  for (int32_t n = 1; GoesOn(walk); ++n) {
+    StopTest(walk);
+    Families(walk, kParents, kSpouse, kChildren);
+    DeleteWorkFile(walk.directory, kParents);
+    Print(walk, kSpouse, NameSpouseSection(n));
+    const int32_t children = Print(walk, kChildren, NameChildrenSection(n));
+    Rename(walk, kChildren, kParents);
+    // The spouses' other spouses are only flagged; their children are the step-children.
+    Families(walk, kSpouse, kTemp, kChildren);
+    Print(walk, kChildren, NameStepChildrenSection(n));
+    if (children == 0) break;
+  }
+  DeleteWorkFile(walk.directory, kParents);
+}
+
+void PrintGroupWithSpouses(ReportWalk& walk, std::string_view group_file,
+                           const SectionWords& group, int32_t n) {
+  Print(walk, group_file, group);
+  Spouses(walk, group_file, kOther);
+  Print(walk, kOther, NameGroupSpouseSection(group, n));
+}
+
+// The descendants of the full siblings in AUNTS.DAT, a level at a time, until a level lists
+// nobody.
+void WalkDescendantLevels(ReportWalk& walk, int32_t n) {
+  for (int32_t k = 1; GoesOn(walk); ++k) {
+    StopTest(walk);
+    const SectionWords level = NameDescendantLevel(n, k);
+    // The previous level's spouses were all taken just before, so SPOUSE.DAT receives nobody.
+    Families(walk, kAunts, kSpouse, kCousins);
+    const int32_t listed = Print(walk, kCousins, level);
+    Spouses(walk, kCousins, kOther);
+    Print(walk, kOther, NameLevelSpouseSection(level));
+    DeleteWorkFile(walk.directory, kAunts);
+    Rename(walk, kCousins, kAunts);
+    if (listed == 0) break;
+  }
+  DeleteWorkFile(walk.directory, kAunts);
+}
+
+void WalkSideways(ReportWalk& walk, int32_t n) {
+  StopTest(walk);
+  PrintGroupWithSpouses(walk, kAunts, NameFullSiblingsSection(n), n);
+  PrintGroupWithSpouses(walk, kHalf, NameHalfSiblingsSection(n), n);
+  // The step-parents' children not yet flagged are the step-siblings.
+  Families(walk, kSpouse, kTemp, kChildren);
+  PrintGroupWithSpouses(walk, kChildren, NameStepSiblingsSection(n), n);
+  WalkDescendantLevels(walk, n);
+}
+
+void WalkAncestors(ReportWalk& walk) {
+  StartWith(walk, kChildren);
+  for (int32_t n = 1; GoesOn(walk); ++n) {
+    StopTest(walk);
+    Parents(walk);
+    const int32_t parents = Print(walk, kParents, NameParentsSection(n));
+    Print(walk, kSpouse, NameStepParentsSection(n));
+    if (parents != 0) WalkSideways(walk, n);
+    DeleteWorkFile(walk.directory, kChildren);
+    Rename(walk, kParents, kChildren);
+    if (parents == 0) break;
+  }
+  DeleteWorkFile(walk.directory, kChildren);
+}
+
+// What the index step would have sent first, for a report that has no index.
+void SendClosingPrinterCode(const RunSettings& settings) {
+  if (settings.Destination != 2 || settings.Compressed == 0 || settings.CompressOffCount <= 0) {
+    return;
+  }
+  const size_t count = std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
+  PrinterBytes(std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()),
+                                count));
+}
+
+}  // namespace
+
+int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block) {
+  if (starting_rin < 1 || starting_rin > settings.IndividualCount) return kReportRinOutOfRange;
+  ReportWalk walk{SettingText(settings.DatabaseDirectory), starting_rin, record, settings, {}};
+  // Files left by a run that was killed would be read or appended to as this report's own.
+  if (!DeleteReportFiles(walk.directory)) {
+    FailWorkFiles(walk);
+    return kReportFailed;
+  }
+  const std::string directory = walk.directory;
+  // A way out of the program in mid-report still takes the work files with it.
+  const int cleanup_id = AddExitCleanup([directory] { DeleteReportFiles(directory); });
+  walk.seen_flags.assign(static_cast<size_t>(settings.IndividualCount) + 1, 0);
+
+  StopTest(walk);
+  std::string heading_name;
+  if (GoesOn(walk)) {
+    ReadIndividual(walk.directory, starting_rin, record);
+    if (IsDeleted(record)) {
+      ShowDeletedMessage();
+      walk.state = WalkState::Deleted;
+    }
+  }
+  if (GoesOn(walk)) {
+    walk.seen_flags[starting_rin] = 1;
+    heading_name = fmt::format("{} ({})", DisplayName(walk.directory, record), starting_rin);
+    StopTest(walk);
+  }
+  if (GoesOn(walk)) PrintHeading(walk, heading_name);
+  WalkDescendants(walk);
+  WalkAncestors(walk);
+
+  if (walk.state == WalkState::Running) {
+    BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block);
+  } else if (walk.state == WalkState::Deleted) {
+    // Without a single name there is no index to print, but the printer still gets its code.
+    SendClosingPrinterCode(settings);
+  }
+  FinishReport(walk.directory, settings);
+  RemoveExitCleanup(cleanup_id);
+  return walk.state == WalkState::Failed ? kReportFailed : 0;
+}
+
+}  // namespace kr

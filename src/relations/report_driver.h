@@ -1,0 +1,31 @@
+#pragma once
+// The whole relatives report for one starting individual: the heading, then down through
+// spouses, children and their spouses and step-children generation by generation, then up
+// through parents and step-parents, and at every ancestor generation sideways through the
+// siblings or aunts and uncles (full, half, step, with their spouses) and down through the
+// nieces and nephews or cousins; last the index of names. Everybody is listed once, in the
+// first section the walk reaches him or her in.
+//
+// A key at a stop test, or Ctrl-C / SIGTERM, ends the report there without an index. Whatever
+// way the report ends, no work file and no KR.IDX is left in the database directory.
+#include <cstdint>
+
+#include "paf/records.h"
+#include "report/index_of_names.h"
+#include "shell/run_settings.h"
+#include "support/support_block.h"
+
+namespace kr {
+
+// The report could not be written to the end (a work file, KR.IDX or the report file could not
+// be created or written); the message has been shown and the report ended cleanly.
+inline constexpr int kReportFailed = -1;
+// The starting RIN lies outside 1 to IndividualCount; nothing was done.
+inline constexpr int kReportRinOutOfRange = -2;
+
+// 0 for a report that ran: to its end, up to a stop, or to the message that the starting
+// individual's record is deleted (then nothing is listed and there is no index).
+int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block);
+
+}  // namespace kr

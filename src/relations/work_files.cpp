@@ -1,0 +1,96 @@
+#include "relations/work_files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <charconv>
+#include <string>
+
+namespace kr {
+namespace {
+
+std::string DosName(std::string_view directory, std::string_view name) {
+  std::string dos_name(directory);
+  dos_name += name;
+  return dos_name;
+}
+
+bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+bool HostFileExists(const std::string& dos_name) { return HostIsFile(HostPath(dos_name)); }
+
+}  // namespace
+
+WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
+  WorkFileWriter writer;
+  writer.file = OpenDosFile(DosName(directory, name), FileOp::Create);
+  writer.failed = !writer.file;
+  return writer;
+}
+
+void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
+  if (writer.failed) return;
+  char line[16];
+  line[0] = ' ';
+  char* end = std::to_chars(line + 1, line + sizeof line, rin).ptr;
+  *end++ = ' ';
+  *end++ = '\r';
+  *end++ = '\n';
+  const size_t length = static_cast<size_t>(end - line);
+  if (std::fwrite(line, 1, length, writer.file.get()) != length) writer.failed = true;
+}
+
+int CloseWorkFile(WorkFileWriter& writer) {
+  if (writer.file && std::fclose(writer.file.release()) != 0) writer.failed = true;
+  return writer.failed ? kWorkFileFailed : 0;
+}
+
+WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
+  return {OpenDosFile(DosName(directory, name), FileOp::OpenRead)};
+}
+
+bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
+  std::FILE* file = reader.file.get();
+  if (!file) return false;
+  int c = getc_unlocked(file);
+  for (;;) {
+    while (IsSeparator(c)) c = getc_unlocked(file);
+    if (c == EOF) return false;
+    int64_t value = 0;
+    bool is_number = true;
+    for (; c != EOF && !IsSeparator(c); c = getc_unlocked(file)) {
+      is_number = is_number && c >= '0' && c <= '9' && value <= INT32_MAX;
+      if (is_number) value = value * 10 + (c - '0');
+    }
+    if (is_number && value <= INT32_MAX) {
+      number = static_cast<int32_t>(value);
+      return true;
+    }
+  }
+}
+
+int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin) {
+  WorkFileWriter writer = CreateWorkFile(directory, name);
+  WriteWorkFileLine(writer, rin);
+  return CloseWorkFile(writer);
+}
+
+void DeleteWorkFile(std::string_view directory, std::string_view name) {
+  DeleteDosFile(DosName(directory, name));
+}
+
+int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
+  const std::string target = DosName(directory, to);
+  if (HostFileExists(target)) DeleteDosFile(target);
+  return RenameDosFile(DosName(directory, from), target) ? 0 : kWorkFileFailed;
+}
+
+bool DeleteReportFiles(std::string_view directory) {
+  bool all_gone = true;
+  for (std::string_view name : kReportFileNames) {
+    const std::string dos_name = DosName(directory, name);
+    if (HostFileExists(dos_name) && !DeleteDosFile(dos_name)) all_gone = false;
+  }
+  return all_gone;
+}
+
+}  // namespace kr

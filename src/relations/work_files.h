@@ -1,0 +1,49 @@
+#pragma once
+// The work files of a report: text files of RINs in the database directory, one RIN per line
+// written as a blank, the digits, a blank and CR LF. Readers take the numbers one after another;
+// blanks and line ends only separate them.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_files.h"
+
+namespace kr {
+
+inline constexpr int kWorkFileFailed = -1;
+
+// Every file a report makes in the database directory, KR.IDX first.
+inline constexpr std::array<std::string_view, 9> kReportFileNames = {
+    "KR.IDX",       "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
+    "PARENTS.DAT",  "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
+
+struct WorkFileWriter {
+  DosFile file;
+  bool failed = false;
+};
+
+// Creates the file empty, replacing one of that name; failed is set when it cannot be created.
+WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name);
+void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin);
+// 0, or kWorkFileFailed when the file could not be created or a write failed.
+int CloseWorkFile(WorkFileWriter& writer);
+
+struct WorkFileReader {
+  DosFile file;
+};
+
+// file is null when the work file cannot be opened.
+WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name);
+// The next number; false at the end of the file. A stretch that is not a number of 32 bits (a
+// damaged file) is passed over rather than read as somebody.
+bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number);
+
+// A work file holding one RIN.
+int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);
+void DeleteWorkFile(std::string_view directory, std::string_view name);
+// Renaming replaces nothing, so a file of the target name is deleted first.
+int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to);
+// Deletes every file of kReportFileNames that exists; false when one of them is still there.
+bool DeleteReportFiles(std::string_view directory);
+
+}  // namespace kr
