@@ -1,0 +1,78 @@
+#include "shell/output_file_choice.h"
+
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/input.h"
+#include "platform/text_screen.h"
+#include "shell/dos_text.h"
+#include "shell/screen_colours.h"
+#include "support/dos_services.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+constexpr int kPromptRow = 18;
+constexpr int kPromptColumn = 15;
+
+void ClearPromptRow() {
+  LocateCursor(kPromptRow, 1);
+  SetColours(kNormalFg, kNormalBg);
+  PrintText(std::string(80, ' '));
+}
+
+void SayRefused(std::string_view message) {
+  LocateCursor(kPromptRow, kPromptColumn);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText(std::string(message) + "  Hit any key");
+  WaitKey();
+  ClearPromptRow();
+}
+
+// Why the name cannot be the report file, or empty when it can. A wildcard would let the
+// existence test and the deletion reach files the user never named.
+std::string_view ProblemWithName(const std::string& name) {
+  if (name.find_first_of("?*") != std::string::npos) {
+    return "A report file name may not hold ? or *.";
+  }
+  if (IsPafDatabaseFile(name)) return "The PAF database files are never written.";
+  if (DirExists(name)) return "That name is a directory.";
+  return {};
+}
+
+}  // namespace
+
+void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
+  settings.Destination = 3;
+  for (;;) {
+    LocateCursor(kPromptRow, kPromptColumn);
+    SetColours(kNormalFg, kNormalBg);
+    const std::string answer = ReadLine("Location and name of file: ");
+    ClearPromptRow();
+    const std::string name = answer.empty() ? std::string(directory) + "PRINT.DAT" : answer;
+    if (std::string_view problem = ProblemWithName(name); !problem.empty()) {
+      SayRefused(problem);
+      continue;
+    }
+    if (FileExists(name)) {
+      LocateCursor(kPromptRow, kPromptColumn);
+      PrintText(name + " already exists.  Overwrite it? (Y/N) ");
+      const uint16_t key = WaitKey();
+      ClearPromptRow();
+      if (key != 'Y' && key != 'y') {
+        // Without any report file the report would have nowhere to go.
+        if (settings.OutputFile.empty()) continue;
+        return;
+      }
+      if (!DeleteDosFile(name)) {
+        SayRefused("The old file could not be deleted.");
+        continue;
+      }
+    }
+    settings.OutputFile = UpperCaseText(name);
+    return;
+  }
+}
+
+}  // namespace kr
