@@ -1,0 +1,206 @@
+#include "search/individual_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/temp_directory.h"
+#include "paf/database_readers.h"
+#include "paf/family_builder.h"
+#include "search_test_support.h"
+
+namespace kr {
+namespace {
+
+constexpr int kNormalFg = 7, kNormalBg = 1, kMessageFg = 14, kMessageBg = 4;
+
+// RIN 1 John Smith M, born 12 JAN 1850 in Leeds; 2 Mary Smith F, born ABT 12 JAN 1850;
+// 3 Ann Jones F, born 12 JAN 1850; 4 Peter Smith, deleted; 5 Pat Brown of sex "?";
+// 6 Tom Smith M, buried 3 MAR 1901.
+FamilyBuilder SmallFamily() {
+  FamilyBuilder family;
+  int32_t john = family.Person("John", "Smith", 'M', "12 JAN 1850");
+  family.person(john).birth.places[0] = "Leeds";
+  family.Person("Mary", "Smith", 'F', "ABT 12 JAN 1850");
+  family.Person("Ann", "Jones", 'F', "12 JAN 1850");
+  family.Person("Peter", "Smith", 'D');
+  family.Person("Pat", "Brown", '?');
+  int32_t tom = family.Person("Tom", "Smith", 'M');
+  family.person(tom).burial.date = "3 MAR 1901";
+  return family;
+}
+
+std::string Offer(int rin) { return "RIN = " + std::to_string(rin) + "  Is this the match? (Y/N)"; }
+const std::string kContinue = "Continue with the search? (Y/N)";
+
+class IndividualSearchTest : public test::ScriptedScreenTest {
+ protected:
+  void SetUp() override {
+    ScriptedScreenTest::SetUp();
+    ASSERT_TRUE(SmallFamily().Write(database_.path()));
+    ForgetCachedDatabaseFiles();
+  }
+
+  void Keys(std::initializer_list<uint16_t> codes) {
+    for (uint16_t code : codes) presenter_.Key(code);
+  }
+
+  int32_t Search() {
+    int32_t rin = 12345;
+    SearchIndividual(database_.dos(), rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
+    EXPECT_TRUE(ScriptUsedUp());
+    return rin;
+  }
+
+  // The offers of matches, in the order they were made.
+  std::vector<std::string> Offers() const {
+    std::vector<std::string> offers;
+    for (const test::KeyMoment& moment : presenter_.moments()) {
+      if (moment.message_row.starts_with("RIN =") &&
+          (offers.empty() || offers.back() != moment.message_row)) {
+        offers.push_back(moment.message_row);
+      }
+    }
+    return offers;
+  }
+
+  test::TempDirectory database_;
+  IndividualRecord record_;
+};
+
+TEST_F(IndividualSearchTest, TheFormOpensWithItsHintsAndTheCursorOnTheSurname) {
+  Keys({kKeyF2, 'y'});
+  EXPECT_EQ(Search(), -1);
+  EXPECT_EQ(ScreenLines()[24], "F1 - Search   F2 - Quit");
+  EXPECT_EQ(CellAt(25, 1).bg, kMessageBg);
+  EXPECT_EQ(CellAt(25, 12).bg, kNormalBg);
+  const test::KeyMoment& first = presenter_.moments().front();
+  EXPECT_EQ(first.cursor_row, 3);
+  EXPECT_EQ(first.cursor_column, 10);
+}
+
+TEST_F(IndividualSearchTest, ASurnameInLowerCaseOffersEverySmithInRinOrderDeletedIncluded) {
+  presenter_.Type("smith");
+  Keys({kKeyF1, 'n', 'y', 'N', 'Y', 'n', 'y', 'y'});
+  EXPECT_EQ(Search(), 6);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(4), Offer(6)}));
+  EXPECT_EQ(record_.Given1, FindName(database_.dos(), "TOM"));
+  // The accepted individual is shown in the form.
+  EXPECT_EQ(ScreenLines()[2].substr(0, 14), "Surname: Smith");
+}
+
+TEST_F(IndividualSearchTest, SexMatchesItsCapitalAndContinuingPrintsTheAnswer) {
+  Keys({kKeyTab, kKeyTab, 'm', kKeyF1, 'n', 'y', 'x', 'n', 'x', 'y'});
+  EXPECT_EQ(Search(), 0);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(6)}));
+  EXPECT_EQ(ScreenLines()[22], kContinue + " Y");
+}
+
+TEST_F(IndividualSearchTest, ALetterOtherThanMOrFStaysInTheSexFieldAndAQuestionMarkIsTaken) {
+  Keys({kKeyTab, kKeyTab, 'X', kKeyEnter, '?', kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 5);
+  const auto& moments = presenter_.moments();
+  ASSERT_EQ(moments.size(), 7u);
+  // The key after Enter was asked for in the sex field again, without a tone.
+  EXPECT_EQ(moments[4].cursor_row, 3);
+  EXPECT_EQ(moments[4].cursor_column, 59);
+  EXPECT_EQ(presenter_.Bells(), 0);
+  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(5)});
+}
+
+TEST_F(IndividualSearchTest, ADateMatchesExactlyAndNotTheSameDayAbout) {
+  Keys({kKeyDown, kKeyDown});
+  presenter_.Type("12 jan 1850");
+  Keys({kKeyF1, 'n', 'y', 'y'});
+  EXPECT_EQ(Search(), 3);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(3)}));
+}
+
+TEST_F(IndividualSearchTest, EachDateComesFromItsOwnField) {
+  Keys({kKeyUp, kKeyUp, kKeyUp});  // Burial Place3, Burial Place1, Burial date
+  presenter_.Type("3 mar 1901");
+  Keys({kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 6);
+  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(6)});
+}
+
+TEST_F(IndividualSearchTest, APlaceIsMatchedByItsName) {
+  Keys({kKeyDown, kKeyDown, kKeyDown});  // Birth Place1
+  presenter_.Type("LEEDS");
+  Keys({kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 1);
+}
+
+TEST_F(IndividualSearchTest, ANameNotInTheDatabaseKeepsTheUserInTheFieldAndDropsF1) {
+  presenter_.Type("Smyth");
+  Keys({kKeyF1, kKeyEnter, 25});  // the message's key, then Ctrl-Y
+  presenter_.Type("smith");
+  Keys({kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 1);
+  const auto& moments = presenter_.moments();
+  ASSERT_GE(moments.size(), 8u);
+  EXPECT_EQ(moments[6].message_row, "Name not found in NAME2.DAT.  Hit <Enter>");
+  EXPECT_EQ(moments[7].message_row, "");
+  EXPECT_EQ(moments[7].cursor_row, 3);
+  EXPECT_EQ(moments[7].cursor_column, 10);
+}
+
+TEST_F(IndividualSearchTest, QuitAnsweredNoKeepsTextsAndTheCriteriaAlreadyTaken) {
+  // Mary was typed but never looked up: the search still offers every Smith.
+  presenter_.Type("smith\tMary");
+  Keys({kKeyF2, 'x', 'n', kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 1);
+  EXPECT_EQ(Offers().front(), Offer(1));
+  const auto& moments = presenter_.moments();
+  EXPECT_EQ(moments[11].message_row, "Are you sure? (Y/N)");
+  EXPECT_EQ(moments[12].message_row, "Are you sure? (Y/N)");
+  EXPECT_EQ(moments[13].message_row, "");
+  EXPECT_EQ(moments[13].cursor_column, 10);
+}
+
+TEST_F(IndividualSearchTest, TheFormKeepsTheTextsAfterQuitAnsweredNo) {
+  presenter_.Type("smith\tMary");
+  Keys({kKeyF2, 'n'});
+  EXPECT_THROW(Search(), ScriptExhausted);
+  EXPECT_EQ(ScreenLines()[2], "Surname: smith             Given1: Mary              Sex:");
+}
+
+TEST_F(IndividualSearchTest, GivingUpEndsWithMinusOne) {
+  Keys({kKeyF2, 'Y'});
+  EXPECT_EQ(Search(), -1);
+  Keys({kKeyF1, 'n', 'N'});
+  EXPECT_EQ(Search(), -1);
+  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(1)});
+}
+
+TEST_F(IndividualSearchTest, NoMatchEndsWithZero) {
+  presenter_.Type("smith\tann");
+  Keys({kKeyF1});
+  EXPECT_EQ(Search(), 0);
+  EXPECT_TRUE(Offers().empty());
+  EXPECT_EQ(ScreenLines()[22], "Searching ...");
+}
+
+TEST_F(IndividualSearchTest, AnEmptyDatabaseEndsWithZeroAtOnce) {
+  test::TempDirectory empty;
+  ASSERT_TRUE(FamilyBuilder().Write(empty.path()));
+  ForgetCachedDatabaseFiles();
+  Keys({kKeyF1});
+  int32_t rin = 7;
+  SearchIndividual(empty.dos(), rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
+  EXPECT_EQ(rin, 0);
+}
+
+TEST_F(IndividualSearchTest, ATruncatedFileIsScannedOnlyAsFarAsItGoes) {
+  // The header still counts six individuals; only RINs 1 to 3 are left.
+  std::filesystem::resize_file(database_.path() + "/INDIV2.DAT", 4 * kIndividualRecordSize);
+  ForgetCachedDatabaseFiles();
+  Keys({kKeyF1, 'n', 'y', 'n', 'y', 'n', 'y'});
+  EXPECT_EQ(Search(), 0);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(3)}));
+}
+
+}  // namespace
+}  // namespace kr
