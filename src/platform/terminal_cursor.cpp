@@ -1,0 +1,35 @@
+#include "platform/terminal_cursor.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace kr {
+namespace {
+
+// Styles of the "Ss" capability (the DEC cursor-style control).
+constexpr int kDefaultCursorStyle = 0;
+constexpr int kBlockCursorStyle = 2;
+constexpr int kUnderlineCursorStyle = 4;
+
+const char* Capability(const char* name) {
+  char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+}  // namespace
+
+void ShapeTerminalCursor(bool block) {
+  if (const char* style = Capability("Ss")) {
+    putp(tiparm(style, block ? kBlockCursorStyle : kUnderlineCursorStyle));
+  }
+}
+
+void ResetTerminalCursorShape() {
+  if (const char* reset = Capability("Se")) {
+    putp(reset);
+  } else if (const char* style = Capability("Ss")) {
+    putp(tiparm(style, kDefaultCursorStyle));
+  }
+}
+
+}  // namespace kr
