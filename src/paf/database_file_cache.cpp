@@ -17,6 +17,7 @@ namespace {
 // Three database files, twice over, covers going back and forth between two databases.
 constexpr size_t kMaxHeldFiles = 6;
 constexpr int64_t kRecheckInterval_ms = 1000;
+constexpr int64_t kSettled_ns = 2'000'000'000;
 
 struct FileIdentity {
   bool present = false;
@@ -32,6 +33,10 @@ struct HeldFile {
   std::string file_name;
   std::string host_path;
   FileIdentity identity;
+  // File times advance in coarse steps, so a file rewritten with the same size shortly after it
+  // was loaded can keep its identity. A copy taken while the file was that young is therefore
+  // never trusted: every check loads it again until the file has settled.
+  bool loaded_young = false;
   std::vector<uint8_t> bytes;
   int64_t checked_ms = 0;
   uint64_t last_use = 0;
@@ -65,6 +70,7 @@ FileIdentity IdentityOf(const struct stat& info) {
 void Load(HeldFile& held, const std::string& dos_name, const std::string& host_path) {
   held.host_path = host_path;
   held.identity = FileIdentity{};
+  held.loaded_young = false;
   held.bytes.clear();
   DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
   if (!file) return;
@@ -73,6 +79,10 @@ void Load(HeldFile& held, const std::string& dos_name, const std::string& host_p
   // The identity is taken from the open file itself, so a file replaced between the look and
   // the open is reloaded at the next check instead of being trusted with the old identity.
   held.identity = IdentityOf(info);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  int64_t now_ns = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  held.loaded_young = now_ns - held.identity.modified_ns < kSettled_ns;
   held.bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
   size_t got = std::fread(held.bytes.data(), 1, held.bytes.size(), file.get());
   held.bytes.resize(got);
@@ -87,7 +97,7 @@ void Check(HeldFile& held, int64_t now_ms) {
   if (!host_path.empty() && ::stat(host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
     identity = IdentityOf(info);
   }
-  if (host_path == held.host_path && identity == held.identity) return;
+  if (host_path == held.host_path && identity == held.identity && !held.loaded_young) return;
   Load(held, dos_name, host_path);
 }
 
