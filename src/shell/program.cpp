@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"
 #include "shell/main_flow.h"
 
@@ -14,13 +15,22 @@ int RunProgram(int argc, char** argv) {
   CommandLineRequest request;
   std::string printer;
   app.add_option("--report", request.rins,
-                 "RIN of a starting individual; may be given several times");
+                 "RIN of a starting individual; may be given several times")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
   app.add_option("DIR", request.directory,
                  "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
   CLI11_PARSE(app, argc, argv);
+  SetPrinterSpec(printer.empty() ? DefaultPrinterSpec() : printer);
+  request.to_printer = !printer.empty();
+  if (request.to_printer && !request.output_file.empty()) {
+    std::fputs("kinrel: give either --output or --printer, not both\n", stderr);
+    return 2;
+  }
   if (!request.rins.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   return RunInteractive(request.directory);
 }

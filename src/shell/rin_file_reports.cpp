@@ -1,0 +1,112 @@
+#include "shell/rin_file_reports.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/input.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "shell/screen_colours.h"
+#include "support/dos_services.h"
+#include "ui/keyboard.h"
+
+namespace kr {
+namespace {
+
+bool IsSeparator(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
+
+RinEntry ParseEntry(std::string text) {
+  RinEntry entry;
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  bool digits = i < text.size();
+  for (; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      digits = false;
+      break;
+    }
+    int digit = text[i] - '0';
+    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
+  }
+  entry.is_number = digits;
+  entry.value = negative ? -value : value;
+  entry.text = std::move(text);
+  return entry;
+}
+
+void ClearRow18() {
+  LocateCursor(18, 1);
+  SetColours(kNormalFg, kNormalBg);
+  PrintText(std::string(80, ' '));
+}
+
+}  // namespace
+
+std::vector<RinEntry> ReadRinEntries(std::FILE* file) {
+  std::vector<RinEntry> entries;
+  std::string token;
+  for (int c = std::fgetc(file);; c = std::fgetc(file)) {
+    if (c == EOF || IsSeparator(c)) {
+      if (!token.empty()) entries.push_back(ParseEntry(std::move(token)));
+      token.clear();
+      if (c == EOF) break;
+    } else if (token.size() < 64) {
+      token += static_cast<char>(c);
+    }
+  }
+  return entries;
+}
+
+std::string RinEntryProblem(const RinEntry& entry, int32_t individual_count) {
+  if (!entry.is_number) return "\"" + entry.text + "\" is not a RIN";
+  if (entry.value < 1 || entry.value > individual_count) {
+    return "RIN " + entry.text + " is not in this database (RINs 1 to " +
+           std::to_string(individual_count) + ")";
+  }
+  return {};
+}
+
+bool ReportsFromFile(const std::string& directory, RunSettings& settings,
+                     IndividualRecord& record, ElementBuffer& element, SupportBlock& block) {
+  LocateCursor(18, 15);
+  SetColours(kNormalFg, kNormalBg);
+  std::string answer = ReadLine("Location and name of input file: ");
+  ClearRow18();
+  if (answer.empty()) answer = "INPUT.RIN";
+  std::string file_name = directory + answer;
+  if (FileExists(file_name) == 0) {
+    LocateCursor(18, 15);
+    PrintText(answer + " doesn't exists.  Hit any key to continue.");
+    WaitKey();
+    ClearRow18();
+    return false;
+  }
+  std::vector<RinEntry> entries;
+  if (DosFile file = OpenDosFile(file_name, FileOp::OpenRead)) entries = ReadRinEntries(file.get());
+  for (const RinEntry& entry : entries) {
+    if (InterruptRequested()) break;
+    std::string problem = RinEntryProblem(entry, settings.IndividualCount);
+    if (!problem.empty()) {
+      SetColours(kNormalFg, kNormalBg);
+      PrintLine(problem + "; skipped.");
+      continue;
+    }
+    ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block);
+  }
+  return true;
+}
+
+void ReportFinish() {
+  LocateCursor(24, 35);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText("Hit <Enter>");
+  WaitKey();
+  SetColours(kNormalFg, kNormalBg);
+  ClearScreen();
+}
+
+}  // namespace kr
