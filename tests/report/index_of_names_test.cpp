@@ -1,0 +1,227 @@
+#include "report/index_of_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/expanded_memory.h"
+#include "platform/headless_presenter.h"
+#include "platform/program_exit.h"
+#include "report/relative_listing.h"
+#include "report/report_output.h"
+#include "report_test_support.h"
+#include "support/name_array.h"
+
+namespace kr {
+namespace {
+
+constexpr const char* kWorkFiles[] = {"KR.IDX",     "AUNTS.DAT", "HALF.DAT",
+                                      "TEMP.DAT",   "CHILDREN.DAT", "PARENTS.DAT",
+                                      "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
+
+// Index lines as the listing writes them, out of order, with the cases the sort must get
+// right: a comma before a longer surname, " - " before a further given name, codes deciding
+// between equal names, capitals before small letters, and a line too long for the index.
+const std::vector<std::string> kIndexLines = {
+    "SMITH, John - s",
+    "SMITHSON, Al - c",
+    "SMITH, John Henry - s",
+    "JONES, Mary - INDEX BASED ON THIS INDIVIDUAL<<<",
+    "smith, lower - x",
+    "SMITH, John - b",
+    "LONGNAME, " + std::string(90, 'x') + " - s",
+    "SMITH, John - s?",
+    "SMITH, Ann - d",
+};
+
+class IndexOfNamesTest : public test::ReportFixture {
+ protected:
+  void TearDown() override {
+    SetExpandedMemorySize(16384);
+    test::ReportFixture::TearDown();
+  }
+
+  void WriteIndexLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) IndexFileLine(line);
+  }
+
+  void BuildIndex(int32_t running_total) {
+    BuildIndexOfNames(dir.dos(), running_total, settings, element, block);
+  }
+
+  // The lines of the screen from the index title on.
+  static std::vector<std::string> IndexOnScreen() {
+    std::vector<std::string> lines = ScreenLines();
+    auto title = std::find(lines.begin(), lines.end(), std::string(34, ' ') + "Index of Names");
+    if (title == lines.end()) return {};
+    std::vector<std::string> index(title + 2, lines.end());
+    while (!index.empty() && index.back().empty()) index.pop_back();
+    return index;
+  }
+
+  ElementBuffer element{};
+  SupportBlock block;
+};
+
+TEST_F(IndexOfNamesTest, TheReportFileGetsTheTitleAndTheSortedLines) {
+  settings.Destination = 3;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  WriteIndexLines(kIndexLines);
+  BuildIndex(static_cast<int32_t>(kIndexLines.size()));
+  FinishReport(dir.dos(), settings);
+  test::ExpectGolden("index_report_file.txt", ReportFileText());
+  EXPECT_FALSE(dir.Exists("KR.IDX"));
+}
+
+TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
+  family.Person("Mary", "Jones", 'F');
+  family.Person("Tom", "Jones", 'M', "1950");
+  family.Person("Kim", "Adams", ' ');
+  WriteDatabase();
+  settings.Destination = 2;
+  settings.LeftMargin = 3;
+  settings.Compressed = -1;
+  settings.CompressOffCodes = {27, 'P', 18, 255, 255};
+  settings.CompressOffCount = 2;
+  settings.LineCount = 7;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  IndexFileLine("JONES, Mary - INDEX BASED ON THIS INDIVIDUAL<<<");
+  WriteWorkFile("CHILDREN.DAT", {2, 3});
+  int32_t running_total = 1;
+  IndividualRecord record;
+  SeenFlags seen(4, 0);
+  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", record, settings, seen);
+  BuildIndex(running_total);
+  EXPECT_EQ(settings.LineCount, 6 + 3);
+  FinishReport(dir.dos(), settings);
+  test::ExpectGolden("index_printer.txt", PrinterText());
+
+  // The screen shows the title and the same lines.
+  EXPECT_EQ(IndexOnScreen(),
+            std::vector<std::string>({"ADAMS, Kim - s?", "JONES, Mary - INDEX BASED ON THIS "
+                                      "INDIVIDUAL<<<", "JONES, Tom - s"}));
+}
+
+TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileIndexesWhatIsThere) {
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  WriteIndexLines({"WEST, Bo - s", "EAST, Al - d"});
+  BuildIndex(5);
+  EXPECT_EQ(IndexOnScreen(), std::vector<std::string>({"EAST, Al - d", "WEST, Bo - s"}));
+  FinishReport(dir.dos(), settings);
+
+  // No KR.IDX at all, as after a deleted starting individual: an empty index.
+  ClearScreen();
+  BuildIndex(0);
+  BuildIndex(3);
+  const std::string title_block = "\n" + std::string(34, ' ') + "Index of Names\n\n";
+  EXPECT_EQ(ScreenRows(7), title_block + title_block + "\n");
+  FinishReport(dir.dos(), settings);
+}
+
+TEST_F(IndexOfNamesTest, EveryReportOfALongRunGetsItsIndexWithOrWithoutExpandedMemory) {
+  for (int32_t expanded_kb : {16384, 0}) {
+    SetExpandedMemorySize(expanded_kb);
+    for (int report = 0; report < 12; ++report) {
+      SCOPED_TRACE(testing::Message() << expanded_kb << " KB, report " << report);
+      ClearScreen();
+      ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+      WriteIndexLines({"B - s", "A - d"});
+      BuildIndex(2);
+      FinishReport(dir.dos(), settings);
+      EXPECT_EQ(IndexOnScreen(), std::vector<std::string>({"A - d", "B - s"}));
+    }
+  }
+}
+
+TEST_F(IndexOfNamesTest, FinishReportRemovesEveryWorkFileAndLeavesTheDatabase) {
+  family.Person("Mary", "Jones", 'F');
+  WriteDatabase();
+  const std::string individuals = dir.Read("INDIV2.DAT");
+  settings.Destination = 2;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  for (const char* name : kWorkFiles) {
+    if (std::string(name) != "KR.IDX") dir.Write(name, " 1 \r\n");
+  }
+  FinishReport(dir.dos(), settings);
+  for (const char* name : kWorkFiles) EXPECT_FALSE(dir.Exists(name)) << name;
+  EXPECT_EQ(dir.Read("INDIV2.DAT"), individuals);
+  // A report stopped before its index still ejects the page.
+  EXPECT_EQ(PrinterText(), "<12>\n");
+}
+
+// The failures end the program; the child hands its screen lines back on standard error.
+class IndexFailureTest : public IndexOfNamesTest {
+ protected:
+  static void ReportScreenLinesOnExit() {
+    static std::string transcript;
+    SetLineTranscript([](std::string_view line) { transcript += std::string(line) + "\n"; });
+    AddExitCleanup([] { std::fputs(transcript.c_str(), stderr); });
+  }
+
+  void StartWithIndexLines() {
+    ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+    WriteIndexLines({"B - s", "A - d"});
+    dir.Write("PARENTS.DAT", " 1 \r\n");
+  }
+
+  void ExpectNoWorkFiles() {
+    for (const char* name : kWorkFiles) EXPECT_FALSE(dir.Exists(name)) << name;
+  }
+};
+
+TEST_F(IndexFailureTest, NoMemoryForTheArrayEndsTheProgramWithTheMessage) {
+  StartWithIndexLines();
+  EXPECT_EXIT(
+      {
+        ReportScreenLinesOnExit();
+        SetExpandedMemorySize(0);
+        RefuseConventionalBlocks(true);
+        BuildIndex(2);
+      },
+      testing::ExitedWithCode(1),
+      "An error occurred while creating the array for the index\\.\n"
+      "Error was lack of memory, both EMS and RAM\\.\n\n"
+      "You did not have sufficient memory to load all your names\\.\n\n"
+      "Contact the author for help:\n\n"
+      "Kindrex maintainers\n"
+      "see the README of your copy for where to report problems\n");
+  ExpectNoWorkFiles();
+}
+
+TEST_F(IndexFailureTest, NoFreeArraySlotGivesTheCodeOfTheFailure) {
+  StartWithIndexLines();
+  EXPECT_EXIT(
+      {
+        ReportScreenLinesOnExit();
+        SupportBlock taken;
+        taken.ElementSize = 80;
+        taken.KindOrKeyPosition = 1;
+        taken.CountOrFirst = 1;
+        while (ArrayCreate(element, taken) > 0) {
+        }
+        BuildIndex(2);
+      },
+      testing::ExitedWithCode(1),
+      "An error occurred while creating the array for the index\\.\n"
+      "Error was-4 \n\nContact the author for help:\n");
+  ExpectNoWorkFiles();
+}
+
+TEST_F(IndexFailureTest, ARefusedMappingDuringTheSortEndsTheProgramAfterAKey) {
+  StartWithIndexLines();
+  EXPECT_EXIT(
+      {
+        ReportScreenLinesOnExit();
+        HeadlessPresenter presenter;
+        presenter.Key(13);
+        SetPresenter(&presenter);
+        // Filling the one page and storing the two lines map; the sort's first mapping fails.
+        RefuseExpandedMappingsAfter(3);
+        BuildIndex(2);
+      },
+      testing::ExitedWithCode(1), "Insufficient workspace allocated\\.\n\nHit any key to continue\\.\n");
+  ExpectNoWorkFiles();
+}
+
+}  // namespace
+}  // namespace kr
