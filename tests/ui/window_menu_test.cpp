@@ -286,7 +286,7 @@ TEST_F(WindowMenuTest, MouseClicksSelectInsideTheItemRowsOnly) {
   const Case cases[] = {
       {11, 21, 3},   // the blank left margin
       {13, 30, 5},
-      {9, 55, 1},    // the last column of the mouse region, Left + width
+      {9, 56, 1},    // the last column of the mouse region, Left + width
       {10, 20, -1},  // the left frame
       {8, 30, -1},   // the top frame with the title
       {14, 30, -1},  // the bottom frame
