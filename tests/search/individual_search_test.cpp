@@ -87,8 +87,11 @@ TEST_F(IndividualSearchTest, ASurnameInLowerCaseOffersEverySmithInRinOrderDelete
   EXPECT_EQ(Search(), 6);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(4), Offer(6)}));
   EXPECT_EQ(record_.Given1, FindName(database_.dos(), "TOM"));
-  // The accepted individual is shown in the form.
+  // The accepted individual is shown in the form, the question in the message colours.
   EXPECT_EQ(ScreenLines()[2].substr(0, 14), "Surname: Smith");
+  EXPECT_EQ(CellAt(3, 10).bg, kNormalBg);
+  EXPECT_EQ(CellAt(23, 1).fg, kMessageFg);
+  EXPECT_EQ(CellAt(23, 1).bg, kMessageBg);
 }
 
 TEST_F(IndividualSearchTest, SexMatchesItsCapitalAndContinuingPrintsTheAnswer) {
