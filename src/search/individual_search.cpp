@@ -151,8 +151,9 @@ int32_t LastRinToScan(std::string_view directory) {
   std::error_code error;
   auto size = std::filesystem::file_size(HostPath(std::string(directory) + "INDIV2.DAT"), error);
   if (error) return count;
-  // The last RIN with any of its bytes in the file.
-  auto present = size == 0 ? 0 : (size - 1) / kIndividualRecordSize;
+  // The last RIN whose whole record is in the file, after the header record; a record cut short
+  // reads as empty and is no individual to offer.
+  uintmax_t present = size < kIndividualRecordSize ? 0 : size / kIndividualRecordSize - 1;
   return present < static_cast<uintmax_t>(count) ? static_cast<int32_t>(present) : count;
 }
 

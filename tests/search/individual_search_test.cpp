@@ -197,8 +197,8 @@ TEST_F(IndividualSearchTest, AnEmptyDatabaseEndsWithZeroAtOnce) {
 }
 
 TEST_F(IndividualSearchTest, ATruncatedFileIsScannedOnlyAsFarAsItGoes) {
-  // The header still counts six individuals; only RINs 1 to 3 are left.
-  std::filesystem::resize_file(database_.path() + "/INDIV2.DAT", 4 * kIndividualRecordSize);
+  // The header still counts six individuals; RINs 1 to 3 are left whole, RIN 4 in part.
+  std::filesystem::resize_file(database_.path() + "/INDIV2.DAT", 4 * kIndividualRecordSize + 50);
   ForgetCachedDatabaseFiles();
   Keys({kKeyF1, 'n', 'y', 'n', 'y', 'n', 'y'});
   EXPECT_EQ(Search(), 0);
