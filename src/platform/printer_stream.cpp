@@ -55,7 +55,7 @@ bool OpenStream() {
   if (spec.front() == '|') {
     std::string command = spec.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos) {
-      Fail("the printer command is empty");
+      Fail("the command is empty");
       return false;
     }
     // The command's own output would land on the report screen; a dead command must give a
@@ -66,7 +66,7 @@ bool OpenStream() {
     g_printer.stream = ::popen(quiet.c_str(), "w");
     if (!g_printer.stream) {
       std::signal(SIGPIPE, g_printer.previous_sigpipe);
-      Fail(std::string("cannot start ") + command + ": " + std::strerror(errno));
+      Fail(std::string("cannot start it (") + std::strerror(errno) + ")");
       return false;
     }
     g_printer.is_pipe = true;
@@ -78,7 +78,7 @@ bool OpenStream() {
   }
   g_printer.stream = std::fopen(spec.c_str(), "ab");
   if (!g_printer.stream) {
-    Fail(spec + ": " + std::strerror(errno));
+    Fail(std::strerror(errno));
     return false;
   }
   g_printer.is_pipe = false;
@@ -104,7 +104,7 @@ bool WritePrinterBytes(std::string_view bytes) {
   if (!g_printer.stream && !OpenStream()) return false;
   if (bytes.empty()) return true;
   if (std::fwrite(bytes.data(), 1, bytes.size(), g_printer.stream) != bytes.size()) {
-    Fail(std::string("the printer stopped taking output: ") + std::strerror(errno));
+    Fail(std::string("stopped taking output (") + std::strerror(errno) + ")");
     return false;
   }
   return true;
@@ -122,11 +122,13 @@ bool ClosePrinter() {
       std::signal(SIGPIPE, g_printer.previous_sigpipe);
       if (ok && (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
         ok = false;
-        g_printer.problem = "the printer command " + PrinterSpec().substr(1) + " failed";
+        g_printer.problem = WIFEXITED(status)
+                                ? "command failed (status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                : std::string("command failed");
       }
     } else if (std::fclose(g_printer.stream) != 0 && ok) {
       ok = false;
-      g_printer.problem = PrinterSpec() + ": " + std::strerror(errno);
+      g_printer.problem = std::strerror(errno);
     }
     g_printer.stream = nullptr;
   }

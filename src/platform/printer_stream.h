@@ -15,7 +15,7 @@ void SetPrinterSpec(std::string spec);
 const std::string& PrinterSpec();
 
 // Sends bytes exactly as given. False when the printer cannot be opened or written;
-// PrinterProblem() then tells why.
+// PrinterProblem() then tells why in a few words, without the printer's name.
 bool WritePrinterBytes(std::string_view bytes);
 bool PrinterFailed();
 std::string PrinterProblem();

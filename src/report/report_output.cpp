@@ -31,10 +31,19 @@ ReportOutputState g_output;
 // A name too long for the message row keeps its end, which tells most about it.
 std::string MessageWithName(std::string_view before, std::string_view name,
                             std::string_view after) {
-  const size_t room = kScreenColumns - before.size() - after.size();
+  constexpr size_t kShortest = 12;
+  const size_t fixed = before.size() + after.size();
   std::string shown(name);
-  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  if (fixed + shown.size() > kScreenColumns && shown.size() > kShortest) {
+    const size_t room = fixed + kShortest < kScreenColumns ? kScreenColumns - fixed : kShortest;
+    shown = "..." + shown.substr(shown.size() - (room - 3));
+  }
   return std::string(before) + shown + std::string(after);
+}
+
+std::string PrinterMessage(std::string_view after) {
+  if (PrinterSpec().empty()) return "Printer: " + PrinterProblem() + std::string(after);
+  return MessageWithName("Printer ", PrinterSpec(), ": " + PrinterProblem() + std::string(after));
 }
 
 // Row 23 in the message colours; the cursor and colours come back so that the report's own
@@ -126,7 +135,7 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowOutputMessage("Printer: " + PrinterProblem() + ". The report goes on to the screen.");
+  ShowOutputMessage(PrinterMessage("; report on screen only."));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -153,7 +162,7 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowOutputMessage("Printer: " + PrinterProblem() + ".");
+    ShowOutputMessage(PrinterMessage("."));
   }
   g_output.printer_problem_shown = false;
   if (g_output.cleanup_id != 0) RemoveExitCleanup(g_output.cleanup_id);

@@ -1,0 +1,153 @@
+#include "report/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/printer_stream.h"
+#include "report/index_of_names.h"
+#include "report_test_support.h"
+
+namespace kr {
+namespace {
+
+class ReportOutputTest : public test::ReportFixture {
+ protected:
+  static std::string MessageRow() { return ScreenLines()[22]; }
+  static bool MessageColours() { return CellAt(23, 1).fg == 14 && CellAt(23, 1).bg == 4; }
+  // Refuses every open of the named file.
+  void RefuseFile(const std::string& name) {
+    SetFileFailureHook([name](FileOp, const std::string& path) {
+      return std::filesystem::path(path).filename() == name;
+    });
+  }
+};
+
+TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
+  settings.Destination = 3;
+  dir.Write("PRINT.DAT", "an earlier report\r\n");
+  dir.Write("KR.IDX", "LEFT, Over - s\r\n");
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  ReportFileLine("Relatives of Ann");
+  ReportFileLine("");
+  ReportFileLine("\x82\xE1\xFF");  // CP437 bytes go out unchanged
+  IndexFileLine("ANN, - s");
+  CloseReportFiles();
+  EXPECT_EQ(dir.Read("PRINT.DAT"), "an earlier report\r\nRelatives of Ann\r\n\r\n\x82\xE1\xFF\r\n");
+  EXPECT_EQ(dir.Read("KR.IDX"), "ANN, - s\r\n");
+  EXPECT_FALSE(ReportOutputFailed());
+}
+
+TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMessage) {
+  const struct {
+    const char* refused;
+    const char* message_start;
+  } cases[] = {{"KR.IDX", "KR.IDX cannot be written in "},
+               {"PRINT.DAT", "The report file "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    ClearScreen();
+    settings.Destination = 3;
+    dir.Write("PARENTS.DAT", " 1 \r\n");
+    RefuseFile(c.refused);
+    EXPECT_FALSE(StartReportOutput(dir.dos(), settings));
+    EXPECT_TRUE(ReportOutputFailed());
+    EXPECT_EQ(MessageRow().rfind(c.message_start, 0), 0u) << MessageRow();
+    EXPECT_TRUE(MessageColours());
+    ReportFileLine("lost quietly");
+    IndexFileLine("lost quietly");
+    SetFileFailureHook({});
+    FinishReport(dir.dos(), settings);
+    EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
+    EXPECT_FALSE(dir.Exists("KR.IDX"));
+    std::filesystem::remove(dir.path() + "/PRINT.DAT");
+  }
+}
+
+TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
+  settings.Destination = 3;
+  settings.OutputFile = "/dev/full";
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  for (int i = 0; i < 5000 && !ReportOutputFailed(); ++i) ReportFileLine("a line of the report");
+  CloseReportFiles();
+  EXPECT_TRUE(ReportOutputFailed());
+  EXPECT_EQ(MessageRow(), "The report file /dev/full cannot be written; the report ends.");
+  EXPECT_EQ(ReportOutputProblem(), MessageRow());
+}
+
+TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoesOn) {
+  const std::string printer = dir.path() + "/spool/printer.out";
+  SetPrinterSpec(printer);
+  settings.Destination = 2;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  ScreenLine("Relatives of Ann");
+  PrinterLine(settings, "Relatives of Ann");
+  EXPECT_EQ(MessageRow().rfind("Printer ...", 0), 0u) << MessageRow();
+  EXPECT_NE(MessageRow().find("/spool/printer.out: No such file or directory; report on screen"),
+            std::string::npos)
+      << MessageRow();
+  EXPECT_TRUE(MessageColours());
+  EXPECT_FALSE(ReportOutputFailed());
+  EXPECT_EQ(ScreenLines()[0], "Relatives of Ann");
+
+  // Not tried again within the report, even once the printer could be opened.
+  std::filesystem::create_directory(dir.path() + "/spool");
+  ClearScreen();
+  PrinterLine(settings, "next line");
+  EndReportOutput();
+  EXPECT_FALSE(std::filesystem::exists(printer));
+  EXPECT_EQ(MessageRow(), "");
+
+  // The next report tries again.
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  PrinterLine(settings, "second report");
+  EndReportOutput();
+  EXPECT_EQ(dir.Read("spool/printer.out"), "second report\r\n");
+}
+
+TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
+  SetPrinterSpec("|cat > '" + dir.path() + "/piped.out'");
+  settings.Destination = 2;
+  settings.LeftMargin = 2;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  PrinterLine(settings, "line");
+  PrinterLine(settings, "");
+  PrinterBytes("\f");
+  EndReportOutput();
+  EXPECT_EQ(dir.Read("piped.out"), "  line\r\n\r\n\f");
+  EXPECT_EQ(MessageRow(), "");
+}
+
+TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
+  const struct {
+    std::string spec;
+    std::string message_part;
+  } cases[] = {
+      {"|exit 3", "Printer |exit 3: stopped taking output (Broken pipe); report on screen only."},
+      {"", "Printer: no printer is set up; report on screen only."},
+      {"|  ", "Printer |  : the command is empty; report on screen only."},
+      {dir.path() + "/INDIV2.DAT", "a database file is never printed to; report on screen"}, 
+  };
+  const std::string lots(1 << 20, 'x');  // more than a pipe holds once its reader is gone
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    ClearScreen();
+    SetPrinterSpec(c.spec);
+    ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+    PrinterBytes(lots);
+    EndReportOutput();
+    EXPECT_NE(MessageRow().find(c.message_part), std::string::npos) << MessageRow();
+  }
+  EXPECT_FALSE(dir.Exists("INDIV2.DAT"));
+
+  // A command that takes everything and then fails is reported when the report ends.
+  ClearScreen();
+  SetPrinterSpec("|cat >/dev/null; exit 4");
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  PrinterBytes("page");
+  EndReportOutput();
+  EXPECT_EQ(MessageRow(), "Printer |cat >/dev/null; exit 4: command failed (status 4).");
+}
+
+}  // namespace
+}  // namespace kr
