@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "paf/family_builder.h"
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 
@@ -57,5 +60,20 @@ void ExpectGoldenScreen(const std::string& name) {
 }
 
 std::string ScreenRow(int row) { return ScreenLines().at(static_cast<size_t>(row - 1)); }
+
+std::string ScreenSlice(int row, int column, int length) {
+  return Cp437ToUtf8(RowText(row).substr(static_cast<size_t>(column - 1),
+                                         static_cast<size_t>(length)));
+}
+
+void WriteFamilyDatabase(const std::string& host_directory) {
+  std::filesystem::create_directories(host_directory);
+  FamilyBuilder family;
+  const int32_t john = family.Person("John", "Smith", 'M', "1820", "1890");
+  const int32_t mary = family.Person("Mary", "Jones", 'F', "1825");
+  family.Marry(john, mary,
+               {family.Person("Ann", "Smith", 'F', "1850"), family.Person("Tom", "Smith", 'M')});
+  ASSERT_TRUE(family.Write(host_directory));
+}
 
 }  // namespace kr::test

@@ -44,5 +44,11 @@ void ExpectGoldenScreen(const std::string& name);
 
 // Row text as UTF-8, trailing blanks removed.
 std::string ScreenRow(int row);
+// length cells of row from column on, as UTF-8, blanks kept.
+std::string ScreenSlice(int row, int column, int length);
+
+// A small family written by the PAF writer into host_directory (created when missing):
+// 1 John Smith and 2 Mary Jones, married, with 3 Ann Smith and 4 Tom Smith.
+void WriteFamilyDatabase(const std::string& host_directory);
 
 }  // namespace kr::test

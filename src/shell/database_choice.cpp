@@ -1,0 +1,128 @@
+#include "shell/database_choice.h"
+
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "shell/dos_text.h"
+#include "shell/recent_directories.h"
+#include "support/dos_services.h"
+#include "ui/keyboard.h"
+#include "ui/title_screen.h"
+
+namespace kr {
+namespace {
+
+constexpr std::string_view kTitle = " Where is the PAF database located? ";
+// With the window at column 20, an item of more characters would reach past column 80.
+constexpr size_t kWidestItem = 57;
+
+std::string PaddedText(std::string_view text, size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+std::string TailWithoutLeadingBlanks(std::string_view command_tail) {
+  const size_t start = command_tail.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string()
+                                         : UpperCaseText(command_tail.substr(start));
+}
+
+// A directory text always ends with "\"; a host-style final "/" becomes that "\", so that the
+// same directory typed either way is one entry of the recent list.
+std::string AsDirectoryText(std::string text) {
+  if (!text.empty() && text.back() == '/') text.pop_back();
+  if (text.empty() || text.back() != '\\') text += '\\';
+  return text;
+}
+
+void SayTryAgain(std::string_view first_line) {
+  ClearScreen();
+  PrintLine(first_line);
+  PrintLine();
+  PrintLine("Hit any key to try again.");
+  WaitKey();
+  ClearScreen();
+}
+
+// The menu text of a recent directory. One too long for the window on the screen shows its
+// tail behind "...": the end of a path tells directories apart better than its start.
+std::string RecentDirectoryItem(size_t number, std::string_view directory) {
+  std::string item = std::to_string(number) + ". ";
+  const size_t room = kWidestItem - item.size();
+  if (directory.size() <= room) return item + std::string(directory);
+  return item + "..." + std::string(directory.substr(directory.size() - (room - 3)));
+}
+
+// What the database window gave: a candidate directory, or the wish to leave.
+struct WindowChoice {
+  bool leave = false;
+  std::string candidate;
+};
+
+WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBlock& block,
+                            const std::vector<std::string>& recent) {
+  std::vector<std::string> items;
+  items.push_back(PaddedText("1. Open a database", 28));
+  for (size_t k = 0; k < recent.size(); ++k) items.push_back(RecentDirectoryItem(k + 2, recent[k]));
+  items.push_back(PaddedText("0. Return to system", 29));
+  WindowMenu(window, items, kTitle, hint, block);
+  const int position = window.Selection;
+  if (position == 1) {
+    LocateCursor(18, 25);
+    const std::string answer = ReadLine("Location of PAF database: ");
+    LocateCursor(18, 25);
+    SetColours(7, 1);
+    PrintText(std::string(80, ' '));
+    return {false, AsDirectoryText(UpperCaseText(answer))};
+  }
+  if (position >= 2 && position <= static_cast<int>(recent.size()) + 1) {
+    return {false, recent[static_cast<size_t>(position - 2)]};
+  }
+  return {true, {}};
+}
+
+}  // namespace
+
+std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
+                           std::string_view command_tail, std::string_view program_path) {
+  window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
+  const std::string tail = TailWithoutLeadingBlanks(command_tail);
+  bool use_tail = !tail.empty();
+  for (;;) {
+    std::string candidate;
+    if (!use_tail) {
+      ShowTitleScreen();
+      if (program_path.empty()) FailProgram("Failed to find original directory");
+    }
+    // The command tail updates the list too, so a directory given on the command line is
+    // offered later in the menu; without a program path it simply goes unlisted.
+    const std::string list_file = program_path.empty() ? std::string()
+                                                       : RecentListFile(program_path);
+    std::vector<std::string> recent = ReadRecentDirectories(list_file);
+    if (use_tail) {
+      candidate = AsDirectoryText(tail);
+    } else {
+      WindowChoice choice = ChooseInWindow(window, hint, block, recent);
+      if (choice.leave) return {};
+      candidate = std::move(choice.candidate);
+    }
+    if (!DirExists(candidate)) {
+      SayTryAgain("The directory you have selected does not exist.");
+      use_tail = false;
+      continue;
+    }
+    if (!FileExists(candidate + "NAME2.DAT")) {
+      SayTryAgain("The directory you have selected does not contain NAME2.DAT.");
+      use_tail = false;
+      continue;
+    }
+    MoveToFront(recent, candidate);
+    WriteRecentDirectories(list_file, recent);
+    return candidate;
+  }
+}
+
+}  // namespace kr

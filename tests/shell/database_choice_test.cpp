@@ -1,0 +1,250 @@
+#include "shell/database_choice.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/temp_directory.h"
+#include "platform/input.h"
+#include "shell/dos_text.h"
+#include "shell/recent_directories.h"
+#include "shell/shell_menu.h"
+#include "shell_test_support.h"
+
+namespace kr {
+namespace {
+
+TEST(MoveToFront, KeepsTheOthersInOrderAndAtMostEight) {
+  const std::vector<std::string> eight = {"A\\", "B\\", "C\\", "D\\", "E\\", "F\\", "G\\", "H\\"};
+  const struct {
+    const char* name;
+    std::vector<std::string> before;
+    std::string candidate;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"into an empty list", {}, "A\\", {"A\\"}},
+      {"already first", {"A\\", "B\\"}, "A\\", {"A\\", "B\\"}},
+      {"third moves to the front", {"A\\", "B\\", "C\\", "D\\", "E\\"}, "C\\",
+       {"C\\", "A\\", "B\\", "D\\", "E\\"}},
+      {"new with seven grows to eight",
+       {eight.begin(), eight.end() - 1},
+       "Z\\",
+       {"Z\\", "A\\", "B\\", "C\\", "D\\", "E\\", "F\\", "G\\"}},
+      {"new with eight drops the eighth", eight, "Z\\",
+       {"Z\\", "A\\", "B\\", "C\\", "D\\", "E\\", "F\\", "G\\"}},
+      {"last of eight moves up", eight, "H\\",
+       {"H\\", "A\\", "B\\", "C\\", "D\\", "E\\", "F\\", "G\\"}},
+      {"comparison is exact", {"A\\"}, "a\\", {"a\\", "A\\"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> recent = c.before;
+    MoveToFront(recent, c.candidate);
+    EXPECT_EQ(recent, c.after);
+  }
+}
+
+// The program sits in <root>/bin, so its list is <root>/bin/KINREL.CFG; databases live in
+// directories of their own below root.
+class ChooseDatabaseTest : public ::testing::Test {
+ protected:
+  ChooseDatabaseTest() { std::filesystem::create_directories(root_.path() + "/bin"); }
+
+  std::string Database(const std::string& name) {
+    test::WriteFamilyDatabase(root_.path() + "/" + name);
+    return UpperCaseText(root_.path() + "/" + name + "\\");
+  }
+  void WriteList(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    root_.Write("bin/KINREL.CFG", text);
+  }
+  std::string ListFile() { return root_.Read("bin/KINREL.CFG"); }
+  std::string Run(std::string_view tail = {}) {
+    std::string chosen = "(left waiting)";
+    test::RunUntilWaiting([&] {
+      chosen = ChooseDatabase(window_, kMenuHint, block_, tail, program_path_);
+    });
+    return chosen;
+  }
+
+  test::ScriptedScreen screen_;
+  test::TempDirectory root_;
+  std::string program_path_ = root_.path() + "/bin/kinrel";
+  MenuWindow window_ = StartupMenuWindow();
+  SupportBlock block_;
+};
+
+TEST_F(ChooseDatabaseTest, ShowsTheRecentDirectoriesInTheWindow) {
+  WriteList({"C:\\PAF\\FAMILY\\", "d:\\genealogy", "\\SMITHS\\"});
+  EXPECT_EQ(Run(), "(left waiting)");
+  test::ExpectGoldenScreen("database_window");
+  EXPECT_EQ(window_.Left, 20);
+  EXPECT_EQ(window_.Top, 8);
+}
+
+TEST_F(ChooseDatabaseTest, TypedDirectoryIsTakenInUpperCaseAndListedFirst) {
+  const std::string database = Database("family");
+  WriteList({"C:\\OLD\\"});
+  screen_.keys().Type("1");
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenSlice(18, 25, 27), "Location of PAF database:  ");
+    screen_.keys().Type(root_.path() + "/family\r");  // lower case, without the final "\"
+  });
+  EXPECT_EQ(Run(), database);
+  EXPECT_EQ(ListFile(), database + "\r\nC:\\OLD\\\r\n");
+}
+
+TEST_F(ChooseDatabaseTest, ChoosingTheThirdMovesItToTheFront) {
+  const std::string database = Database("third");
+  WriteList({"C:\\FIRST\\", "C:\\SECOND\\", database, "C:\\FOURTH\\", "C:\\FIFTH\\"});
+  screen_.keys().Type("4");
+  EXPECT_EQ(Run(), database);
+  EXPECT_EQ(ListFile(),
+            database + "\r\nC:\\FIRST\\\r\nC:\\SECOND\\\r\nC:\\FOURTH\\\r\nC:\\FIFTH\\\r\n");
+}
+
+TEST_F(ChooseDatabaseTest, ATwelveLineListShowsAndKeepsItsFirstEight) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 12; ++i) lines.push_back("c:\\dir" + std::to_string(i));
+  WriteList(lines);
+  const std::string database = Database("family");
+  screen_.keys().Type("1");
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenSlice(17, 19, 42), "▓║ 9. C:\\DIR8\\                          ║▓");
+    EXPECT_EQ(test::ScreenSlice(18, 25, 27), "Location of PAF database:  ");
+    screen_.keys().Type(database + "\r");
+  });
+  EXPECT_EQ(Run(), database);
+  std::string expected = database + "\r\n";
+  for (int i = 1; i <= 7; ++i) expected += "C:\\DIR" + std::to_string(i) + "\\\r\n";
+  EXPECT_EQ(ListFile(), expected);
+}
+
+TEST_F(ChooseDatabaseTest, EmptyAnswerIsTheRootAndIsTestedLikeAnyOther) {
+  screen_.keys().Type("1\r");
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "The directory you have selected does not contain NAME2.DAT.");
+    EXPECT_EQ(test::ScreenRow(2), "");
+    EXPECT_EQ(test::ScreenRow(3), "Hit any key to try again.");
+    screen_.keys().Type("x");
+  });
+  EXPECT_EQ(Run(), "(left waiting)");
+  EXPECT_EQ(test::ScreenSlice(8, 20, 40), "╔═ Where is the PAF database located? ═╗");
+  EXPECT_FALSE(root_.Exists("bin/KINREL.CFG"));
+}
+
+TEST_F(ChooseDatabaseTest, MissingDirectoryIsSaidAndTheListStaysAsItWas) {
+  WriteList({root_.path() + "/gone"});
+  screen_.keys().Type("2");
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "The directory you have selected does not exist.");
+    EXPECT_EQ(test::ScreenRow(3), "Hit any key to try again.");
+    screen_.keys().Key(kKeyF1);
+  });
+  screen_.AtWait([&] { screen_.keys().Type("0"); });
+  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(ListFile(), root_.path() + "/gone\r\n");
+}
+
+TEST_F(ChooseDatabaseTest, EscAndReturnToSystemLeave) {
+  screen_.keys().Key(kKeyEsc);
+  EXPECT_EQ(Run(), "");
+  screen_.keys().Type("0");
+  EXPECT_EQ(Run(), "");
+}
+
+TEST_F(ChooseDatabaseTest, CommandTailIsTriedFirstAndListed) {
+  const std::string database = Database("family");
+  EXPECT_EQ(Run("  " + root_.path() + "/family/"), database);
+  EXPECT_EQ(ListFile(), database + "\r\n");
+}
+
+TEST_F(ChooseDatabaseTest, CommandTailThatFailsLeadsToTheWindow) {
+  const std::string database = Database("family");
+  screen_.keys().Type(" ");  // the "does not contain NAME2.DAT" message
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenSlice(9, 20, 20), "║ 1. Open a database");
+    screen_.keys().Type("1" + database + "\r");
+  });
+  EXPECT_EQ(Run(root_.path()), database);
+}
+
+TEST_F(ChooseDatabaseTest, LongDirectoriesAreShortenedOnScreenAndUsedWhole) {
+  const std::string name = std::string(40, 'a') + "/" + std::string(40, 'b') + "/family";
+  const std::string database = Database(name);
+  ASSERT_GT(database.size(), 100u);
+  WriteList({database});
+  screen_.AtWait([&] {
+    const std::string tail = database.substr(database.size() - 51);
+    EXPECT_EQ(test::ScreenSlice(10, 20, 61), "║ 2. ..." + tail + " ║");
+    screen_.keys().Type("2");
+  });
+  EXPECT_EQ(Run(), database);
+  EXPECT_EQ(ListFile(), database + "\r\n");
+}
+
+TEST_F(ChooseDatabaseTest, ListThatIsNotTextDoesNoHarm) {
+  root_.Write("bin/KINREL.CFG", std::string("\x00\x01\xff\r\n\x1b[2J", 9) +
+                                    std::string(100000, 'x'));
+  EXPECT_EQ(Run(), "(left waiting)");
+  EXPECT_EQ(test::ScreenSlice(11, 20, 9), "║ 3. ...X");
+}
+
+TEST_F(ChooseDatabaseTest, NoProgramPathEndsTheProgram) {
+  program_path_.clear();
+  EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "Failed to find original directory");
+}
+
+// XDG_CONFIG_HOME set for the life of the object, restored afterwards.
+class ConfigurationHome {
+ public:
+  explicit ConfigurationHome(const std::string& directory) {
+    if (const char* saved = std::getenv("XDG_CONFIG_HOME")) saved_ = saved;
+    ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+  }
+  ~ConfigurationHome() {
+    if (saved_) {
+      ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// The list must never become a database's printer configuration.
+TEST(RecentListFile, AvoidsADatabasesKinrelCfg) {
+  test::TempDirectory root;
+  test::WriteFamilyDatabase(root.path() + "/paf");
+  ConfigurationHome configuration(root.path() + "/config");
+  const std::string beside_database = RecentListFile(root.path() + "/paf/kinrel");
+  const std::string other_name = RecentListFile(root.path() + "/paf/kinrel-dev");
+  EXPECT_EQ(beside_database, root.path() + "/config/kinrel/KINREL.CFG");
+  EXPECT_EQ(other_name, root.path() + "/paf/KINREL-DEV.CFG");
+  ASSERT_TRUE(WriteRecentDirectories(beside_database, {"C:\\PAF\\"}));
+  EXPECT_EQ(root.Read("config/kinrel/KINREL.CFG"), "C:\\PAF\\\r\n");
+  EXPECT_FALSE(root.Exists("paf/KINREL.CFG"));
+}
+
+TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsReadOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+  test::TempDirectory root;
+  std::filesystem::create_directories(root.path() + "/bin");
+  ::chmod((root.path() + "/bin").c_str(), 0555);
+  ConfigurationHome configuration(root.path() + "/config");
+  EXPECT_EQ(RecentListFile(root.path() + "/bin/kinrel"),
+            root.path() + "/config/kinrel/KINREL.CFG");
+  ::chmod((root.path() + "/bin").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace kr
