@@ -36,6 +36,9 @@ struct SortKey {
 struct SortRun {
   const ArraySlot* slot = nullptr;
   SortKey key;
+  // Page and place of an element come from a multiplication by this instead of a division:
+  // the divisions cost more than the comparisons themselves.
+  uint64_t page_reciprocal = 0;
   std::array<int64_t, 2> shown{-1, -1};
   std::array<char*, 2> window{};
   bool refused = false;
@@ -60,24 +63,43 @@ char* ShowInWindow(SortRun& run, int window, uint32_t page) {
   return run.window[window];
 }
 
+// The exact quotient and remainder of any 32-bit index by the elements per page, with one
+// 64-bit reciprocal (Lemire, Kaser and Kurz); a page of one element has no reciprocal.
+uint64_t PageReciprocal(uint32_t elements_per_page) {
+  return elements_per_page == 1 ? 0 : UINT64_MAX / elements_per_page + 1;
+}
+
+struct ElementPlace {
+  uint32_t page;
+  size_t offset;
+};
+
+ElementPlace Locate(const SortRun& run, int64_t index) {
+  const auto position = static_cast<uint32_t>(index);
+  const uint32_t per_page = run.slot->ElementsPerPage;
+  if (per_page == 1) return {position, 0};
+  const uint64_t fraction = run.page_reciprocal * position;
+  const auto page = static_cast<uint32_t>((static_cast<unsigned __int128>(run.page_reciprocal) * position) >> 64);
+  const auto within = static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * per_page) >> 64);
+  return {page, size_t{within} * run.slot->ElementSize};
+}
+
 // Both elements of a comparison or swap; false when a mapping was refused.
 bool ReachPair(SortRun& run, int64_t a, int64_t b, char*& first, char*& second) {
   const ArraySlot& slot = *run.slot;
-  const auto page_a = static_cast<uint32_t>(a / slot.ElementsPerPage);
-  const auto page_b = static_cast<uint32_t>(b / slot.ElementsPerPage);
-  const size_t offset_a = size_t(a % slot.ElementsPerPage) * slot.ElementSize;
-  const size_t offset_b = size_t(b % slot.ElementsPerPage) * slot.ElementSize;
+  const ElementPlace place_a = Locate(run, a);
+  const ElementPlace place_b = Locate(run, b);
   if (slot.Kind == kArrayConventional) {
-    first = slot.Block.get() + size_t{page_a} * kConventionalPageBytes + offset_a;
-    second = slot.Block.get() + size_t{page_b} * kConventionalPageBytes + offset_b;
+    first = slot.Block.get() + size_t{place_a.page} * kConventionalPageBytes + place_a.offset;
+    second = slot.Block.get() + size_t{place_b.page} * kConventionalPageBytes + place_b.offset;
     return true;
   }
-  char* page_of_a = ShowInWindow(run, 0, page_a);
+  char* page_of_a = ShowInWindow(run, 0, place_a.page);
   if (!page_of_a) return false;
-  char* page_of_b = page_b == page_a ? page_of_a : ShowInWindow(run, 1, page_b);
+  char* page_of_b = place_b.page == place_a.page ? page_of_a : ShowInWindow(run, 1, place_b.page);
   if (!page_of_b) return false;
-  first = page_of_a + offset_a;
-  second = page_of_b + offset_b;
+  first = page_of_a + place_a.offset;
+  second = page_of_b + place_b.offset;
   return true;
 }
 
@@ -144,14 +166,17 @@ void SwapElements(SortRun& run, int64_t a, int64_t b) {
   char* first = nullptr;
   char* second = nullptr;
   if (!ReachPair(run, a, b, first, second)) return;
-  char held[256];
-  for (uint32_t done = 0; done < run.slot->ElementSize;) {
-    const uint32_t chunk = std::min<uint32_t>(sizeof held, run.slot->ElementSize - done);
-    std::memcpy(held, first + done, chunk);
-    std::memcpy(first + done, second + done, chunk);
-    std::memcpy(second + done, held, chunk);
-    done += chunk;
+  const uint32_t size = run.slot->ElementSize;
+  uint32_t done = 0;
+  for (; done + 8 <= size; done += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, first + done, 8);
+    std::memcpy(&y, second + done, 8);
+    std::memcpy(first + done, &y, 8);
+    std::memcpy(second + done, &x, 8);
   }
+  for (; done < size; ++done) std::swap(first[done], second[done]);
 }
 
 void CombSort(SortRun& run, int64_t first, int64_t last) {
@@ -266,6 +291,7 @@ int16_t ArraySort(const SupportBlock& block) {
   SortRun run;
   run.slot = FindArraySlot(block.Handle);
   if (!run.slot || !ChooseKey(block, run.slot->ElementSize, run.key)) return -1;
+  run.page_reciprocal = PageReciprocal(run.slot->ElementsPerPage);
   const int64_t count = run.slot->ElementCount;
   const int64_t first = std::max<int64_t>(block.CountOrFirst, 0);
   const int64_t last = std::min<int64_t>(block.LastIndex, count - 1);
