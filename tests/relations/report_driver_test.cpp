@@ -1,0 +1,461 @@
+#include "relations/report_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/temp_directory.h"
+#include "paf/database_readers.h"
+#include "paf/family_builder.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/headless_presenter.h"
+#include "platform/printer_stream.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "relations/work_files.h"
+
+namespace kr {
+namespace {
+
+// Golden reports live beside this file as text with plain line ends. KR_REGENERATE_GOLDEN=1
+// rewrites them from what the program now produces; read every changed file before committing.
+std::string GoldenPath(const std::string& name) {
+  return std::string(KR_TEST_SOURCE_DIR) + "/relations/golden/" + name + ".txt";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
+std::string ReportFileAsText(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+    } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+      ADD_FAILURE() << "a line end other than CR LF at byte " << i;
+      text += bytes[i];
+    } else {
+      text += bytes[i];
+    }
+  }
+  return text;
+}
+
+void ExpectGolden(const std::string& name, const std::string& report_bytes) {
+  const std::string text = ReportFileAsText(report_bytes);
+  if (const char* regenerate = std::getenv("KR_REGENERATE_GOLDEN"); regenerate && *regenerate) {
+    std::filesystem::create_directories(std::filesystem::path(GoldenPath(name)).parent_path());
+    std::ofstream(GoldenPath(name), std::ios::binary) << text;
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(GoldenPath(name)))
+      << GoldenPath(name) << " is missing; run with KR_REGENERATE_GOLDEN=1 to write it";
+  EXPECT_EQ(text, ReadText(GoldenPath(name))) << "golden file " << GoldenPath(name);
+}
+
+// A headless presenter that presses a key once the screen has shown a text, as a user who
+// presses it while that section prints.
+class KeyOnceShown : public Presenter {
+ public:
+  explicit KeyOnceShown(std::string text) : text_(std::move(text)) {}
+  void Show(const VirtualScreen&, bool) override {
+    if (!pressed_) pressed_ = ScreenText().find(text_) != std::string::npos;
+  }
+  InputEvent Poll() override {
+    if (!pressed_ || delivered_) return {};
+    delivered_ = true;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.key_code = 'q';
+    return event;
+  }
+  void WaitForInput() override { throw ScriptExhausted("no key is scripted for this wait"); }
+  void Bell() override {}
+  int MouseButtons() override { return 0; }
+  bool Delivered() const { return delivered_; }
+
+ private:
+  std::string text_;
+  bool pressed_ = false;
+  bool delivered_ = false;
+};
+
+// Answers a wait for a key, and only a wait: a poll at a stop test finds nothing. Keeps the
+// message row as it was when the program waited.
+class KeyWhenWaitedFor : public Presenter {
+ public:
+  void Show(const VirtualScreen&, bool) override {}
+  InputEvent Poll() override {
+    if (!waiting_) return {};
+    waiting_ = false;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.key_code = 13;
+    return event;
+  }
+  void WaitForInput() override {
+    waiting_ = true;
+    ++waits_;
+    message_row_ = RowText(23);
+    message_colours_ = {CellAt(23, 1).fg, CellAt(23, 1).bg};
+  }
+  void Bell() override {}
+  int MouseButtons() override { return 0; }
+  int Waits() const { return waits_; }
+  const std::string& MessageRow() const { return message_row_; }
+  std::pair<int, int> MessageColours() const { return message_colours_; }
+
+ private:
+  bool waiting_ = false;
+  int waits_ = 0;
+  std::string message_row_;
+  std::pair<int, int> message_colours_;
+};
+
+class ReportDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixToday({2024, 3, 9});
+    SetPresenter(&presenter_);
+    ClearScreen();
+  }
+  void TearDown() override {
+    FixToday({0, 0, 0});
+    SetPresenter(nullptr);
+    SetFileFailureHook({});
+  }
+
+  void Write(const PafRecords& records) {
+    ASSERT_TRUE(WritePafRecords(dir_.path(), records));
+    settings_.DatabaseDirectory = dir_.dos();
+    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    settings_.Destination = 3;
+    settings_.OutputFile = dir_.dos() + "PRINT.DAT";
+  }
+  void Write(const FamilyBuilder& family) { Write(family.Records()); }
+
+  int Report(int32_t rin) {
+    return ReportRelatives(rin, record_, settings_, element_, block_);
+  }
+
+  void ExpectNoReportFilesLeft() {
+    for (std::string_view name : kReportFileNames) {
+      EXPECT_FALSE(dir_.Exists(std::string(name))) << name << " was left behind";
+    }
+  }
+
+  // Runs the report to the file and compares it with the golden text.
+  void ExpectReport(int32_t rin, const std::string& golden) {
+    ASSERT_EQ(Report(rin), 0);
+    ExpectGolden(golden, dir_.Read("PRINT.DAT"));
+    ExpectNoReportFilesLeft();
+  }
+
+  test::TempDirectory dir_;
+  HeadlessPresenter presenter_;
+  RunSettings settings_;
+  IndividualRecord record_;
+  ElementBuffer element_{};
+  SupportBlock block_;
+};
+
+TEST_F(ReportDriverTest, NoRelativesGivesTheHeadingAndAnIndexOfOne) {
+  FamilyBuilder family;
+  family.Person("Hermit", "Alone", 'M', "1900", "1980");
+  Write(family);
+  ExpectReport(1, "no_relatives");
+}
+
+// Parents both listed, a step-mother from the father's later marriage, no siblings, and the
+// walk goes on to the grandparents.
+TEST_F(ReportDriverTest, OnlyChild) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Olive", "Only", 'F', "1950");
+  int32_t father = family.Person("Oscar", "Only", 'M', "1920", "1990");
+  int32_t mother = family.Person("Opal", "Ash", 'F', "1922");
+  int32_t step_mother = family.Person("Orla", "Birch", 'F');
+  int32_t grandfather = family.Person("Otto", "Only", 'M', "1890");
+  int32_t grandmother = family.Person("Ona", "Cedar", 'F');
+  family.Marry(father, mother, {me});
+  family.Marry(father, step_mother);
+  family.Marry(grandfather, grandmother, {father});
+  Write(family);
+  ExpectReport(me, "only_child");
+}
+
+// Both wives under Spouse(s), all children under Children, the second wife's child by another
+// husband under Step-Children, and that husband nowhere.
+TEST_F(ReportDriverTest, TwiceMarriedWithStepChildren) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Walter", "Twice", 'M', "1900", "1970");
+  int32_t first_wife = family.Person("Wilma", "First", 'F');
+  int32_t second_wife = family.Person("Wanda", "Second", 'F');
+  int32_t her_first_husband = family.Person("Xavier", "Other", 'M');
+  int32_t son = family.Person("William", "Twice", 'M', "1925");
+  int32_t daughter = family.Person("Winifred", "Twice", 'F', "1930");
+  int32_t late_son = family.Person("Wesley", "Twice", 'M', "1945");
+  int32_t step_son = family.Person("Xander", "Other", 'M', "1935");
+  int32_t daughter_in_law = family.Person("Yvonne", "Inlaw", 'F');
+  int32_t grandchild = family.Person("Unsure", "Twice", 'U', "1950");
+  family.Marry(me, first_wife, {son, daughter});
+  family.Marry(her_first_husband, second_wife, {step_son});
+  family.Marry(me, second_wife, {late_son});
+  family.Marry(son, daughter_in_law, {grandchild});
+  Write(family);
+  ExpectReport(me, "twice_married");
+}
+
+// Cousins of the first and second degree, removed up and down, with their spouses.
+TEST_F(ReportDriverTest, CousinsWithRemovalsAndSpouses) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Carl", "Core", 'M', "1960");
+  int32_t father = family.Person("Frank", "Core", 'M');
+  int32_t mother = family.Person("Fay", "Mum", 'F');
+  int32_t grandfather = family.Person("George", "Core", 'M');
+  int32_t grandmother = family.Person("Gina", "Gran", 'F');
+  int32_t great_grandfather = family.Person("Harold", "Core", 'M');
+  int32_t great_grandmother = family.Person("Hilda", "Great", 'F');
+  int32_t uncle = family.Person("Ulrich", "Core", 'M');
+  int32_t aunt_by_marriage = family.Person("Ursula", "Wed", 'F');
+  int32_t cousin = family.Person("Colin", "Core", 'M', "1962");
+  int32_t cousin_wife = family.Person("Clara", "Wed", 'F');
+  int32_t cousin_child = family.Person("Cora", "Core", 'F', "1990");
+  int32_t cousin_child_husband = family.Person("Cyril", "Wed", 'M');
+  int32_t grand_uncle = family.Person("Gustav", "Core", 'M');
+  int32_t first_cousin_once_removed = family.Person("Rupert", "Core", 'M', "1935");
+  int32_t second_cousin = family.Person("Sybil", "Core", 'F', "1961");
+  int32_t second_cousin_husband = family.Person("Simon", "Wed", 'M');
+  int32_t second_cousin_child = family.Person("Sam", "Wed", 'M', "1988");
+  family.Marry(father, mother, {me});
+  family.Marry(grandfather, grandmother, {father, uncle});
+  family.Marry(great_grandfather, great_grandmother, {grandfather, grand_uncle});
+  family.Marry(uncle, aunt_by_marriage, {cousin});
+  family.Marry(cousin, cousin_wife, {cousin_child});
+  family.Marry(cousin_child_husband, cousin_child);
+  family.Marry(grand_uncle, 0, {first_cousin_once_removed});
+  family.Marry(first_cousin_once_removed, 0, {second_cousin});
+  family.Marry(second_cousin_husband, second_cousin, {second_cousin_child});
+  Write(family);
+  ExpectReport(me, "cousins");
+}
+
+// A first cousin married to a niece is listed once, in the first section that reaches him.
+TEST_F(ReportDriverTest, ARelativeReachableTwoWaysIsListedOnce) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Tess", "Two", 'F');
+  int32_t father = family.Person("Tom", "Two", 'M');
+  int32_t mother = family.Person("Tina", "Ways", 'F');
+  int32_t brother = family.Person("Ted", "Two", 'M');
+  int32_t niece = family.Person("Nora", "Two", 'F');
+  int32_t grandfather = family.Person("Theo", "Two", 'M');
+  int32_t uncle = family.Person("Uwe", "Two", 'M');
+  int32_t cousin = family.Person("Cosmo", "Two", 'M');
+  family.Marry(father, mother, {me, brother});
+  family.Marry(brother, 0, {niece});
+  family.Marry(grandfather, 0, {father, uncle});
+  family.Marry(uncle, 0, {cousin});
+  family.Marry(cousin, niece);
+  Write(family);
+  ExpectReport(me, "two_ways");
+}
+
+// The parents' marriage has a wife but no husband: the mother and her later family are listed.
+TEST_F(ReportDriverTest, MotherWithoutFather) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Mona", "Single", 'F');
+  int32_t mother = family.Person("Martha", "Single", 'F');
+  int32_t step_father = family.Person("Milo", "Later", 'M');
+  int32_t half_brother = family.Person("Max", "Later", 'M');
+  int32_t stranger = family.Person("Stella", "Nobody", 'F');
+  int32_t parents = family.Marry(0, mother, {me});
+  family.Marry(step_father, mother, {half_brother});
+  int32_t unrelated = family.Marry(0, stranger);
+  PafRecords records = family.Records();
+  records.marriages[parents].HusbandNextMarriage = unrelated;
+  Write(records);
+  ExpectReport(me, "mother_without_father");
+}
+
+// Three generations down, each with step-children, and a great-grandchild's wife who would be
+// listed in generation 4. A key while generation 3 prints lets it finish and stops the report.
+TEST_F(ReportDriverTest, AKeyDuringGenerationThreeStopsAtGenerationFour) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Peter", "Patriarch", 'M');
+  int32_t wife = family.Person("Pamela", "Patriarch", 'F');
+  int32_t father = family.Person("Paul", "Patriarch", 'M');
+  int32_t son = family.Person("Quentin", "Patriarch", 'M');
+  int32_t son_wife = family.Person("Queenie", "Wed", 'F');
+  int32_t grandson = family.Person("Roger", "Patriarch", 'M');
+  int32_t grandson_wife = family.Person("Rita", "Wed", 'F');
+  int32_t grandson_wife_husband = family.Person("Ralph", "Earlier", 'M');
+  int32_t step_great_grandchild = family.Person("Rosa", "Earlier", 'F');
+  int32_t great_grandson = family.Person("Stan", "Patriarch", 'M');
+  int32_t great_grandson_wife = family.Person("Stella", "Wed", 'F');
+  family.Marry(father, 0, {me});
+  family.Marry(me, wife, {son});
+  family.Marry(son, son_wife, {grandson});
+  family.Marry(grandson_wife_husband, grandson_wife, {step_great_grandchild});
+  family.Marry(grandson, grandson_wife, {great_grandson});
+  family.Marry(great_grandson, great_grandson_wife);
+  Write(family);
+  KeyOnceShown presenter("Great GrandChildren");
+  SetPresenter(&presenter);
+  ExpectReport(me, "stop_in_generation_3");
+  EXPECT_TRUE(presenter.Delivered());
+}
+
+TEST_F(ReportDriverTest, ALongNameHeadingStartsInColumnOne) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Bartholomew", "Wolfeschlegelst", 'M');
+  family.person(me).given2 = "Maximilian";
+  family.person(me).given3 = "Christopherson";
+  family.person(me).title = "Junior";
+  int32_t son = family.Person("Bartholomew", "Wolfeschlegelst", 'M');
+  family.Marry(me, 0, {son});
+  Write(family);
+  ExpectReport(me, "long_name_heading");
+}
+
+TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
+  FamilyBuilder family;
+  int32_t gone = family.Person("Gone", "Away", 'D');
+  int32_t child = family.Person("Left", "Away", 'M');
+  family.Marry(gone, 0, {child});
+  Write(family);
+  KeyWhenWaitedFor user;
+  SetPresenter(&user);
+  ASSERT_EQ(Report(gone), 0);
+  EXPECT_EQ(user.Waits(), 1);
+  EXPECT_EQ(user.MessageRow(),
+            "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
+  EXPECT_EQ(user.MessageColours(), std::make_pair(14, 4));
+  EXPECT_EQ(RowText(23), std::string(80, ' '));
+  EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
+  ExpectNoReportFilesLeft();
+
+  // On paper the report still ends as every report does: compressed print off, page out.
+  SetPrinterSpec(dir_.path() + "/printer.out");
+  settings_.Destination = 2;
+  settings_.Compressed = -1;
+  ASSERT_EQ(Report(gone), 0);
+  SetPrinterSpec("");
+  EXPECT_EQ(user.Waits(), 2);
+  EXPECT_EQ(dir_.Read("printer.out"), "\x12\f\r\n");
+  ExpectNoReportFilesLeft();
+}
+
+// Files left by a run that was killed are not read: KR.IDX would bring its names along.
+TEST_F(ReportDriverTest, FilesLeftByAnEarlierRunAreRemovedFirst) {
+  FamilyBuilder family;
+  family.Person("Hermit", "Alone", 'M', "1900", "1980");
+  Write(family);
+  for (std::string_view name : kReportFileNames) dir_.Write(std::string(name), "STALE, Old - s\r\n");
+  ExpectReport(1, "no_relatives");
+}
+
+TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
+  FamilyBuilder family;
+  family.Person("Hermit", "Alone", 'M', "1900", "1980");
+  Write(family);
+  settings_.Destination = 1;
+  presenter_.Key('x');  // taken at the first stop test: the report ends before its heading
+  ASSERT_EQ(Report(1), 0);
+  EXPECT_EQ(RowText(1).find("Relatives of"), std::string::npos);
+  ExpectNoReportFilesLeft();
+
+  ASSERT_EQ(Report(1), 0);
+  const std::vector<std::string> lines = ScreenLines();
+  EXPECT_EQ(lines[0], std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024");
+  EXPECT_EQ(lines[24], std::string(24, ' ') + "Hit any key to quit");
+  ExpectNoReportFilesLeft();
+}
+
+TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargin) {
+  FamilyBuilder family;
+  family.Person("Hermit", "Alone", 'M');
+  Write(family);
+  const std::string printer = dir_.path() + "/printer.out";
+  SetPrinterSpec(printer);
+  settings_.Destination = 2;
+  settings_.TopMargin = 2;
+  settings_.LeftMargin = 3;
+  settings_.Compressed = -1;
+  ASSERT_EQ(Report(1), 0);
+  SetPrinterSpec("");
+  const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
+  EXPECT_EQ(dir_.Read("printer.out"),
+            "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading
+                "\x12" "\f\r\n\r\n" +           // compress off, the index's new page
+                "   ALONE, Hermit - INDEX BASED ON THIS INDIVIDUAL<<<\r\n" + "\f\r\n");
+}
+
+TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Ann", "Fail", 'F');
+  int32_t husband = family.Person("Bob", "Fail", 'M');
+  int32_t child = family.Person("Cid", "Fail", 'M');
+  family.Marry(husband, me, {child});
+  Write(family);
+  const std::string paf_before = dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") +
+                                 dir_.Read("NAME2.DAT");
+  for (const char* refused : {"SPOUSE.DAT", "CHILDREN.DAT", "PARENTS.DAT", "KR.IDX"}) {
+    SetFileFailureHook([refused](FileOp op, const std::string& path) {
+      return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
+             path.ends_with(refused);
+    });
+    dir_.Write("PRINT.DAT", "");
+    EXPECT_EQ(Report(me), kReportFailed) << refused;
+    SetFileFailureHook({});
+    EXPECT_NE(RowText(23).find("cannot be written"), std::string::npos) << refused;
+    EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos) << refused;
+    ExpectNoReportFilesLeft();
+  }
+  EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"),
+            paf_before);
+}
+
+TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
+  FamilyBuilder family;
+  family.Person("Hermit", "Alone", 'M');
+  Write(family);
+  EXPECT_EQ(Report(0), kReportRinOutOfRange);
+  EXPECT_EQ(Report(2), kReportRinOutOfRange);
+  EXPECT_EQ(Report(-5), kReportRinOutOfRange);
+  EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
+}
+
+// Ctrl-C or SIGTERM ends the report at its next stop test, through the common end of a report.
+TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Ivan", "Interrupt", 'M');
+  int32_t son = family.Person("Igor", "Interrupt", 'M');
+  family.Marry(me, 0, {son});
+  Write(family);
+  EXPECT_EXIT(
+      {
+        InstallInterruptHandlers();
+        std::raise(SIGINT);
+        const int result = Report(me);
+        const std::string report = dir_.Read("PRINT.DAT");
+        bool left = false;
+        for (std::string_view name : kReportFileNames) left = left || dir_.Exists(std::string(name));
+        std::exit(result == 0 && report.find("Igor") == std::string::npos && !left ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace kr
