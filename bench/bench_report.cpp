@@ -1,7 +1,7 @@
 // The whole relatives report for a well-connected person, through the command-line mode of the
 // real program, on deterministic populations of 2k, 8k and 32k individuals. Prints wall time,
 // peak memory and the number of persons listed; asserts nothing.
-//   bench_report [path/to/kinrel]
+//   bench_report [path/to/kinrel]        (KINREL_BENCH_KEEP=1 keeps the databases)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -168,6 +169,11 @@ int main(int argc, char** argv) {
                 population.well_connected, listed, best.seconds * 1000, best.peak_kb / 1024.0,
                 listed ? best.seconds * 1e6 / listed : 0.0);
   }
-  std::filesystem::remove_all(work);
+  // KINREL_BENCH_KEEP keeps the databases for profiling the program on them.
+  if (std::getenv("KINREL_BENCH_KEEP")) {
+    std::printf("databases kept in %s\n", work.c_str());
+  } else {
+    std::filesystem::remove_all(work);
+  }
   return 0;
 }
