@@ -73,35 +73,42 @@ void DeleteWorkFiles(std::string_view directory) {
                   fmt::format("The index of names could not be sorted (error {}).", code));
 }
 
-std::string ReadWholeFile(const std::string& dos_name) {
-  std::string bytes;
-  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
-  if (!file) return bytes;
-  char buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  return bytes;
+void StoreLine(std::string_view line, int32_t index, int16_t handle, ElementBuffer& element) {
+  line = line.substr(0, kLineWidth);
+  std::fill(element.begin(), element.end(), ' ');
+  std::copy(line.begin(), line.end(), element.begin());
+  element[kLineWidth] = '\0';
+  ArrayStore(handle, index, element);
 }
 
-// Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were.
-// A line ends at CR, and the LF after it belongs to the line end.
-int32_t LoadIndexLines(const std::string& bytes, int32_t wanted, int16_t handle,
+// Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were;
+// none when the file is missing. A line ends at CR, and the LF after it belongs to the line end.
+int32_t LoadIndexLines(const std::string& dos_name, int32_t wanted, int16_t handle,
                        ElementBuffer& element) {
+  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
+  if (!file) return 0;
   int32_t loaded = 0;
-  size_t at = 0;
-  while (loaded < wanted && at < bytes.size()) {
-    size_t end = bytes.find('\r', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line = std::string_view(bytes).substr(at, end - at);
-    line = line.substr(0, kLineWidth);
-    std::fill(element.begin(), element.end(), ' ');
-    std::copy(line.begin(), line.end(), element.begin());
-    element[kLineWidth] = '\0';
-    ++loaded;
-    ArrayStore(handle, loaded, element);
-    at = end + 1;
-    if (at < bytes.size() && bytes[at] == '\n') ++at;
+  std::string line;
+  bool after_cr = false;
+  char buffer[65536];
+  size_t got;
+  while (loaded < wanted && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    for (size_t i = 0; i < got && loaded < wanted; ++i) {
+      const char c = buffer[i];
+      if (after_cr && c == '\n') {
+        after_cr = false;
+        continue;
+      }
+      after_cr = c == '\r';
+      if (after_cr) {
+        StoreLine(line, ++loaded, handle, element);
+        line.clear();
+      } else if (line.size() < kLineWidth) {
+        line += c;
+      }
+    }
   }
+  if (loaded < wanted && !line.empty()) StoreLine(line, ++loaded, handle, element);
   return loaded;
 }
 
@@ -129,8 +136,8 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   // Fewer lines than the running total (KR.IDX missing or cut short by a failed write): the
   // index holds what is there rather than elements that were never stored.
   CloseIndexFile();
-  const int32_t lines = LoadIndexLines(ReadWholeFile(std::string(directory) + "KR.IDX"),
-                                       lines_expected, handle, element);
+  const int32_t lines =
+      LoadIndexLines(std::string(directory) + "KR.IDX", lines_expected, handle, element);
 
   if (lines > 0) {
     block.Handle = handle;
