@@ -1,12 +1,241 @@
 #include "shell/main_flow.h"
 
-#include <cstdio>
+#include <array>
+#include <cstdint>
+
+#include "paf/database_readers.h"
+#include "platform/input.h"
+#include "platform/terminal_presenter.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "search/individual_search.h"
+#include "search/search_form.h"
+#include "shell/configuration_file.h"
+#include "shell/database_choice.h"
+#include "shell/dos_text.h"
+#include "shell/output_file_choice.h"
+#include "shell/printer_settings.h"
+#include "shell/rin_file_reports.h"
+#include "shell/screen_colours.h"
+#include "shell/shell_menu.h"
+#include "support/dos_services.h"
+#include "support/mouse_services.h"
+#include "ui/keyboard.h"
+#include "ui/title_screen.h"
 
 namespace kr {
+namespace {
 
-int RunInteractive(const std::string&) {
-  std::fputs("kinrel: the menus are not built yet; see --help\n", stderr);
-  return 2;
+constexpr std::string_view kOutputTitle = " What is the location of the output?";
+constexpr std::string_view kStartingTitle = "Identify Starting Individual";
+
+// Filled with blanks to 35 characters: that sets the windows' width.
+std::array<std::string, 5> MenuItems(const std::array<std::string_view, 5>& texts) {
+  std::array<std::string, 5> items;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    items[i] = std::string(texts[i]);
+    items[i].resize(35, ' ');
+  }
+  return items;
+}
+
+const std::array<std::string, 5> kOutputItems = MenuItems(
+    {"1.  Screen", "2.  Printer", "3.  File", "4.  Change directory", "0.  Return to System"});
+const std::array<std::string, 5> kStartingItems =
+    MenuItems({"1.  Know RIN", "2.  Do not know RIN", "3.  File input", "4.  Change output",
+               "0.  Return to System"});
+
+enum class Stage { DatabaseSetUp, OutputMenu, StartingMenu, Exit };
+
+// What the shell owns for the whole run.
+struct Shell {
+  RunSettings settings;
+  std::string directory;
+  MenuWindow window = StartupMenuWindow();
+  SupportBlock block;
+  IndividualRecord record;
+  ElementBuffer element{};
+  std::string command_tail;
+  std::string program_path;
+};
+
+void SayMissingDatabaseFile(std::string_view file_name) {
+  ClearScreen();
+  PrintLine("The directory you have selected does not contain " + std::string(file_name) + ".");
+  PrintLine();
+  PrintLine("Hit any key to try again.");
+  WaitKey();
+  ClearScreen();
+}
+
+Stage SetUpDatabase(Shell& shell) {
+  ShowTitleScreen();
+  shell.directory =
+      ChooseDatabase(shell.window, kMenuHint, shell.block, shell.command_tail, shell.program_path);
+  if (shell.directory.empty()) return Stage::Exit;
+  // NAME2.DAT alone passes the choice; without the other two every count would read as 0 and
+  // every RIN would be refused with no word of why.
+  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
+    if (!FileExists(shell.directory + std::string(file_name))) {
+      SayMissingDatabaseFile(file_name);
+      shell.command_tail.clear();  // else the same directory would come back at once
+      return Stage::DatabaseSetUp;
+    }
+  }
+  const std::string configuration = shell.directory + "KINREL.CFG";
+  if (FileExists(configuration)) ReadConfiguration(shell.settings, configuration);
+  ShowTitleScreen();
+  shell.settings.IndividualCount = ReadRecordCount(shell.directory, "INDIV2.DAT");
+  shell.settings.MarriageCount = ReadRecordCount(shell.directory, "MARR2.DAT");
+  shell.settings.DatabaseDirectory = shell.directory;
+  return Stage::OutputMenu;
+}
+
+Stage RunOutputMenu(Shell& shell) {
+  shell.window.Top = 8;
+  shell.window.Left = static_cast<int16_t>(38 - kOutputTitle.size() / 2);
+  shell.window.Selection = 1;
+  ShowTitleScreen();
+  WindowMenu(shell.window, kOutputItems, kOutputTitle, kMenuHint, shell.block);
+  switch (shell.window.Selection) {
+    case 1:
+      shell.settings.Destination = 1;
+      return Stage::StartingMenu;
+    case 2:
+      PrinterSettings(shell.settings, shell.directory, shell.window, kMenuHint, shell.block);
+      return Stage::StartingMenu;
+    case 3:
+      ChooseOutputFile(shell.settings, shell.directory);
+      return Stage::StartingMenu;
+    case 5:
+      return Stage::Exit;
+    default:
+      return Stage::DatabaseSetUp;
+  }
+}
+
+void RunReport(Shell& shell, int32_t rin) {
+  ReportRelatives(rin, shell.record, shell.settings, shell.element, shell.block);
+  ReportFinish();
+}
+
+// Shows the individual of a typed RIN in the search form and runs the report once the user
+// confirms it.
+void ReportKnownRin(Shell& shell) {
+  SetColours(kNormalFg, kNormalBg);
+  LocateCursor(17, 33);
+  const int64_t rin = ReadNumber("Which RIN");
+  if (rin < 1 || rin > shell.settings.IndividualCount) {
+    LocateCursor(18, 15);
+    SetColours(kMessageFg, kMessageBg);
+    PrintText("RINs must be between 1 and" + NumberForm(shell.settings.IndividualCount) +
+              ".  Hit <Enter>");
+    SetColours(7, 0);
+    WaitKey();
+    for (int row : {17, 18}) {
+      LocateCursor(row, 1);
+      PrintText(std::string(80, '\xB2'));
+    }
+    return;
+  }
+  const int32_t starting_rin = static_cast<int32_t>(rin);
+  DrawSearchForm();
+  ReadIndividual(shell.directory, starting_rin, shell.record);
+  ShowIndividual(shell.directory, kNormalFg, kNormalBg, shell.record);
+  LocateCursor(23, 1);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)");
+  SetColours(kNormalFg, kNormalBg);
+  for (;;) {
+    const uint16_t key = WaitKey();
+    if (key == 'N' || key == 'n') return;
+    if (key == 'Y' || key == 'y') {
+      RunReport(shell, starting_rin);
+      return;
+    }
+  }
+}
+
+void ReportSearchedIndividual(Shell& shell) {
+  int32_t rin = 0;
+  SearchIndividual(shell.directory, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
+                   shell.record);
+  if (rin > 0) {
+    RunReport(shell, rin);
+  } else if (rin == 0) {
+    LocateCursor(23, 1);
+    SetColours(kMessageFg, kMessageBg);
+    PrintText("No match found.  Hit <Enter>");
+    WaitKey();
+    LocateCursor(23, 1);
+    SetColours(kNormalFg, kNormalBg);
+    PrintText(std::string(29, ' '));
+  }
+}
+
+Stage RunStartingMenu(Shell& shell) {
+  shell.settings.LineCount = 0;
+  shell.window.Top = 8;
+  shell.window.Left = static_cast<int16_t>(34 - kStartingTitle.size() / 2);
+  ShowTitleScreen();
+  shell.window.Selection = 1;
+  WindowMenu(shell.window, kStartingItems, kStartingTitle, kMenuHint, shell.block);
+  switch (shell.window.Selection) {
+    case 1:
+      ReportKnownRin(shell);
+      return Stage::StartingMenu;
+    case 2:
+      ReportSearchedIndividual(shell);
+      return Stage::StartingMenu;
+    case 3:
+      if (ReportsFromFile(shell.directory, shell.settings, shell.record, shell.element,
+                          shell.block)) {
+        ReportFinish();
+      }
+      return Stage::StartingMenu;
+    case 4:
+      return Stage::OutputMenu;
+    default:
+      return Stage::Exit;
+  }
+}
+
+}  // namespace
+
+int RunMainFlow(std::string_view command_tail, std::string_view program_path) {
+  Shell shell;
+  shell.command_tail = command_tail;
+  shell.program_path = program_path;
+  MouseDetect();
+  Stage stage = Stage::DatabaseSetUp;
+  while (stage != Stage::Exit) {
+    switch (stage) {
+      case Stage::DatabaseSetUp:
+        stage = SetUpDatabase(shell);
+        break;
+      case Stage::OutputMenu:
+        stage = RunOutputMenu(shell);
+        break;
+      case Stage::StartingMenu:
+        stage = RunStartingMenu(shell);
+        break;
+      case Stage::Exit:
+        break;
+    }
+  }
+  SetColours(7, 0);
+  ClearScreen();
+  RefreshScreen();
+  return 0;
+}
+
+int RunInteractive(const std::string& command_tail) {
+  std::unique_ptr<TerminalPresenter> terminal = TerminalPresenter::Start();
+  if (!terminal) return 1;
+  SetPresenter(terminal.get());
+  const int status = RunMainFlow(command_tail, ProgramPath());
+  SetPresenter(nullptr);
+  return status;
 }
 
 }  // namespace kr
