@@ -20,7 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "platform/terminal_colours.h"
-#include "platform/terminal_cursor.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_keys.h"
 
 namespace kr {
@@ -284,11 +284,16 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   std::setlocale(LC_CTYPE, "");
   auto state = std::make_unique<TerminalState>();
   state->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  state->terminal = newterm(nullptr, stdout, stdin);
+  if (TerminalCanShowMenus()) state->terminal = newterm(nullptr, stdout, stdin);
   if (state->terminal == nullptr) {
     const char* name = std::getenv("TERM");
-    std::fprintf(stderr, "kinrel: the terminal \"%s\" cannot show the menus\n",
-                 name != nullptr ? name : "");
+    if (name == nullptr || *name == '\0') {
+      std::fputs("kinrel: TERM is not set, so the menus cannot be shown\n", stderr);
+    } else {
+      std::fprintf(stderr,
+                   "kinrel: the terminal \"%s\" (TERM) cannot show the menus; try TERM=xterm\n",
+                   name);
+    }
     return nullptr;
   }
   state->active = true;

@@ -1,4 +1,4 @@
-#include "platform/terminal_cursor.h"
+#include "platform/terminal_capabilities.h"
 
 #include <curses.h>
 #include <term.h>
@@ -17,6 +17,14 @@ const char* Capability(const char* name) {
 }
 
 }  // namespace
+
+bool TerminalCanShowMenus() {
+  int problem = 0;
+  if (setupterm(nullptr, 1, &problem) != OK) return false;
+  const bool can_place_cursor = Capability("cup") != nullptr;
+  del_curterm(cur_term);
+  return can_place_cursor;
+}
 
 void ShapeTerminalCursor(bool block) {
   if (const char* style = Capability("Ss")) {
