@@ -1,10 +1,12 @@
 #include "paf/database_file_cache.h"
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@
 namespace kr {
 namespace {
 
-// Three database files, twice over, covers going back and forth between two databases.
-constexpr size_t kMaxHeldFiles = 6;
-constexpr int64_t kRecheckInterval_ms = 1000;
+// The files of the database in use and of the one before, so that going back and forth
+// between two databases costs a look at each file, not a reload.
+constexpr size_t kHeldDirectories = 2;
 constexpr int64_t kSettled_ns = 2'000'000'000;
 
 struct FileIdentity {
@@ -29,33 +31,29 @@ struct FileIdentity {
 };
 
 struct HeldFile {
-  std::string directory;
-  std::string file_name;
   std::string host_path;
   FileIdentity identity;
+  std::vector<uint8_t> bytes;
+  bool must_check = true;
+  std::time_t checked_second = 0;
   // File times advance in coarse steps, so a file rewritten with the same size shortly after it
   // was loaded can keep its identity. A copy taken while the file was that young is therefore
   // never trusted: every check loads it again until the file has settled.
   bool loaded_young = false;
-  std::vector<uint8_t> bytes;
-  int64_t checked_ms = 0;
+};
+
+struct HeldDirectory {
+  std::string directory;
+  std::array<HeldFile, 3> files;
   uint64_t last_use = 0;
 };
 
-std::vector<HeldFile> g_held_files;
-std::string g_last_directory;
+std::vector<HeldDirectory> g_held;
+HeldDirectory* g_current = nullptr;
 uint64_t g_use_counter = 0;
 
-// The coarse clock costs a few nanoseconds, which matters when every name of a 30,000-person
-// scan passes through here; a millisecond or so of resolution is plenty for a one-second check.
-int64_t NowMilliseconds() {
-  timespec now{};
-#ifdef CLOCK_MONOTONIC_COARSE
-  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-#else
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-#endif
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -63,8 +61,7 @@ FileIdentity IdentityOf(const struct stat& info) {
                       .device = info.st_dev,
                       .inode = info.st_ino,
                       .size = info.st_size,
-                      .modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                                     info.st_mtim.tv_nsec};
+                      .modified_ns = Nanoseconds(info.st_mtim)};
 }
 
 void Load(HeldFile& held, const std::string& dos_name, const std::string& host_path) {
@@ -81,16 +78,16 @@ void Load(HeldFile& held, const std::string& dos_name, const std::string& host_p
   held.identity = IdentityOf(info);
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  int64_t now_ns = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-  held.loaded_young = now_ns - held.identity.modified_ns < kSettled_ns;
+  held.loaded_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
   held.bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
   size_t got = std::fread(held.bytes.data(), 1, held.bytes.size(), file.get());
   held.bytes.resize(got);
 }
 
-void Check(HeldFile& held, int64_t now_ms) {
-  held.checked_ms = now_ms;
-  std::string dos_name = held.directory + held.file_name;
+void Check(HeldFile& held, const std::string& directory, DatabaseFile file, std::time_t now) {
+  held.must_check = false;
+  held.checked_second = now;
+  std::string dos_name = directory + std::string(FileNameOf(file));
   std::string host_path = HostPath(dos_name);
   FileIdentity identity;
   struct stat info {};
@@ -101,58 +98,77 @@ void Check(HeldFile& held, int64_t now_ms) {
   Load(held, dos_name, host_path);
 }
 
-HeldFile* FindHeld(std::string_view directory, std::string_view file_name) {
-  for (HeldFile& held : g_held_files) {
-    if (held.file_name == file_name && held.directory == directory) return &held;
+// The directory text is compared on every read of a record or a name; eight bytes at a time
+// inline, it costs less than the library call that short texts otherwise take.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t at = 0;
+  for (; at + 8 <= a.size(); at += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x != y) return false;
   }
-  return nullptr;
+  for (; at < a.size(); ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
 }
 
-HeldFile& MakeRoom(std::string_view directory, std::string_view file_name) {
-  if (g_held_files.size() < kMaxHeldFiles) {
-    g_held_files.emplace_back();
-  } else {
-    auto oldest = std::min_element(
-        g_held_files.begin(), g_held_files.end(),
-        [](const HeldFile& a, const HeldFile& b) { return a.last_use < b.last_use; });
-    std::rotate(oldest, oldest + 1, g_held_files.end());
-    g_held_files.back() = HeldFile{};
+// Every file of a directory taken up again is looked at before it is read.
+HeldDirectory& TakeUp(std::string_view directory) {
+  auto found = std::find_if(g_held.begin(), g_held.end(),
+                            [&](const HeldDirectory& held) { return held.directory == directory; });
+  if (found == g_held.end()) {
+    if (g_held.size() < kHeldDirectories) {
+      found = g_held.emplace(g_held.end());
+    } else {
+      found = std::min_element(g_held.begin(), g_held.end(), [](const auto& a, const auto& b) {
+        return a.last_use < b.last_use;
+      });
+      *found = HeldDirectory{};
+    }
+    found->directory = directory;
   }
-  HeldFile& held = g_held_files.back();
-  held.directory = directory;
-  held.file_name = file_name;
-  held.identity.present = false;
-  return held;
+  for (HeldFile& held : found->files) held.must_check = true;
+  return *found;
 }
 
 }  // namespace
 
-std::span<const uint8_t> DatabaseFileBytes(std::string_view directory, std::string_view file_name) {
-  bool other_directory = directory != g_last_directory;
-  if (other_directory) g_last_directory = directory;
-  HeldFile* held = FindHeld(directory, file_name);
-  int64_t now_ms = NowMilliseconds();
-  if (!held) {
-    held = &MakeRoom(directory, file_name);
-    Check(*held, now_ms);
-  } else if (other_directory || now_ms - held->checked_ms >= kRecheckInterval_ms) {
-    Check(*held, now_ms);
+std::string_view FileNameOf(DatabaseFile file) {
+  switch (file) {
+    case DatabaseFile::Individuals: return "INDIV2.DAT";
+    case DatabaseFile::Marriages: return "MARR2.DAT";
+    case DatabaseFile::Names: break;
   }
-  held->last_use = ++g_use_counter;
-  return held->bytes;
+  return "NAME2.DAT";
+}
+
+// Every read of a record or a name passes here, so the common case costs one comparison of the
+// directory text and one look at the wall clock's second.
+std::span<const uint8_t> DatabaseFileBytes(std::string_view directory, DatabaseFile file) {
+  if (g_current == nullptr || !SameText(g_current->directory, directory)) {
+    g_current = &TakeUp(directory);
+  }
+  g_current->last_use = ++g_use_counter;
+  HeldFile& held = g_current->files[static_cast<size_t>(file)];
+  std::time_t now = std::time(nullptr);
+  if (held.must_check || now != held.checked_second) Check(held, g_current->directory, file, now);
+  return held.bytes;
 }
 
 void RecheckDatabaseFiles(std::string_view directory) {
-  if (directory != g_last_directory) g_last_directory = directory;
-  int64_t now_ms = NowMilliseconds();
-  for (HeldFile& held : g_held_files) {
-    if (held.directory == directory) Check(held, now_ms);
+  if (g_current == nullptr || g_current->directory != directory) {
+    g_current = &TakeUp(directory);
+  } else {
+    for (HeldFile& held : g_current->files) held.must_check = true;
   }
 }
 
 void ForgetCachedDatabaseFiles() {
-  g_held_files.clear();
-  g_last_directory.clear();
+  g_current = nullptr;
+  g_held.clear();
 }
 
 }  // namespace kr

@@ -30,7 +30,7 @@ int32_t NamesHeld(std::span<const uint8_t> file) {
 
 int32_t FindName(std::string_view directory, std::string_view text) {
   const std::string wanted = ToCapitals(text);
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, "NAME2.DAT");
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
   const int32_t held = NamesHeld(file);
   // A sound walk visits each name at most once, so more steps than names means the links loop;
   // a link that leaves the file ends the walk as well. Either way the name is not there.

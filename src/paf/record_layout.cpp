@@ -118,17 +118,19 @@ void EncodeMarriage(const MarriageRecord& record, std::span<uint8_t, kMarriageRe
   PutNumber(record.WifeNextMarriage, b + kWifeNextAt);
 }
 
-NameRecord DecodeNameRecord(std::span<const uint8_t, kNameRecordSize> bytes) {
+std::string_view NameTextOf(std::span<const uint8_t, kNameRecordSize> bytes) {
   // The text runs to the first zero byte anywhere from byte 3 to the end of the record, the
   // link bytes included; without one the record holds no usable text.
   std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + kNameTextAt,
                         kNameRecordSize - kNameTextAt);
   size_t zero = rest.find('\0');
-  NameRecord record;
-  record.LeftLink = NumberAt(bytes.data());
-  if (zero != std::string_view::npos) record.Text = std::string(rest.substr(0, zero));
-  record.RightLink = NumberAt(bytes.data() + kRightLinkAt);
-  return record;
+  return zero == std::string_view::npos ? std::string_view() : rest.substr(0, zero);
+}
+
+NameRecord DecodeNameRecord(std::span<const uint8_t, kNameRecordSize> bytes) {
+  return NameRecord{.LeftLink = NumberAt(bytes.data()),
+                    .Text = std::string(NameTextOf(bytes)),
+                    .RightLink = NumberAt(bytes.data() + kRightLinkAt)};
 }
 
 void EncodeNameRecord(const NameRecord& record, std::span<uint8_t, kNameRecordSize> bytes) {

@@ -1,18 +1,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
+#include "paf/capitals.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"
+#include "platform/dos_files.h"
 
 namespace kr {
 namespace {
-
-constexpr std::string_view kIndividualFile = "INDIV2.DAT";
-constexpr std::string_view kMarriageFile = "MARR2.DAT";
-constexpr std::string_view kNameFile = "NAME2.DAT";
 
 // Item n lives in record n + 1. A record that the file does not hold in full (a truncated or
 // damaged database, or a number below 1) comes back empty, and the caller decodes it as the
@@ -55,20 +54,39 @@ int32_t ReadCountText(std::string_view field) {
   return static_cast<int32_t>(value);
 }
 
+std::string HeaderOfOtherFile(std::string_view directory, std::string_view file_name) {
+  std::string header(kNameRecordSize, '\0');
+  DosFile file = OpenDosFile(std::string(directory) + std::string(file_name), FileOp::OpenRead);
+  header.resize(file ? std::fread(header.data(), 1, header.size(), file.get()) : 0);
+  return header;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return ToCapitals(a) == ToCapitals(b); }
+
 }  // namespace
 
 int32_t ReadRecordCount(std::string_view directory, std::string_view file_name) {
   // Counting the records is where a database is taken up or a scan begins, so every file of the
   // directory is looked at again: nothing read afterwards comes from a file that has changed.
   RecheckDatabaseFiles(directory);
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, file_name);
-  if (file.size() < 2) return 0;
-  std::span<const uint8_t> field = file.subspan(1, std::min<size_t>(10, file.size() - 1));
-  return ReadCountText(std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
+  std::string_view header;
+  std::string other_header;
+  if (SameName(file_name, FileNameOf(DatabaseFile::Individuals)) ||
+      SameName(file_name, FileNameOf(DatabaseFile::Marriages))) {
+    DatabaseFile file = SameName(file_name, FileNameOf(DatabaseFile::Individuals))
+                            ? DatabaseFile::Individuals
+                            : DatabaseFile::Marriages;
+    std::span<const uint8_t> bytes = DatabaseFileBytes(directory, file);
+    header = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  } else {
+    other_header = HeaderOfOtherFile(directory, file_name);
+    header = other_header;
+  }
+  return header.size() < 2 ? 0 : ReadCountText(header.substr(1, 10));
 }
 
 void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& record) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, kIndividualFile);
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Individuals);
   if (!HoldsRecord(file, rin, kIndividualRecordSize)) {
     record = EmptyIndividual();
     return;
@@ -81,20 +99,21 @@ void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& r
 bool IsDeleted(const IndividualRecord& record) { return record.Sex == 'D'; }
 
 MarriageRecord ReadMarriage(std::string_view directory, int32_t marriage_number) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, kMarriageFile);
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Marriages);
   return DecodeMarriage(RecordBytes<kMarriageRecordSize>(file, marriage_number));
 }
 
 NameRecord ReadNameRecord(std::string_view directory, int32_t name_number) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, kNameFile);
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
   return DecodeNameRecord(RecordBytes<kNameRecordSize>(file, name_number));
 }
 
 std::string ReadName(std::string_view directory, int32_t name_number) {
   if (name_number == 0) return {};
-  std::string text = ReadNameRecord(directory, name_number).Text;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
+  std::string_view text = NameTextOf(RecordBytes<kNameRecordSize>(file, name_number));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
 }
 
 }  // namespace kr
