@@ -66,6 +66,8 @@ bool IsKind(const std::string& host_path, EntryKind kind) {
 
 // Whether the DOS name, whose last component may hold "?" and "*", names an entry of kind.
 bool FindEntry(std::string_view dos_name, EntryKind kind) {
+  // No host name holds a zero byte; the host calls would test the text before it instead.
+  if (dos_name.find('\0') != std::string_view::npos) return false;
   const size_t cut = dos_name.find_last_of("\\/:");
   const std::string_view last = cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1);
   if (last.find_first_of("?*") == std::string_view::npos) {

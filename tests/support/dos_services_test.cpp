@@ -98,6 +98,7 @@ TEST_F(ExistenceTest, FileExistsFindsFilesHiddenOnesIncludedButNoDirectories) {
       {In("DATA.DIR"), 0},
       {In("MISSING.TXT"), 0},
       {In("FILE.TXT\\X"), 0},
+      {In(std::string("file.txt\0.BAK", 13)), 0},
       {dir_.dos(), 0},
       {"", 0},
       {"\\", 0},
