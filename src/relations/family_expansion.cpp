@@ -50,7 +50,8 @@ struct Expansion {
 };
 
 bool IsValidRin(const Expansion& expansion, int32_t rin) {
-  return rin >= 1 && rin <= expansion.settings.IndividualCount;
+  return rin >= 1 && rin <= expansion.settings.IndividualCount &&
+         static_cast<size_t>(rin) < expansion.seen_flags.size();
 }
 
 bool IsValidMarriage(const Expansion& expansion, int32_t marriage_number) {

@@ -25,6 +25,7 @@ constexpr int kNormalBg = 1;
 constexpr int kMessageFg = 14;
 constexpr int kMessageBg = 4;
 constexpr int kMessageRow = 23;
+constexpr int32_t kHighestStoredRin = 32767;
 
 constexpr std::string_view kParents = "PARENTS.DAT";
 constexpr std::string_view kChildren = "CHILDREN.DAT";
@@ -249,7 +250,10 @@ void SendClosingPrinterCode(const RunSettings& settings) {
 
 int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
-  if (starting_rin < 1 || starting_rin > settings.IndividualCount) return kReportRinOutOfRange;
+  // References are stored in 16 bits, so no RIN past 32767 can be reached; a damaged header
+  // claiming more must not size the flags by its claim.
+  const int32_t highest_rin = std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
+  if (starting_rin < 1 || starting_rin > highest_rin) return kReportRinOutOfRange;
   ReportWalk walk{SettingText(settings.DatabaseDirectory), starting_rin, record, settings, {}};
   // Files left by a run that was killed would be read or appended to as this report's own.
   if (!DeleteReportFiles(walk.directory)) {
@@ -259,7 +263,7 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
   const int cleanup_id = AddExitCleanup([directory] { DeleteReportFiles(directory); });
-  walk.seen_flags.assign(static_cast<size_t>(settings.IndividualCount) + 1, 0);
+  walk.seen_flags.assign(static_cast<size_t>(highest_rin) + 1, 0);
 
   StopTest(walk);
   std::string heading_name;

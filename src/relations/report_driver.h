@@ -20,7 +20,8 @@ namespace kr {
 // The report could not be written to the end (a work file, KR.IDX or the report file could not
 // be created or written); the message has been shown and the report ended cleanly.
 inline constexpr int kReportFailed = -1;
-// The starting RIN lies outside 1 to IndividualCount; nothing was done.
+// The starting RIN lies outside 1 to IndividualCount (or past 32767, the highest RIN a database
+// can refer to); nothing was done.
 inline constexpr int kReportRinOutOfRange = -2;
 
 // 0 for a report that ran: to its end, up to a stop, or to the message that the starting

@@ -80,7 +80,7 @@ void DeleteWorkFile(std::string_view directory, std::string_view name) {
 
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
   const std::string target = DosName(directory, to);
-  if (HostFileExists(target)) DeleteDosFile(target);
+  DeleteDosFile(target);
   return RenameDosFile(DosName(directory, from), target) ? 0 : kWorkFileFailed;
 }
 

@@ -437,6 +437,26 @@ TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
 }
 
+// A count past what 16-bit references can reach comes from a damaged header; the report runs
+// on what the file holds.
+TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Huge", "Header", 'F');
+  int32_t son = family.Person("Small", "Header", 'M');
+  family.Marry(0, me, {son});
+  Write(family);
+  std::string individuals = dir_.Read("INDIV2.DAT");
+  individuals.replace(1, 10, "2000000000");
+  dir_.Write("INDIV2.DAT", individuals);
+  ForgetCachedDatabaseFiles();
+  settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
+  ASSERT_EQ(settings_.IndividualCount, 2000000000);
+  EXPECT_EQ(Report(40000), kReportRinOutOfRange);
+  ASSERT_EQ(Report(me), 0);
+  EXPECT_NE(dir_.Read("PRINT.DAT").find("     2.  Small HEADER"), std::string::npos);
+  ExpectNoReportFilesLeft();
+}
+
 // Ctrl-C or SIGTERM ends the report at its next stop test, through the common end of a report.
 TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
   FamilyBuilder family;
