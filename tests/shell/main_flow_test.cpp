@@ -1,0 +1,231 @@
+#include "shell/main_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/temp_directory.h"
+#include "platform/input.h"
+#include "platform/text_screen.h"
+#include "shell/dos_text.h"
+#include "shell_test_support.h"
+
+namespace kr {
+namespace {
+
+// The program sits in <root>/bin; the family database of four individuals in <root>/family.
+class MainFlowTest : public ::testing::Test {
+ protected:
+  MainFlowTest() {
+    std::filesystem::create_directories(root_.path() + "/bin");
+    test::WriteFamilyDatabase(root_.path() + "/family");
+  }
+  std::string Family() const { return root_.path() + "/family"; }
+  // The status when the program ended, or -1 when it was left waiting for keys.
+  int Run(const std::string& tail) {
+    int status = -1;
+    test::RunUntilWaiting([&] { status = RunMainFlow(tail, root_.path() + "/bin/kinrel"); });
+    return status;
+  }
+  void Then(std::function<void()> step) { screen_.AtWait(std::move(step)); }
+  void Type(const std::string& keys) { screen_.keys().Type(keys); }
+  void Key(uint16_t key) { screen_.keys().Key(key); }
+
+  test::ScriptedScreen screen_;
+  test::TempDirectory root_;
+};
+
+TEST_F(MainFlowTest, OutputMenuFollowsTheDatabaseChoice) {
+  EXPECT_EQ(Run(Family()), -1);
+  test::ExpectGoldenScreen("output_menu");
+}
+
+TEST_F(MainFlowTest, StartingIndividualMenuFollowsTheOutputChoice) {
+  Type("1");
+  EXPECT_EQ(Run(Family()), -1);
+  test::ExpectGoldenScreen("starting_menu");
+}
+
+TEST_F(MainFlowTest, KnownRinIsShownConfirmedAndReported) {
+  Type("11");
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN?  ");
+    Type("3\r");
+  });
+  Then([&] {
+    test::ExpectGoldenScreen("rin_confirmation");
+    Type("x");
+    Key(kKeyF1);
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(23), "RIN = 3  Is this the individual? (Y/N)");
+    Type("y");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    EXPECT_NE(ScreenText().find("Relatives of"), std::string::npos) << ScreenText();
+    Type("\r");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
+    Type("0");
+  });
+  EXPECT_EQ(Run(Family()), 0);
+  for (const std::string& line : ScreenLines()) EXPECT_EQ(line, "");
+}
+
+TEST_F(MainFlowTest, AnsweringNToTheConfirmationGoesBackToTheMenu) {
+  Type("114\r");
+  Then([&] { Type("N"); });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, RinsOutsideTheDatabaseGiveTheRangeMessage) {
+  // 4 individuals: 4 itself is accepted, everything else below is not.
+  for (const std::string typed : {"0", "", "5", "99999999999", "-5"}) {
+    SCOPED_TRACE("typed \"" + typed + "\"");
+    test::ScriptedScreen screen;
+    screen.keys().Type("11" + typed + "\r");
+    screen.AtWait([&] {
+      EXPECT_EQ(test::ScreenSlice(18, 15, 43), "RINs must be between 1 and 4 .  Hit <Enter>");
+      screen.keys().Type("\r");
+    });
+    screen.AtWait([&] {
+      EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+      screen.keys().Type("14\r");
+    });
+    test::RunUntilWaiting([&] { RunMainFlow(Family(), root_.path() + "/bin/kinrel"); });
+    EXPECT_EQ(test::ScreenRow(23), "RIN = 4  Is this the individual? (Y/N)");
+  }
+}
+
+TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgain) {
+  Type("11abc\r");
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(18, 1, 16), "Redo from start▓");
+    EXPECT_EQ(test::ScreenSlice(19, 1, 11), "Which RIN? ");
+    Type("2\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenRow(23), "RIN = 2  Is this the individual? (Y/N)");
+}
+
+TEST_F(MainFlowTest, EscInTheOutputMenuChoosesTheDatabaseAgain) {
+  Key(kKeyEsc);
+  Then([&] {
+    // With the command tail the same directory comes back at once.
+    EXPECT_EQ(test::ScreenSlice(8, 20, 38), "╔═ What is the location of the output?");
+    Type("4");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(8, 19, 2), "▓╔");
+  EXPECT_EQ(test::ScreenSlice(9, 20, 12), "║ 1.  Screen");
+}
+
+TEST_F(MainFlowTest, EscInTheDatabaseWindowAndTheStartingMenuEndTheProgram) {
+  Key(kKeyEsc);
+  EXPECT_EQ(Run(""), 0);
+  Type("1");
+  Key(kKeyEsc);
+  EXPECT_EQ(Run(Family()), 0);
+}
+
+TEST_F(MainFlowTest, ReportGoesToTheChosenFile) {
+  Type("3\r");  // the report file PRINT.DAT in the database directory
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+    Type("11\r");
+  });
+  Then([&] { Type("Y"); });
+  Then([&] { Type("\r0"); });
+  EXPECT_EQ(Run(Family()), 0);
+  const std::string report = root_.Read("family/PRINT.DAT");
+  EXPECT_NE(report.find("Relatives of John SMITH (1)"), std::string::npos) << report;
+  EXPECT_NE(report.find("SMITH, Tom - s\r\n"), std::string::npos) << report;
+}
+
+TEST_F(MainFlowTest, PrinterSettingsStayAfterChangingToADirectoryWithoutKinrelCfg) {
+  test::WriteFamilyDatabase(root_.path() + "/other");
+  root_.Write("family/KINREL.CFG", "C\r\n 0 \r\n\r\n 0 \r\n\r\n 9 \r\n");
+  Type("1" + UpperCaseText(Family()) + "\r");
+  Then([&] {
+    Type("4");  // Change directory
+  });
+  Then([&] {
+    Type("1" + root_.path() + "/other\r2");
+  });
+  EXPECT_EQ(Run(""), -1);
+  EXPECT_EQ(test::ScreenSlice(5, 43, 14), "Compressed    ");
+  EXPECT_EQ(test::ScreenSlice(6, 43, 16), "No printer codes");
+  EXPECT_EQ(test::ScreenSlice(8, 43, 9), "  9 lines");
+  EXPECT_FALSE(root_.Exists("other/KINREL.CFG"));
+}
+
+TEST_F(MainFlowTest, MissingIndividualFileIsSaid) {
+  std::filesystem::remove(root_.path() + "/family/INDIV2.DAT");
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(1), "The directory you have selected does not contain INDIV2.DAT.");
+    EXPECT_EQ(test::ScreenRow(3), "Hit any key to try again.");
+    Type(" ");
+  });
+  Then([&] {
+    // The command tail is not tried again: the database window is shown.
+    EXPECT_EQ(test::ScreenSlice(9, 20, 20), "║ 1. Open a database");
+    Type("0");
+  });
+  EXPECT_EQ(Run(Family()), 0);
+}
+
+TEST_F(MainFlowTest, SearchThatFindsNobodySaysSo) {
+  Type("12Jones\rJohn");
+  Key(kKeyF1);
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, SearchedIndividualIsReported) {
+  Type("12Jones");
+  Key(kKeyF1);
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(23), "RIN = 2  Is this the match? (Y/N)");
+    Type("y");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    EXPECT_NE(ScreenText().find("Relatives of Mary JONES (2)"), std::string::npos)
+        << ScreenText();
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, FileInputRunsEveryRinThenFinishesOnce) {
+  root_.Write("family/INPUT.RIN", "1\r\n4\r\n");
+  Type("13\r");
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, MissingInputFileLeadsBackToTheMenu) {
+  Type("13\r");
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(18, 15, 51), "INPUT.RIN doesn't exists.  Hit any key to continue.");
+    Type(" ");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+}  // namespace
+}  // namespace kr
