@@ -11,7 +11,7 @@ using WordTable = std::array<std::string, 81>;
 
 // Entry n is the word in front of "Children", "Parents", ... for n generations away; entries 0,
 // 1 and 52 to 80 are empty. The spellings "Twelvth", "Ninteenth", "Thirtith" and "Fortith" are
-// kept: reports and indexes made earlier carry them.
+// the system's own words and stay as they stand.
 const WordTable& GenerationNames();
 // Entry n is the ordinal of n with a capital initial ("Twelvth" and "Ninteenth" kept); entry 0
 // is empty.
