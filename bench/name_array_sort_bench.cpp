@@ -16,10 +16,10 @@ using Clock = std::chrono::steady_clock;
 
 // Lines shaped like index entries: surname, given names, a relationship code and a RIN.
 std::vector<std::vector<char>> IndexLines(int count) {
-  const char* surnames[] = {"SMITH", "JONES", "BROWN", "TAYLOR", "WILSON", "EVANS", "THOMAS",
+  const char* surnames[] = {"SMITH",   "JONES",   "BROWN",  "TAYLOR", "WILSON", "EVANS", "THOMAS",
                             "ROBERTS", "JOHNSON", "WALKER", "WRIGHT", "HUGHES", "GREEN", "HALL"};
-  const char* given[] = {"John", "Mary", "William", "Elizabeth", "James", "Sarah", "Thomas",
-                         "Ann", "George", "Jane", "Henry", "Margaret", "Joseph", "Alice"};
+  const char* given[] = {"John", "Mary",   "William", "Elizabeth", "James",    "Sarah",  "Thomas",
+                         "Ann",  "George", "Jane",    "Henry",     "Margaret", "Joseph", "Alice"};
   std::mt19937 random(20240601);
   std::vector<std::vector<char>> lines;
   for (int i = 0; i < count; ++i) {
@@ -96,8 +96,8 @@ Figures Median(const std::vector<std::vector<char>>& lines, int16_t kind, bool c
 }  // namespace
 
 int main() {
-  std::printf("%8s  %-12s  %-10s  %9s  %9s  %9s\n", "names", "memory", "sort", "fill ms",
-              "sort ms", "fetch ms");
+  std::printf("%8s  %-12s  %-10s  %9s  %9s  %9s\n", "names", "memory", "sort", "fill ms", "sort ms",
+              "fetch ms");
   for (int count : {2000, 8000, 25000, 32000}) {
     const std::vector<std::vector<char>> lines = IndexLines(count);
     for (int16_t kind : {int16_t{-1}, int16_t{1}}) {

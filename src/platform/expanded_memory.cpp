@@ -33,7 +33,8 @@ alignas(16) char g_frame[kPhysicalPageCount * kExpandedPageBytes];
 Manager& TheManager() {
   static Manager manager = [] {
     Manager fresh;
-    for (uint8_t p = 0; p < kPhysicalPageCount; ++p) fresh.shown[p] = g_frame + p * kExpandedPageBytes;
+    for (uint8_t p = 0; p < kPhysicalPageCount; ++p)
+      fresh.shown[p] = g_frame + p * kExpandedPageBytes;
     return fresh;
   }();
   return manager;

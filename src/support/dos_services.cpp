@@ -74,7 +74,8 @@ bool FindEntry(std::string_view dos_name, EntryKind kind) {
     const std::string host_path = HostPath(dos_name);
     return !host_path.empty() && IsKind(host_path, kind);
   }
-  std::string directory = cut == std::string_view::npos ? "." : HostPath(dos_name.substr(0, cut + 1));
+  std::string directory =
+      cut == std::string_view::npos ? "." : HostPath(dos_name.substr(0, cut + 1));
   if (directory.empty()) return false;
   if (directory.back() != '/') directory += '/';
   DIR* listing = ::opendir(directory.c_str());

@@ -72,7 +72,8 @@ void GiveBackMemory(ArraySlot& slot) {
 // The start of the page that holds element index, mapped into physical page 0 when the array
 // lives in expanded memory; null when the manager refuses the mapping.
 char* ReachPage(const ArraySlot& slot, uint32_t page) {
-  if (slot.Kind == kArrayConventional) return slot.Block.get() + size_t{page} * kConventionalPageBytes;
+  if (slot.Kind == kArrayConventional)
+    return slot.Block.get() + size_t{page} * kConventionalPageBytes;
   if (MapExpandedPage(slot.ExpandedHandle, static_cast<uint16_t>(page), 0) != kExpandedOk) {
     return nullptr;
   }

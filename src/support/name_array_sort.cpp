@@ -46,7 +46,8 @@ struct SortRun {
 
 constexpr std::array<unsigned char, 256> kFoldedBytes = [] {
   std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return table;
 }();
 
@@ -79,8 +80,10 @@ ElementPlace Locate(const SortRun& run, int64_t index) {
   const uint32_t per_page = run.slot->ElementsPerPage;
   if (per_page == 1) return {position, 0};
   const uint64_t fraction = run.page_reciprocal * position;
-  const auto page = static_cast<uint32_t>((static_cast<unsigned __int128>(run.page_reciprocal) * position) >> 64);
-  const auto within = static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * per_page) >> 64);
+  const auto page =
+      static_cast<uint32_t>((static_cast<unsigned __int128>(run.page_reciprocal) * position) >> 64);
+  const auto within =
+      static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * per_page) >> 64);
   return {page, size_t{within} * run.slot->ElementSize};
 }
 
@@ -114,9 +117,12 @@ int CompareNumbers(const char* a, const char* b) {
 
 int CompareSigned(const char* a, const char* b, uint32_t length) {
   switch (length) {
-    case 2: return CompareNumbers<int16_t>(a, b);
-    case 4: return CompareNumbers<int32_t>(a, b);
-    default: return CompareNumbers<int64_t>(a, b);
+    case 2:
+      return CompareNumbers<int16_t>(a, b);
+    case 4:
+      return CompareNumbers<int32_t>(a, b);
+    default:
+      return CompareNumbers<int64_t>(a, b);
   }
 }
 
@@ -234,7 +240,7 @@ void QuickSort(SortRun& run, int64_t first, int64_t last) {
   }
   const uint32_t capacity = std::max(n - 1, kSmallestStackBase) / 4;
   std::unique_ptr<int32_t[]> stack(g_refuse_sort_stack ? nullptr
-                                                        : new (std::nothrow) int32_t[capacity]);
+                                                       : new (std::nothrow) int32_t[capacity]);
   if (!stack) {
     CombSort(run, first, last);
     return;

@@ -29,7 +29,8 @@ TEST(DosServicesTest, PathPartSplitsAtEverySeparator) {
       {"C:\\KINREL\\BIN\\KINREL.EXE",
        {"C:", "\\KINREL\\BIN\\", "C:\\KINREL\\BIN\\", "KINREL", "EXE", "KINREL.EXE"}},
       {"/usr/local/bin/kinrel", {"", "/usr/local/bin/", "/usr/local/bin/", "kinrel", "", "kinrel"}},
-      {"D:/mixed\\dirs/NAME.TAR.GZ", {"D:", "/mixed\\dirs/", "D:/mixed\\dirs/", "NAME.TAR", "GZ", "NAME.TAR.GZ"}},
+      {"D:/mixed\\dirs/NAME.TAR.GZ",
+       {"D:", "/mixed\\dirs/", "D:/mixed\\dirs/", "NAME.TAR", "GZ", "NAME.TAR.GZ"}},
       {"A:NAME.X", {"A:", "", "", "NAME", "X", "NAME.X"}},
       {"DIR.D\\FILE", {"", "DIR.D\\", "DIR.D\\", "FILE", "", "FILE"}},
       {"C:\\DIR\\", {"C:", "\\DIR\\", "C:\\DIR\\", "", "", ""}},
@@ -41,7 +42,8 @@ TEST(DosServicesTest, PathPartSplitsAtEverySeparator) {
     for (int16_t part = 1; part <= 6; ++part) {
       EXPECT_EQ(PathPart(part, c.path), c.parts[part - 1]) << c.path << " part " << part;
     }
-    for (int16_t part : {int16_t{0}, int16_t{7}, int16_t{-1}}) EXPECT_EQ(PathPart(part, c.path), "");
+    for (int16_t part : {int16_t{0}, int16_t{7}, int16_t{-1}})
+      EXPECT_EQ(PathPart(part, c.path), "");
   }
   const std::string long_name(1025, 'n');
   EXPECT_EQ(PathPart(6, "/bin/" + long_name), "");

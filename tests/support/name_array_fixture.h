@@ -26,39 +26,41 @@ inline std::vector<char> Element(std::string_view text, size_t size = 80) {
   return element;
 }
 
+inline int16_t CreateArray(int16_t kind, int32_t count, int16_t element_size = 80) {
+  SupportBlock block;
+  block.ElementSize = element_size;
+  block.KindOrKeyPosition = kind;
+  block.CountOrFirst = count;
+  std::vector<char> fill(static_cast<uint16_t>(element_size), ' ');
+  return ArrayCreate(fill, block);
+}
+
+// An array holding the given elements in order.
+inline int16_t CreateHolding(int16_t kind, const std::vector<std::vector<char>>& elements) {
+  const int16_t handle = CreateArray(kind, static_cast<int32_t>(elements.size()),
+                                     static_cast<int16_t>(elements[0].size()));
+  for (size_t i = 0; i < elements.size(); ++i) {
+    EXPECT_EQ(ArrayStore(handle, static_cast<int32_t>(i), elements[i]), 0);
+  }
+  return handle;
+}
+
+inline std::vector<std::vector<char>> Contents(int16_t handle, int32_t count, size_t size = 80) {
+  std::vector<std::vector<char>> elements(static_cast<size_t>(count), std::vector<char>(size));
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(ArrayFetch(handle, i, elements[i]), 0);
+  return elements;
+}
+
 class NameArrayTest : public ::testing::Test {
  protected:
-  void TearDown() override {
+  void TearDown() override { ReleaseEverything(); }
+
+  static void ReleaseEverything() {
     for (int slot = 1; slot <= 9; ++slot) ArrayRelease(HandleOfSlot(slot));
     RefuseConventionalBlocks(false);
     RefuseSortStack(false);
     RefuseExpandedMappingsAfter(-1);
     SetExpandedMemorySize(16384);
-  }
-
-  static int16_t Create(int16_t kind, int32_t count, int16_t element_size = 80) {
-    SupportBlock block;
-    block.ElementSize = element_size;
-    block.KindOrKeyPosition = kind;
-    block.CountOrFirst = count;
-    std::vector<char> fill(static_cast<uint16_t>(element_size), ' ');
-    return ArrayCreate(fill, block);
-  }
-
-  // An array holding the given elements in order.
-  static int16_t CreateHolding(int16_t kind, const std::vector<std::vector<char>>& elements) {
-    const int16_t handle =
-        Create(kind, static_cast<int32_t>(elements.size()), static_cast<int16_t>(elements[0].size()));
-    for (size_t i = 0; i < elements.size(); ++i) {
-      EXPECT_EQ(ArrayStore(handle, static_cast<int32_t>(i), elements[i]), 0);
-    }
-    return handle;
-  }
-
-  static std::vector<std::vector<char>> Contents(int16_t handle, int32_t count, size_t size = 80) {
-    std::vector<std::vector<char>> elements(static_cast<size_t>(count), std::vector<char>(size));
-    for (int32_t i = 0; i < count; ++i) EXPECT_EQ(ArrayFetch(handle, i, elements[i]), 0);
-    return elements;
   }
 };
 

@@ -10,6 +10,9 @@
 namespace kr {
 namespace {
 
+using test::Contents;
+using test::CreateArray;
+using test::CreateHolding;
 using test::Element;
 using test::kConventional;
 using test::kExpanded;
@@ -52,8 +55,8 @@ std::string FirstLetters(const Elements& elements) {
 }
 
 TEST_F(NameArrayTest, SortRangesAreCheckedAndCut) {
-  const Elements input = {Element("d"), Element("c"), Element("b"), Element("a"), Element("f"),
-                          Element("e"), Element("h"), Element("g")};
+  const Elements input = {Element("d"), Element("c"), Element("b"), Element("a"),
+                          Element("f"), Element("e"), Element("h"), Element("g")};
   const int16_t handle = CreateHolding(kConventional, input);
   EXPECT_EQ(ArraySort(SortOf(handle, 3, 3)), 0);
   EXPECT_EQ(ArraySort(SortOf(handle, 5, 4)), -4);
@@ -130,36 +133,34 @@ TEST_F(NameArrayTest, TextKeysReadOnlyTheirBytesAsUnsignedValues) {
   EXPECT_EQ(order, "1342");
 }
 
+// Whole-element numeric keys of the given type, sorted in descending order.
+template <typename Number>
+std::vector<Number> SortedDescending(int16_t kind, const std::vector<Number>& values,
+                                     int16_t key_type) {
+  Elements input;
+  for (Number value : values) input.push_back(NumberElement(value));
+  const int16_t handle = CreateHolding(kind, input);
+  SupportBlock block = SortOf(handle, 0, static_cast<int32_t>(input.size()) - 1);
+  block.KeyType = key_type;
+  block.KeyLength = 0;
+  block.Descending = 1;
+  EXPECT_EQ(ArraySort(block), 0);
+  const Elements sorted = Contents(handle, static_cast<int32_t>(input.size()), sizeof(Number));
+  ArrayRelease(handle);
+  return NumbersOf<Number>(sorted);
+}
+
 TEST_F(NameArrayTest, NumericKeysSortByValueInEitherDirection) {
   for (int16_t kind : {kExpanded, kConventional}) {
     SCOPED_TRACE(kind);
-    auto sorted_descending = [&](const Elements& input, int16_t key_type) {
-      const int16_t handle = CreateHolding(kind, input);
-      SupportBlock block = SortOf(handle, 0, static_cast<int32_t>(input.size()) - 1);
-      block.KeyType = key_type;
-      block.KeyLength = 0;
-      block.Descending = 1;
-      EXPECT_EQ(ArraySort(block), 0);
-      Elements result = Contents(handle, static_cast<int32_t>(input.size()), input[0].size());
-      ArrayRelease(handle);
-      return result;
-    };
-    EXPECT_EQ(NumbersOf<int16_t>(sorted_descending(
-                  {NumberElement<int16_t>(-1), NumberElement<int16_t>(5), NumberElement<int16_t>(0)}, 0)),
-              (std::vector<int16_t>{5, 0, -1}));
-    EXPECT_EQ(NumbersOf<int32_t>(sorted_descending({NumberElement<int32_t>(-1), NumberElement<int32_t>(5),
-                                                    NumberElement<int32_t>(INT32_MIN)},
-                                                   3)),
+    EXPECT_EQ(SortedDescending<int16_t>(kind, {-1, 5, 0}, 0), (std::vector<int16_t>{5, 0, -1}));
+    EXPECT_EQ(SortedDescending<int32_t>(kind, {-1, 5, INT32_MIN}, 3),
               (std::vector<int32_t>{5, -1, INT32_MIN}));
-    EXPECT_EQ(NumbersOf<int64_t>(sorted_descending({NumberElement<int64_t>(-1), NumberElement<int64_t>(INT64_MAX),
-                                                    NumberElement<int64_t>(0)},
-                                                   -9)),
+    EXPECT_EQ(SortedDescending<int64_t>(kind, {-1, INT64_MAX, 0}, -9),
               (std::vector<int64_t>{INT64_MAX, 0, -1}));
-    EXPECT_EQ(NumbersOf<float>(sorted_descending(
-                  {NumberElement<float>(-2.5f), NumberElement<float>(-0.5f), NumberElement<float>(1.0f)}, 1)),
+    EXPECT_EQ(SortedDescending<float>(kind, {-2.5f, -0.5f, 1.0f}, 1),
               (std::vector<float>{1.0f, -0.5f, -2.5f}));
-    EXPECT_EQ(NumbersOf<double>(sorted_descending(
-                  {NumberElement<double>(-2.5), NumberElement<double>(-0.5), NumberElement<double>(1.0)}, 1)),
+    EXPECT_EQ(SortedDescending<double>(kind, {-2.5, -0.5, 1.0}, 1),
               (std::vector<double>{1.0, -0.5, -2.5}));
   }
 
@@ -248,10 +249,11 @@ TEST_F(NameArrayTest, SortsAsTheStandardSortDoesInBothMemoryKinds) {
         };
         std::vector<std::string> expected_keys;
         for (const std::vector<char>& element : input) expected_keys.push_back(key_of(element));
-        std::sort(expected_keys.begin(), expected_keys.end(), [&](const std::string& x, const std::string& y) {
-          const int order = std::memcmp(x.data(), y.data(), x.size());
-          return c.descending ? order > 0 : order < 0;
-        });
+        std::sort(expected_keys.begin(), expected_keys.end(),
+                  [&](const std::string& x, const std::string& y) {
+                    const int order = std::memcmp(x.data(), y.data(), x.size());
+                    return c.descending ? order > 0 : order < 0;
+                  });
         for (size_t i = 0; i < sorted.size(); ++i) {
           ASSERT_EQ(key_of(sorted[i]), expected_keys[i]) << "at " << i;
         }
@@ -278,7 +280,8 @@ TEST_F(NameArrayTest, TheLastElementTakesPartInEitherSort) {
 
 TEST_F(NameArrayTest, AllKeysEqualEndsAndKeepsEveryElement) {
   Elements input;
-  for (int i = 0; i < 2000; ++i) input.push_back(Element("same key" + std::string(12, ' ') + std::to_string(i)));
+  for (int i = 0; i < 2000; ++i)
+    input.push_back(Element("same key" + std::string(12, ' ') + std::to_string(i)));
   for (int16_t kind : {kExpanded, kConventional}) {
     const int16_t handle = CreateHolding(kind, input);
     SupportBlock block = SortOf(handle, 0, 1999);

@@ -12,6 +12,9 @@
 namespace kr {
 namespace {
 
+using test::Contents;
+using test::CreateArray;
+using test::CreateHolding;
 using test::Element;
 using test::HandleOfSlot;
 using test::kConventional;
@@ -20,14 +23,14 @@ using test::NameArrayTest;
 
 TEST_F(NameArrayTest, NineSlotsGiveTheirHandlesAndATenthArrayHasNoSlot) {
   for (int slot = 1; slot <= 9; ++slot) {
-    EXPECT_EQ(Create(slot % 2 ? kExpanded : kConventional, 10), HandleOfSlot(slot)) << slot;
+    EXPECT_EQ(CreateArray(slot % 2 ? kExpanded : kConventional, 10), HandleOfSlot(slot)) << slot;
   }
   EXPECT_EQ(HandleOfSlot(1), 0x01FF);
   EXPECT_EQ(HandleOfSlot(9), 0x09F7);
-  EXPECT_EQ(Create(kConventional, 10), -4);
+  EXPECT_EQ(CreateArray(kConventional, 10), -4);
   EXPECT_EQ(ArrayRelease(HandleOfSlot(4)), 0);
   EXPECT_EQ(ArrayRelease(HandleOfSlot(4)), -1);
-  EXPECT_EQ(Create(kExpanded, 10), HandleOfSlot(4));
+  EXPECT_EQ(CreateArray(kExpanded, 10), HandleOfSlot(4));
 }
 
 struct FailedCreation {
@@ -56,24 +59,24 @@ TEST_F(NameArrayTest, FailedCreationsGiveTheirCodeAndLeaveSlotsAndPagesFree) {
   };
   for (const FailedCreation& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(Create(kConventional, 3), HandleOfSlot(1));
+    ASSERT_EQ(CreateArray(kConventional, 3), HandleOfSlot(1));
     c.arrange();
     uint16_t free_before = 0;
     uint16_t total = 0;
     GetUnallocatedPageCount(free_before, total);
-    EXPECT_EQ(Create(c.kind, c.count, c.element_size), c.expected);
+    EXPECT_EQ(CreateArray(c.kind, c.count, c.element_size), c.expected);
     uint16_t free_after = 0;
     GetUnallocatedPageCount(free_after, total);
     EXPECT_EQ(free_after, free_before);
-    TearDown();
-    ASSERT_EQ(Create(kExpanded, 3), HandleOfSlot(1)) << "the failed creation kept a slot";
-    TearDown();
+    ReleaseEverything();
+    ASSERT_EQ(CreateArray(kExpanded, 3), HandleOfSlot(1)) << "the failed creation kept a slot";
+    ReleaseEverything();
   }
 }
 
 TEST_F(NameArrayTest, ElementsNeverStraddleAPage) {
-  const int16_t expanded = Create(kExpanded, 1000);
-  const int16_t conventional = Create(kConventional, 1000);
+  const int16_t expanded = CreateArray(kExpanded, 1000);
+  const int16_t conventional = CreateArray(kConventional, 1000);
   const ArraySlot* expanded_slot = FindArraySlot(expanded);
   const ArraySlot* conventional_slot = FindArraySlot(conventional);
   ASSERT_TRUE(expanded_slot && conventional_slot);
@@ -105,8 +108,8 @@ TEST_F(NameArrayTest, ElementsNeverStraddleAPage) {
 }
 
 TEST_F(NameArrayTest, TheLargestElementsFitTheirMemory) {
-  const int16_t conventional = Create(kConventional, 3, static_cast<int16_t>(32768));
-  const int16_t expanded = Create(kExpanded, 3, 16384);
+  const int16_t conventional = CreateArray(kConventional, 3, static_cast<int16_t>(32768));
+  const int16_t expanded = CreateArray(kExpanded, 3, 16384);
   ASSERT_GT(conventional, 0);
   ASSERT_GT(expanded, 0);
   std::vector<char> element(32768, 'q');
@@ -124,7 +127,7 @@ TEST_F(NameArrayTest, TheLargestElementsFitTheirMemory) {
 TEST_F(NameArrayTest, StoreAndFetchCheckTheHandleTheIndexAndTheBuffer) {
   for (int16_t kind : {kExpanded, kConventional}) {
     SCOPED_TRACE(kind);
-    const int16_t handle = Create(kind, 300);
+    const int16_t handle = CreateArray(kind, 300);
     ASSERT_GT(handle, 0);
     for (int32_t index : {0, 203, 204, 299}) {
       const std::vector<char> element = Element("name " + std::to_string(index));
@@ -158,7 +161,7 @@ TEST_F(NameArrayTest, StoreAndFetchCheckTheHandleTheIndexAndTheBuffer) {
 }
 
 TEST_F(NameArrayTest, ARefusedMappingGivesMinusThreeAndTheArrayRecoversAfterwards) {
-  const int16_t handle = Create(kExpanded, 500);
+  const int16_t handle = CreateArray(kExpanded, 500);
   ASSERT_GT(handle, 0);
   const std::vector<char> element = Element("kept");
   ASSERT_EQ(ArrayStore(handle, 450, element), 0);
