@@ -110,8 +110,7 @@ void WalkLaterMarriages(Expansion& expansion, int32_t parents_marriage, int32_t 
 }
 
 void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_out,
-                     WorkFileWriter& step_out, WorkFileWriter& half_out,
-                     WorkFileWriter& full_out) {
+                     WorkFileWriter& step_out, WorkFileWriter& half_out, WorkFileWriter& full_out) {
   ReadIndividual(expansion.directory, rin, expansion.record);
   const int32_t parents_marriage = expansion.record.ParentsMarriage;
   if (!IsValidMarriage(expansion, parents_marriage)) return;
@@ -136,8 +135,8 @@ template <typename ExpandOne>
 int RunExpansion(std::string_view input, std::initializer_list<std::string_view> output_names,
                  IndividualRecord& record, const RunSettings& settings, SeenFlags& seen_flags,
                  ExpandOne expand_one) {
-  Expansion expansion{SettingText(settings.DatabaseDirectory), settings, record, seen_flags, {},
-                      {}};
+  Expansion expansion{
+      SettingText(settings.DatabaseDirectory), settings, record, seen_flags, {}, {}};
   std::vector<WorkFileWriter> outputs;
   outputs.reserve(output_names.size());
   for (std::string_view name : output_names) {

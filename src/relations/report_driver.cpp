@@ -98,8 +98,8 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
 void Families(ReportWalk& walk, std::string_view input, std::string_view spouses_out,
               std::string_view children_out) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.record,
-                                      walk.settings, walk.seen_flags));
+  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.record, walk.settings,
+                                      walk.seen_flags));
 }
 
 void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
@@ -151,6 +151,9 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   }
   IndexFileLine(IndexName(walk.directory, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
   walk.running_total = 1;
+  // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
+  CheckReportOutput(walk);
+  if (!GoesOn(walk)) return;
 
   SetColours(kNormalFg, kNormalBg);
   ClearScreen();
@@ -186,8 +189,8 @@ void WalkDescendants(ReportWalk& walk) {
   DeleteWorkFile(walk.directory, kParents);
 }
 
-void PrintGroupWithSpouses(ReportWalk& walk, std::string_view group_file,
-                           const SectionWords& group, int32_t n) {
+void PrintGroupWithSpouses(ReportWalk& walk, std::string_view group_file, const SectionWords& group,
+                           int32_t n) {
   Print(walk, group_file, group);
   Spouses(walk, group_file, kOther);
   Print(walk, kOther, NameGroupSpouseSection(group, n));
@@ -241,9 +244,10 @@ void SendClosingPrinterCode(const RunSettings& settings) {
   if (settings.Destination != 2 || settings.Compressed == 0 || settings.CompressOffCount <= 0) {
     return;
   }
-  const size_t count = std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
-  PrinterBytes(std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()),
-                                count));
+  const size_t count =
+      std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
+  PrinterBytes(
+      std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()), count));
 }
 
 }  // namespace

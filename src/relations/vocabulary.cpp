@@ -54,14 +54,14 @@ WordTable FillGenerationNames() {
 WordTable FillOrdinalNames() {
   WordTable names;
   constexpr std::array<std::string_view, 20> kFirstTwenty = {
-      "First",      "Second",     "Third",      "Fourth",     "Fifth",
-      "Sixth",      "Seventh",    "Eighth",     "Ninth",      "Tenth",
-      "Eleventh",   "Twelvth",    "Thirteenth", "Fourteenth", "Fifteenth",
-      "Sixteenth",  "Seventeenth", "Eighteenth", "Ninteenth",  "Twentieth",
+      "First",     "Second",      "Third",      "Fourth",     "Fifth",
+      "Sixth",     "Seventh",     "Eighth",     "Ninth",      "Tenth",
+      "Eleventh",  "Twelvth",     "Thirteenth", "Fourteenth", "Fifteenth",
+      "Sixteenth", "Seventeenth", "Eighteenth", "Ninteenth",  "Twentieth",
   };
   for (size_t i = 0; i < kFirstTwenty.size(); ++i) names[i + 1] = kFirstTwenty[i];
-  constexpr std::array<std::string_view, 6> kTens = {"Thirtieth",  "Fortieth",   "Fiftieth",
-                                                     "Sixtieth",   "Seventieth", "Eightieth"};
+  constexpr std::array<std::string_view, 6> kTens = {"Thirtieth", "Fortieth",   "Fiftieth",
+                                                     "Sixtieth",  "Seventieth", "Eightieth"};
   constexpr std::array<std::string_view, 6> kTensPrefix = {"Twenty-", "Thirty-", "Forty-",
                                                            "Fifty-",  "Sixty-",  "Seventy-"};
   for (size_t t = 0; t < kTens.size(); ++t) names[30 + 10 * t] = kTens[t];
@@ -73,14 +73,11 @@ WordTable FillOrdinalNames() {
 
 std::string DigitOrdinal(int32_t n) {
   const int32_t last_two = n % 100;
+  const int32_t last = n % 10;
   std::string_view suffix = "th";
-  if (last_two < 11 || last_two > 13) {
-    switch (n % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
+  if ((last_two < 11 || last_two > 13) && last >= 1 && last <= 3) {
+    constexpr std::array<std::string_view, 3> kSuffixes = {"st", "nd", "rd"};
+    suffix = kSuffixes[last - 1];
   }
   return fmt::format("{}{}", n, suffix);
 }

@@ -1,8 +1,8 @@
 #include "relations/work_files.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <charconv>
 #include <string>
 
 namespace kr {

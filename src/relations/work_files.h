@@ -14,8 +14,8 @@ inline constexpr int kWorkFileFailed = -1;
 
 // Every file a report makes in the database directory, KR.IDX first.
 inline constexpr std::array<std::string_view, 9> kReportFileNames = {
-    "KR.IDX",       "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
-    "PARENTS.DAT",  "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
+    "KR.IDX",      "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
+    "PARENTS.DAT", "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
 
 struct WorkFileWriter {
   DosFile file;

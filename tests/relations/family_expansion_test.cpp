@@ -288,8 +288,7 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   FamilyBuilder family;
   family.Person("A", "One", 'M');
   Write(family);
-  EXPECT_EQ(ExpandSpouses("MISSING.DAT", "OTHER.DAT", record_, settings_, seen_),
-            kWorkFileFailed);
+  EXPECT_EQ(ExpandSpouses("MISSING.DAT", "OTHER.DAT", record_, settings_, seen_), kWorkFileFailed);
   SetFileFailureHook([](FileOp op, const std::string& path) {
     return op == FileOp::Create && path.ends_with("CHILDREN.DAT");
   });

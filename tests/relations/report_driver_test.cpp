@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,9 +147,7 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) {
-    return ReportRelatives(rin, record_, settings_, element_, block_);
-  }
+  int Report(int32_t rin) { return ReportRelatives(rin, record_, settings_, element_, block_); }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
@@ -339,8 +337,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   SetPresenter(&user);
   ASSERT_EQ(Report(gone), 0);
   EXPECT_EQ(user.Waits(), 1);
-  EXPECT_EQ(user.MessageRow(),
-            "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
+  EXPECT_EQ(user.MessageRow(), "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
   EXPECT_EQ(user.MessageColours(), std::make_pair(14, 4));
   EXPECT_EQ(RowText(23), std::string(80, ' '));
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
@@ -362,7 +359,8 @@ TEST_F(ReportDriverTest, FilesLeftByAnEarlierRunAreRemovedFirst) {
   FamilyBuilder family;
   family.Person("Hermit", "Alone", 'M', "1900", "1980");
   Write(family);
-  for (std::string_view name : kReportFileNames) dir_.Write(std::string(name), "STALE, Old - s\r\n");
+  for (std::string_view name : kReportFileNames)
+    dir_.Write(std::string(name), "STALE, Old - s\r\n");
   ExpectReport(1, "no_relatives");
 }
 
@@ -398,7 +396,7 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
             "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading
-                "\x12" "\f\r\n\r\n" +           // compress off, the index's new page
+                "\x12\f\r\n\r\n" +              // compress off, the index's new page
                 "   ALONE, Hermit - INDEX BASED ON THIS INDIVIDUAL<<<\r\n" + "\f\r\n");
 }
 
@@ -409,8 +407,8 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
   int32_t child = family.Person("Cid", "Fail", 'M');
   family.Marry(husband, me, {child});
   Write(family);
-  const std::string paf_before = dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") +
-                                 dir_.Read("NAME2.DAT");
+  const std::string paf_before =
+      dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT");
   for (const char* refused : {"SPOUSE.DAT", "CHILDREN.DAT", "PARENTS.DAT", "KR.IDX"}) {
     SetFileFailureHook([refused](FileOp op, const std::string& path) {
       return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
@@ -423,8 +421,7 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
     EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos) << refused;
     ExpectNoReportFilesLeft();
   }
-  EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"),
-            paf_before);
+  EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"), paf_before);
 }
 
 TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
@@ -449,10 +446,10 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
   Write(family);
   ASSERT_EQ(Report(1), 0);
   const std::string report = dir_.Read("PRINT.DAT");
-  for (const char* line : {"There are 1 Forty-Ninth Great GrandChildren\r\n",
-                           "There are 1 79th Great GrandChildren\r\n",
-                           "There are 1 80th Great GrandChildren\r\n", "LINE, G52 - 50ggs\r\n",
-                           "LINE, G82 - 80ggs\r\n"}) {
+  for (const char* line :
+       {"There are 1 Forty-Ninth Great GrandChildren\r\n",
+        "There are 1 79th Great GrandChildren\r\n", "There are 1 80th Great GrandChildren\r\n",
+        "LINE, G52 - 50ggs\r\n", "LINE, G82 - 80ggs\r\n"}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
   }
   // Generations 52 to 80 have no words in the table: their sections take the bare title.
@@ -494,7 +491,8 @@ TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
         const int result = Report(me);
         const std::string report = dir_.Read("PRINT.DAT");
         bool left = false;
-        for (std::string_view name : kReportFileNames) left = left || dir_.Exists(std::string(name));
+        for (std::string_view name : kReportFileNames)
+          left = left || dir_.Exists(std::string(name));
         std::exit(result == 0 && report.find("Igor") == std::string::npos && !left ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -43,9 +43,17 @@ TEST(VocabularyTest, OrdinalNamesCoverOneToEighty) {
     const char* word;
   };
   const Case cases[] = {
-      {0, ""},          {1, "First"},          {12, "Twelvth"},       {19, "Ninteenth"},
-      {20, "Twentieth"}, {21, "Twenty-First"},  {30, "Thirtieth"},     {57, "Fifty-Seventh"},
-      {70, "Seventieth"}, {79, "Seventy-Ninth"}, {80, "Eightieth"},
+      {0, ""},
+      {1, "First"},
+      {12, "Twelvth"},
+      {19, "Ninteenth"},
+      {20, "Twentieth"},
+      {21, "Twenty-First"},
+      {30, "Thirtieth"},
+      {57, "Fifty-Seventh"},
+      {70, "Seventieth"},
+      {79, "Seventy-Ninth"},
+      {80, "Eightieth"},
   };
   for (const Case& c : cases) EXPECT_EQ(names[c.n], c.word) << "entry " << c.n;
   for (int n = 1; n <= 80; ++n) EXPECT_FALSE(names[n].empty()) << "entry " << n;
@@ -73,8 +81,8 @@ TEST(VocabularyTest, GenerationPrefix) {
   EXPECT_EQ(GenerationPrefix(100), "98gg");
 }
 
-void ExpectWords(const SectionWords& words, const char* title, const char* male,
-                 const char* female, const std::string& what) {
+void ExpectWords(const SectionWords& words, const char* title, const char* male, const char* female,
+                 const std::string& what) {
   EXPECT_EQ(words.title, title) << what;
   EXPECT_EQ(words.male_code, male) << what;
   EXPECT_EQ(words.female_code, female) << what;
@@ -115,12 +123,12 @@ TEST(VocabularyTest, AncestorSections) {
 TEST(VocabularyTest, SpousesOfSiblingGroups) {
   ExpectWords(NameGroupSpouseSection(NameFullSiblingsSection(1), 1), "Siblings-in-law", "bil",
               "sil", "full 1");
-  ExpectWords(NameGroupSpouseSection(NameHalfSiblingsSection(1), 1), "Half-Siblings-in-law",
-              "hbil", "hsil", "half 1");
-  ExpectWords(NameGroupSpouseSection(NameStepSiblingsSection(1), 1), "Step-Siblings-in-law",
-              "sbil", "ssil", "step 1");
-  ExpectWords(NameGroupSpouseSection(NameFullSiblingsSection(2), 2),
-              "Aunts and Uncles by marriage", "u(m)", "a(m)", "full 2");
+  ExpectWords(NameGroupSpouseSection(NameHalfSiblingsSection(1), 1), "Half-Siblings-in-law", "hbil",
+              "hsil", "half 1");
+  ExpectWords(NameGroupSpouseSection(NameStepSiblingsSection(1), 1), "Step-Siblings-in-law", "sbil",
+              "ssil", "step 1");
+  ExpectWords(NameGroupSpouseSection(NameFullSiblingsSection(2), 2), "Aunts and Uncles by marriage",
+              "u(m)", "a(m)", "full 2");
   ExpectWords(NameGroupSpouseSection(NameHalfSiblingsSection(3), 3),
               "Grand Half-Aunts and Uncles by marriage", "ghu(m)", "gha(m)", "half 3");
 }
