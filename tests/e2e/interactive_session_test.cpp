@@ -1,0 +1,159 @@
+// The real program in a real terminal, as a user runs it on the demo database: the menus by
+// keys and mouse, a report to a file, leaving, and being interrupted.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/temp_directory.h"
+#include "e2e/tmux_session.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDatabaseFiles[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
+
+// A copy of the program and of the demo database in a directory of the test's own, so that the
+// recent-directory list beside the program and the report beside the database are the test's.
+class InteractiveSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directory(Bin());
+    fs::create_directory(Demo());
+    fs::copy_file(KR_BINARY_PATH, Program());
+    for (const char* name : kDatabaseFiles) {
+      fs::copy_file(fs::path(KR_EXAMPLES_DIR) / "demo" / name, Demo() / name);
+    }
+    session_ = std::make_unique<test::TmuxSession>();
+    ASSERT_TRUE(session_->Started());
+  }
+  void TearDown() override { session_.reset(); }
+
+  fs::path Bin() const { return fs::path(work_.path()) / "bin"; }
+  fs::path Demo() const { return fs::path(work_.path()) / "demo"; }
+  fs::path Program() const { return Bin() / "kinrel"; }
+
+  void StartProgram() {
+    session_->RunReported("LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()));
+    ASSERT_TRUE(session_->WaitForText("Where is the PAF database located?"));
+  }
+
+  void OpenDemoDatabase() {
+    session_->SendKeys({"1"});
+    ASSERT_TRUE(session_->WaitForText("Location of PAF database:"));
+    session_->Type(Demo().string());
+    session_->SendKeys({"Enter"});
+    ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+  }
+
+  test::TempDirectory work_;
+  std::unique_ptr<test::TmuxSession> session_;
+};
+
+std::string ReadWhole(const fs::path& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+TEST_F(InteractiveSessionTest, ReportToFileByKnownRinThenLeave) {
+  StartProgram();
+  EXPECT_TRUE(session_->WaitForText("* Kindrex *"));
+  EXPECT_TRUE(session_->WaitForText("<Character> ↑ ↓ or ◄─┘"));
+  OpenDemoDatabase();
+
+  session_->SendKeys({"3"});
+  ASSERT_TRUE(session_->WaitForText("Location and name of file:"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
+  session_->Type("1");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("RIN = 1  Is this the individual? (Y/N)"));
+  EXPECT_EQ(session_->Row(1), "                              Individual Search");
+  EXPECT_EQ(session_->Row(3), "Surname: Ashworth          Given1: Thomas            Sex: M");
+
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForText("Hit <Enter>"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+
+  // The report file is the one the command-line mode writes for the same RIN.
+  const std::string report = ReadWhole(Demo() / "PRINT.DAT");
+  EXPECT_NE(report.find("Relatives of Thomas Edward ASHWORTH (1)"), std::string::npos);
+  EXPECT_NE(report.find("Index of Names"), std::string::npos);
+  const fs::path batch = fs::path(work_.path()) / "batch.txt";
+  const std::string batch_command = test::ShellQuote(Program().string()) + " --report 1 --output " +
+                                    test::ShellQuote(batch.string()) + " " +
+                                    test::ShellQuote(Demo().string()) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(batch_command.c_str()), 0);
+  EXPECT_EQ(report, ReadWhole(batch));
+
+  // Nothing else is left in the database directory, and the PAF files are as they were.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Demo())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "PRINT.DAT"}));
+  for (const char* name : kDatabaseFiles) {
+    EXPECT_EQ(ReadWhole(Demo() / name), ReadWhole(fs::path(KR_EXAMPLES_DIR) / "demo" / name))
+        << name;
+  }
+
+  // The directory is remembered beside the program, in the DOS form.
+  std::string remembered = Demo().string();
+  for (char& c : remembered) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(ReadWhole(Bin() / "KINREL.CFG"), remembered + "\\\r\n");
+}
+
+TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {
+  StartProgram();
+  OpenDemoDatabase();
+  // "0.  Return to System", the fifth item of the output menu below its top edge on row 8.
+  const int row = 8 + 5;
+  const int column = 25;
+  session_->SendBytes({0x1b, '[', 'M', 32 + 0, 32 + column, 32 + row});
+  session_->SendBytes({0x1b, '[', 'M', 32 + 3, 32 + column, 32 + row});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
+TEST_F(InteractiveSessionTest, EscLeavesFromTheFirstMenu) {
+  StartProgram();
+  session_->SendKeys({"Escape"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
+TEST_F(InteractiveSessionTest, CtrlCLeavesTheTerminalAsItWas) {
+  StartProgram();
+  OpenDemoDatabase();
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
+  session_->Type("12");
+  session_->SendKeys({"C-c"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(128 + SIGINT));
+}
+
+}  // namespace
+}  // namespace kr
