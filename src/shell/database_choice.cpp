@@ -24,7 +24,7 @@ std::string PaddedText(std::string_view text, size_t width) {
   return padded;
 }
 
-std::string TailWithoutLeadingBlanks(std::string_view command_tail) {
+std::string CommandTailText(std::string_view command_tail) {
   const size_t start = command_tail.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string()
                                          : UpperCaseText(command_tail.substr(start));
@@ -36,15 +36,6 @@ std::string AsDirectoryText(std::string text) {
   if (!text.empty() && text.back() == '/') text.pop_back();
   if (text.empty() || text.back() != '\\') text += '\\';
   return text;
-}
-
-void SayTryAgain(std::string_view first_line) {
-  ClearScreen();
-  PrintLine(first_line);
-  PrintLine();
-  PrintLine("Hit any key to try again.");
-  WaitKey();
-  ClearScreen();
 }
 
 // The menu text of a recent directory. One too long for the window on the screen shows its
@@ -86,10 +77,19 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
 
 }  // namespace
 
+void SayTryAgain(std::string_view first_line) {
+  ClearScreen();
+  PrintLine(first_line);
+  PrintLine();
+  PrintLine("Hit any key to try again.");
+  WaitKey();
+  ClearScreen();
+}
+
 std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
                            std::string_view command_tail, std::string_view program_path) {
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
-  const std::string tail = TailWithoutLeadingBlanks(command_tail);
+  const std::string tail = CommandTailText(command_tail);
   bool use_tail = !tail.empty();
   for (;;) {
     std::string candidate;

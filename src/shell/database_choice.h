@@ -17,4 +17,8 @@ namespace kr {
 std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
                            std::string_view command_tail, std::string_view program_path);
 
+// A refused directory: first_line, an empty line and "Hit any key to try again." on a cleared
+// screen, a key, and the screen cleared again.
+void SayTryAgain(std::string_view first_line);
+
 }  // namespace kr

@@ -59,15 +59,6 @@ struct Shell {
   std::string program_path;
 };
 
-void SayMissingDatabaseFile(std::string_view file_name) {
-  ClearScreen();
-  PrintLine("The directory you have selected does not contain " + std::string(file_name) + ".");
-  PrintLine();
-  PrintLine("Hit any key to try again.");
-  WaitKey();
-  ClearScreen();
-}
-
 Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
   shell.directory =
@@ -77,7 +68,8 @@ Stage SetUpDatabase(Shell& shell) {
   // every RIN would be refused with no word of why.
   for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
     if (!FileExists(shell.directory + std::string(file_name))) {
-      SayMissingDatabaseFile(file_name);
+      SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
+                  ".");
       shell.command_tail.clear();  // else the same directory would come back at once
       return Stage::DatabaseSetUp;
     }
