@@ -137,27 +137,18 @@ int PersonsListed(const std::string& report) {
   return count;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string program = argc > 1 ? argv[1]
-                                 : (std::filesystem::canonical("/proc/self/exe").parent_path() /
-                                    ".." / "kinrel").string();
-  std::filesystem::path work = std::filesystem::temp_directory_path() / "kinrel-bench-report";
+// Runs the reports from a freshly executed, small process: a child forked from the generator
+// would count the generator's population in its peak memory.
+int Measure(const std::string& program, const std::filesystem::path& work,
+            const std::vector<std::pair<int, int32_t>>& databases) {
   std::printf("%-12s %-8s %-10s %-10s %-10s %s\n", "individuals", "RIN", "listed", "wall ms",
               "peak MB", "us/person");
-  for (int size : {2047, 8191, 32767}) {
-    Population population = MakePopulation(size);
+  for (auto [size, rin] : databases) {
     std::filesystem::path directory = work / std::to_string(size);
-    std::filesystem::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), population.spec)) {
-      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
-      return 1;
-    }
     std::string output = (work / ("report-" + std::to_string(size) + ".txt")).string();
     Run best;
     for (int attempt = 0; attempt < 5; ++attempt) {
-      Run run = RunReport(program, directory.string(), population.well_connected, output);
+      Run run = RunReport(program, directory.string(), rin, output);
       if (!run.ok) {
         std::fprintf(stderr, "%s failed on %s\n", program.c_str(), directory.c_str());
         return 1;
@@ -165,8 +156,8 @@ int main(int argc, char** argv) {
       if (attempt == 0 || run.seconds < best.seconds) best = run;
     }
     int listed = PersonsListed(output);
-    std::printf("%-12zu %-8d %-10d %-10.1f %-10.1f %.2f\n", population.spec.individuals.size(),
-                population.well_connected, listed, best.seconds * 1000, best.peak_kb / 1024.0,
+    std::printf("%-12d %-8d %-10d %-10.1f %-10.1f %.2f\n", size, rin, listed,
+                best.seconds * 1000, best.peak_kb / 1024.0,
                 listed ? best.seconds * 1e6 / listed : 0.0);
   }
   // KINREL_BENCH_KEEP keeps the databases for profiling the program on them.
@@ -176,4 +167,39 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(work);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 2 && args[0] == "--measure") {
+    std::vector<std::pair<int, int32_t>> databases;
+    for (size_t i = 3; i + 1 < args.size(); i += 2) {
+      databases.emplace_back(std::stoi(args[i]), std::stoi(args[i + 1]));
+    }
+    return Measure(args[1], args[2], databases);
+  }
+  std::string program = !args.empty() ? args[0]
+                                      : (std::filesystem::canonical("/proc/self/exe")
+                                             .parent_path() / ".." / "kinrel").string();
+  std::filesystem::path work = std::filesystem::temp_directory_path() / "kinrel-bench-report";
+  std::vector<std::string> measure = {"--measure", program, work.string()};
+  for (int size : {2047, 8191, 32767}) {
+    Population population = MakePopulation(size);
+    std::filesystem::path directory = work / std::to_string(size);
+    std::filesystem::create_directories(directory);
+    if (!kr::WritePafDatabase(directory.string(), population.spec)) {
+      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
+      return 1;
+    }
+    measure.push_back(std::to_string(size));
+    measure.push_back(std::to_string(population.well_connected));
+  }
+  std::vector<char*> exec_args = {argv[0]};
+  for (std::string& arg : measure) exec_args.push_back(arg.data());
+  exec_args.push_back(nullptr);
+  execv("/proc/self/exe", exec_args.data());
+  std::perror("bench_report: exec");
+  return 1;
 }
