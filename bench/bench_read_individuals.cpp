@@ -32,9 +32,9 @@ kr::PafDatabaseSpec MakePopulation() {
     person.given3 = "Third" + std::to_string(i % 97);
     person.title = titles[i % 6];
     person.sex = i % 2 ? 'M' : 'F';
-    person.birth = {std::to_string(1 + i % 28) + " MAR " + std::to_string(1600 + i % 300),
-                    {"Town" + std::to_string(i % 401), "County" + std::to_string(i % 41),
-                     "England", ""}};
+    person.birth = {
+        std::to_string(1 + i % 28) + " MAR " + std::to_string(1600 + i % 300),
+        {"Town" + std::to_string(i % 401), "County" + std::to_string(i % 41), "England", ""}};
     spec.individuals.push_back(std::move(person));
   }
   return spec;
@@ -46,7 +46,8 @@ size_t ReadEveryone(const std::string& directory, int32_t count) {
   kr::IndividualRecord record;
   for (int32_t rin = 1; rin <= count; ++rin) {
     kr::ReadIndividual(directory, rin, record);
-    for (int32_t name : {record.Surname, record.Given1, record.Given2, record.Given3, record.Title}) {
+    for (int32_t name :
+         {record.Surname, record.Given1, record.Given2, record.Given3, record.Title}) {
       characters += kr::ReadName(directory, name).size();
     }
   }
@@ -66,9 +67,9 @@ int main() {
   // A database in use was written long ago; the readers do not trust a freshly written file
   // and would load it again every second.
   for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-    std::filesystem::last_write_time(host_directory / name,
-                                     std::filesystem::file_time_type::clock::now() -
-                                         std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        host_directory / name,
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
   const std::string directory = host_directory.string() + "\\";
   std::printf("%d individuals, INDIV2.DAT %ju bytes, NAME2.DAT %ju bytes\n", kIndividuals,

@@ -5,9 +5,9 @@
 //   paf_dump DIR --marriages          every marriage
 //   paf_dump DIR --names              every name record with its links
 //   paf_dump DIR --first 10 --last 20 a range only
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -41,8 +41,9 @@ std::string Reference(int32_t value, int32_t count) {
 
 std::string NameOf(const Database& db, int32_t number) {
   if (number == 0) return "0";
-  std::string text = number >= 1 && number <= db.names_held ? Quoted(kr::ReadName(db.directory, number))
-                                                             : "(OUT OF RANGE)";
+  std::string text = number >= 1 && number <= db.names_held
+                         ? Quoted(kr::ReadName(db.directory, number))
+                         : "(OUT OF RANGE)";
   return fmt::format("{} {}", number, text);
 }
 
@@ -80,7 +81,8 @@ void DumpIndividual(const Database& db, int32_t rin) {
   fmt::print("  Surname {}  Given {} / {} / {}  Title {}  Sex '{}'\n", NameOf(db, person.Surname),
              NameOf(db, person.Given1), NameOf(db, person.Given2), NameOf(db, person.Given3),
              NameOf(db, person.Title), person.Sex);
-  const std::array<std::pair<const char*, std::pair<const kr::DateField*, const std::array<int32_t, 4>*>>, 4>
+  const std::array<
+      std::pair<const char*, std::pair<const kr::DateField*, const std::array<int32_t, 4>*>>, 4>
       events = {{{"Birth", {&person.BirthDate, &person.BirthPlace}},
                  {"Christening", {&person.ChristeningDate, &person.ChristeningPlace}},
                  {"Death", {&person.DeathDate, &person.DeathPlace}},
@@ -102,8 +104,8 @@ void DumpIndividual(const Database& db, int32_t rin) {
 void DumpMarriage(const Database& db, int32_t number) {
   kr::MarriageRecord marriage = kr::ReadMarriage(db.directory, number);
   fmt::print("Marriage {}{}: Husband {}  Wife {}  FirstChild {}  HusbandNext {}  WifeNext {}\n",
-             number, PastTheEnd(number, db.marriages_held), Reference(marriage.Husband, db.individuals),
-             Reference(marriage.Wife, db.individuals),
+             number, PastTheEnd(number, db.marriages_held),
+             Reference(marriage.Husband, db.individuals), Reference(marriage.Wife, db.individuals),
              Reference(marriage.FirstChild, db.individuals),
              Reference(marriage.HusbandNextMarriage, db.marriages),
              Reference(marriage.WifeNextMarriage, db.marriages));
@@ -158,14 +160,17 @@ int main(int argc, char** argv) {
     if (size % record_size != 0) {
       fmt::print("{}: {} bytes, not a whole number of {}-byte records\n", name, size, record_size);
     }
-    return size < static_cast<uintmax_t>(record_size) ? 0 : static_cast<int32_t>(size / record_size - 1);
+    return size < static_cast<uintmax_t>(record_size)
+               ? 0
+               : static_cast<int32_t>(size / record_size - 1);
   };
   db.individuals_held = held("INDIV2.DAT", 92);
   db.marriages_held = held("MARR2.DAT", 28);
   db.names_held = held("NAME2.DAT", 21);
-  fmt::print("INDIV2.DAT count {} (file holds {}), MARR2.DAT count {} (file holds {}), "
-             "NAME2.DAT holds {}\n",
-             db.individuals, db.individuals_held, db.marriages, db.marriages_held, db.names_held);
+  fmt::print(
+      "INDIV2.DAT count {} (file holds {}), MARR2.DAT count {} (file holds {}), "
+      "NAME2.DAT holds {}\n",
+      db.individuals, db.individuals_held, db.marriages, db.marriages_held, db.names_held);
 
   const int32_t count = names ? db.names_held : marriages ? db.marriages : db.individuals;
   if (last == 0) last = count;

@@ -138,9 +138,12 @@ HeldDirectory& TakeUp(std::string_view directory) {
 
 std::string_view FileNameOf(DatabaseFile file) {
   switch (file) {
-    case DatabaseFile::Individuals: return "INDIV2.DAT";
-    case DatabaseFile::Marriages: return "MARR2.DAT";
-    case DatabaseFile::Names: break;
+    case DatabaseFile::Individuals:
+      return "INDIV2.DAT";
+    case DatabaseFile::Marriages:
+      return "MARR2.DAT";
+    case DatabaseFile::Names:
+      break;
   }
   return "NAME2.DAT";
 }

@@ -2,8 +2,8 @@
 
 namespace kr {
 
-int32_t FamilyBuilder::Person(std::string given1, std::string surname, char sex,
-                              std::string birth, std::string death) {
+int32_t FamilyBuilder::Person(std::string given1, std::string surname, char sex, std::string birth,
+                              std::string death) {
   PersonSpec person;
   person.given1 = std::move(given1);
   person.surname = std::move(surname);

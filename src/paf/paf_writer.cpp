@@ -76,7 +76,8 @@ void CollectNames(const PersonSpec& person, NameTable& table) {
        {&person.surname, &person.given1, &person.given2, &person.given3, &person.title}) {
     table.Add(*text);
   }
-  for (const EventSpec* event : {&person.birth, &person.christening, &person.death, &person.burial}) {
+  for (const EventSpec* event :
+       {&person.birth, &person.christening, &person.death, &person.burial}) {
     for (const std::string& place : event->places) table.Add(place);
   }
 }
@@ -106,7 +107,8 @@ IndividualRecord IndividualFrom(const PersonSpec& person, const NameTable& table
 
 // Each person's own marriages, in the order of the marriages, form one chain: it starts at the
 // person's FirstMarriage and goes on through the next-marriage field of the side the person is
-// on. A reference to a person the spec does not hold is written as given but linked into nothing.
+// on. A reference to a person the description does not hold is written as given but linked into
+// nothing.
 void LinkMarriageChains(const PafDatabaseSpec& spec, PafRecords& records) {
   const int32_t people = static_cast<int32_t>(spec.individuals.size());
   auto known = [people](int32_t rin) { return rin >= 1 && rin <= people; };
@@ -192,19 +194,15 @@ PafRecords BuildPafRecords(const PafDatabaseSpec& spec) {
 
 bool WritePafRecords(const std::string& host_directory, const PafRecords& records) {
   const std::string prefix = host_directory + "/";
-  bool written =
-      WriteFile<kIndividualRecordSize>(prefix + "INDIV2.DAT", records.individuals,
-                                       [](const IndividualRecord& r, auto bytes) {
-                                         EncodeIndividual(r, bytes);
-                                       }) &&
-      WriteFile<kMarriageRecordSize>(prefix + "MARR2.DAT", records.marriages,
-                                     [](const MarriageRecord& r, auto bytes) {
-                                       EncodeMarriage(r, bytes);
-                                     }) &&
-      WriteFile<kNameRecordSize>(prefix + "NAME2.DAT", records.names,
-                                 [](const NameRecord& r, auto bytes) {
-                                   EncodeNameRecord(r, bytes);
-                                 });
+  bool written = WriteFile<kIndividualRecordSize>(
+                     prefix + "INDIV2.DAT", records.individuals,
+                     [](const IndividualRecord& r, auto bytes) { EncodeIndividual(r, bytes); }) &&
+                 WriteFile<kMarriageRecordSize>(
+                     prefix + "MARR2.DAT", records.marriages,
+                     [](const MarriageRecord& r, auto bytes) { EncodeMarriage(r, bytes); }) &&
+                 WriteFile<kNameRecordSize>(
+                     prefix + "NAME2.DAT", records.names,
+                     [](const NameRecord& r, auto bytes) { EncodeNameRecord(r, bytes); });
   // The readers may hold the old files of this directory for up to a second.
   ForgetCachedDatabaseFiles();
   return written;

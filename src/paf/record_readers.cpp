@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "paf/capitals.h"
 #include "paf/database_file_cache.h"
@@ -13,10 +14,9 @@
 namespace kr {
 namespace {
 
-// Item n lives in record n + 1. A record that the file does not hold in full (a truncated or
-// damaged database, or a number below 1) comes back empty, and the caller decodes it as the
-// empty record, so a bad reference ends a chain instead of reading garbage.
-// Record 1 is the header, so number 0 (none) reads as empty too.
+// Item n lives in record n + 1; record 1 is the header. A record that the file does not hold
+// in full (a truncated or damaged database) or a number below 1 reads as the empty record, so a
+// bad reference ends a chain instead of reading garbage.
 bool HoldsRecord(std::span<const uint8_t> file, int32_t number, size_t size) {
   return number >= 1 && (static_cast<uint64_t>(number) + 1) * size <= file.size();
 }
@@ -54,6 +54,7 @@ int32_t ReadCountText(std::string_view field) {
   return static_cast<int32_t>(value);
 }
 
+// The first record's 21 bytes of a file that the readers do not hold.
 std::string HeaderOfOtherFile(std::string_view directory, std::string_view file_name) {
   std::string header(kNameRecordSize, '\0');
   DosFile file = OpenDosFile(std::string(directory) + std::string(file_name), FileOp::OpenRead);
@@ -61,7 +62,12 @@ std::string HeaderOfOtherFile(std::string_view directory, std::string_view file_
   return header;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return ToCapitals(a) == ToCapitals(b); }
+std::optional<DatabaseFile> HeldFileNamed(std::string_view file_name) {
+  for (DatabaseFile file : {DatabaseFile::Individuals, DatabaseFile::Marriages}) {
+    if (ToCapitals(file_name) == FileNameOf(file)) return file;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -69,20 +75,14 @@ int32_t ReadRecordCount(std::string_view directory, std::string_view file_name) 
   // Counting the records is where a database is taken up or a scan begins, so every file of the
   // directory is looked at again: nothing read afterwards comes from a file that has changed.
   RecheckDatabaseFiles(directory);
-  std::string_view header;
-  std::string other_header;
-  if (SameName(file_name, FileNameOf(DatabaseFile::Individuals)) ||
-      SameName(file_name, FileNameOf(DatabaseFile::Marriages))) {
-    DatabaseFile file = SameName(file_name, FileNameOf(DatabaseFile::Individuals))
-                            ? DatabaseFile::Individuals
-                            : DatabaseFile::Marriages;
-    std::span<const uint8_t> bytes = DatabaseFileBytes(directory, file);
-    header = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string header;
+  if (std::optional<DatabaseFile> held = HeldFileNamed(file_name)) {
+    std::span<const uint8_t> bytes = DatabaseFileBytes(directory, *held);
+    header.assign(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 11));
   } else {
-    other_header = HeaderOfOtherFile(directory, file_name);
-    header = other_header;
+    header = HeaderOfOtherFile(directory, file_name);
   }
-  return header.size() < 2 ? 0 : ReadCountText(header.substr(1, 10));
+  return header.size() < 2 ? 0 : ReadCountText(std::string_view(header).substr(1, 10));
 }
 
 void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& record) {
@@ -91,9 +91,9 @@ void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& r
     record = EmptyIndividual();
     return;
   }
-  DecodeIndividual(file.subspan(static_cast<size_t>(rin) * kIndividualRecordSize)
-                       .first<kIndividualRecordSize>(),
-                   record);
+  DecodeIndividual(
+      file.subspan(static_cast<size_t>(rin) * kIndividualRecordSize).first<kIndividualRecordSize>(),
+      record);
 }
 
 bool IsDeleted(const IndividualRecord& record) { return record.Sex == 'D'; }

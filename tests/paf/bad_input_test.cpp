@@ -1,7 +1,6 @@
 // Damaged, truncated and oddly named databases: every reader gives a defined result and the
 // database files are never changed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -107,10 +106,7 @@ TEST_F(BadInputTest, ANameTreeThatLoopsOrLeavesTheFileEndsAsNotFound) {
   };
   const Case cases[] = {
       {"root points at itself", [](auto& names) { names[1].LeftLink = 1; }},
-      {"two names point at each other",
-       [](auto& names) {
-         names[names[1].LeftLink].LeftLink = 1;
-       }},
+      {"two names point at each other", [](auto& names) { names[names[1].LeftLink].LeftLink = 1; }},
       {"link past the end", [](auto& names) { names[1].LeftLink = 30000; }},
       {"link one past the last name",
        [](auto& names) { names[1].LeftLink = static_cast<int32_t>(names.size()); }},
@@ -140,7 +136,8 @@ TEST_F(BadInputTest, DatabaseFilesAreFoundInAnyLetterCase) {
   fs::rename(Path("MARR2.DAT"), Path("Marr2.Dat"));
   fs::rename(Path("NAME2.DAT"), Path("name2.DAT"));
   std::string upper_directory = dir_.dos();
-  for (char& c : upper_directory) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : upper_directory)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const std::string& directory : {dir_.dos(), upper_directory}) {
     EXPECT_EQ(ReadRecordCount(directory, "INDIV2.DAT"), 3) << directory;
     EXPECT_EQ(ReadRecordCount(directory, "MARR2.DAT"), 1) << directory;
@@ -163,7 +160,8 @@ TEST_F(BadInputTest, MissingOrUnreadableRecordFilesCountZeroAndReadEmpty) {
 
 TEST_F(BadInputTest, ReadOnlyFilesInAReadOnlyDirectoryAreRead) {
   ASSERT_TRUE(family_.Write(dir_.path()));
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) ::chmod(Path(name).c_str(), 0444);
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"})
+    ::chmod(Path(name).c_str(), 0444);
   ::chmod(dir_.path().c_str(), 0555);
   EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 3);
   EXPECT_EQ(IndexName(dir_.dos(), Individual(1)), "FROST, Ann");
@@ -174,13 +172,15 @@ TEST_F(BadInputTest, NoReaderChangesTheDatabaseFiles) {
   ASSERT_TRUE(family_.Write(dir_.path()));
   auto snapshot = [&] {
     std::vector<std::string> files;
-    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) files.push_back(dir_.Read(name));
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"})
+      files.push_back(dir_.Read(name));
     return files;
   };
   const auto before = snapshot();
   const auto listing = [&] {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.path())) names.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
     return names;
   };

@@ -36,7 +36,8 @@ class NameLookupTest : public ::testing::Test {
 };
 
 TEST_F(NameLookupTest, FindsEveryNameOfALargeTreeInAnyLetterCase) {
-  for (int i = 0; i < 600; ++i) Add("Given" + std::to_string(i), "SURNAME" + std::to_string(i % 97));
+  for (int i = 0; i < 600; ++i)
+    Add("Given" + std::to_string(i), "SURNAME" + std::to_string(i % 97));
   Write();
   PafRecords records = family_.Records();
   for (size_t n = 1; n < records.names.size(); ++n) {

@@ -89,7 +89,8 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
     }
   }
   EXPECT_EQ(Trimmed(edith.IdText), "AFN-17");
-  for (const auto& extra : edith.ExtraText) EXPECT_EQ(std::string(extra.begin(), extra.end()), "   ");
+  for (const auto& extra : edith.ExtraText)
+    EXPECT_EQ(std::string(extra.begin(), extra.end()), "   ");
   EXPECT_EQ(edith.FirstMarriage, 1);
   EXPECT_EQ(edith.ParentsMarriage, 0);
   EXPECT_EQ(edith.NextSibling, 0);

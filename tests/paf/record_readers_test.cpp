@@ -46,24 +46,46 @@ TEST(RecordReadersTest, IndividualFieldsLieAtTheirBytePositions) {
       {"Given3", 7, Le(32767), [](auto& r) { r.Given3 = 32767; }},
       {"Title", 9, Le(3), [](auto& r) { r.Title = 3; }},
       {"Sex", 11, "D", [](auto& r) { r.Sex = 'D'; }},
-      {"BirthDate", 12, "\x35\x20\xB2\x01", [](auto& r) { r.BirthDate = {0x35, 0x20, 0xB2, 1}; }},
+      {"BirthDate", 12, "\x35\x20\xB2\x01",
+       [](auto& r) {
+         r.BirthDate = {0x35, 0x20, 0xB2, 1};
+       }},
       {"BirthPlace[4]", 22, Le(4), [](auto& r) { r.BirthPlace[3] = 4; }},
-      {"ChristeningDate", 24, "\x01\x02\x03\x04", [](auto& r) { r.ChristeningDate = {1, 2, 3, 4}; }},
+      {"ChristeningDate", 24, "\x01\x02\x03\x04",
+       [](auto& r) {
+         r.ChristeningDate = {1, 2, 3, 4};
+       }},
       {"ChristeningPlace[1]", 28, Le(5), [](auto& r) { r.ChristeningPlace[0] = 5; }},
-      {"DeathDate", 36, "\x05\x06\x07\x08", [](auto& r) { r.DeathDate = {5, 6, 7, 8}; }},
+      {"DeathDate", 36, "\x05\x06\x07\x08",
+       [](auto& r) {
+         r.DeathDate = {5, 6, 7, 8};
+       }},
       {"DeathPlace[2]", 42, Le(6), [](auto& r) { r.DeathPlace[1] = 6; }},
-      {"BurialDate", 48, "\x09\x0A\x0B\x0C", [](auto& r) { r.BurialDate = {9, 10, 11, 12}; }},
+      {"BurialDate", 48, "\x09\x0A\x0B\x0C",
+       [](auto& r) {
+         r.BurialDate = {9, 10, 11, 12};
+       }},
       {"BurialPlace[3]", 56, Le(7), [](auto& r) { r.BurialPlace[2] = 7; }},
-      {"ExtraText[1]", 60, "abc", [](auto& r) { r.ExtraText[0] = {'a', 'b', 'c'}; }},
+      {"ExtraText[1]", 60, "abc",
+       [](auto& r) {
+         r.ExtraText[0] = {'a', 'b', 'c'};
+       }},
       {"ExtraNumber[1]", 63, Le(0x1234), [](auto& r) { r.ExtraNumber[0] = 0x1234; }},
-      {"ExtraText[2]", 65, "def", [](auto& r) { r.ExtraText[1] = {'d', 'e', 'f'}; }},
+      {"ExtraText[2]", 65, "def",
+       [](auto& r) {
+         r.ExtraText[1] = {'d', 'e', 'f'};
+       }},
       {"ExtraNumber[2]", 68, Le(8), [](auto& r) { r.ExtraNumber[1] = 8; }},
-      {"ExtraText[3]", 70, "ghi", [](auto& r) { r.ExtraText[2] = {'g', 'h', 'i'}; }},
+      {"ExtraText[3]", 70, "ghi",
+       [](auto& r) {
+         r.ExtraText[2] = {'g', 'h', 'i'};
+       }},
       {"ExtraNumber[3]", 73, Le(9), [](auto& r) { r.ExtraNumber[2] = 9; }},
       {"NextSibling", 75, Le(10), [](auto& r) { r.NextSibling = 10; }},
       {"FirstMarriage", 77, Le(11), [](auto& r) { r.FirstMarriage = 11; }},
       {"ParentsMarriage", 79, Le(12), [](auto& r) { r.ParentsMarriage = 12; }},
-      {"IdText", 81, "ID-0000042", [](auto& r) { r.IdText = {'I', 'D', '-', '0', '0', '0', '0', '0', '4', '2'}; }},
+      {"IdText", 81, "ID-0000042",
+       [](auto& r) { r.IdText = {'I', 'D', '-', '0', '0', '0', '0', '0', '4', '2'}; }},
       {"ExtraNumber[4]", 91, Le(13), [](auto& r) { r.ExtraNumber[3] = 13; }},
   };
   test::TempDirectory dir;
@@ -89,11 +111,8 @@ TEST(RecordReadersTest, IndividualFieldsLieAtTheirBytePositions) {
 TEST(RecordReadersTest, MarriageAndNameFieldsLieAtTheirBytePositions) {
   test::TempDirectory dir;
   PafRecords records = FivePeople();
-  records.marriages[5] = MarriageRecord{.Husband = 1,
-                                        .Wife = 2,
-                                        .FirstChild = 3,
-                                        .HusbandNextMarriage = 4,
-                                        .WifeNextMarriage = -2};
+  records.marriages[5] = MarriageRecord{
+      .Husband = 1, .Wife = 2, .FirstChild = 3, .HusbandNextMarriage = 4, .WifeNextMarriage = -2};
   records.names[5] = NameRecord{.LeftLink = 0x0102, .Text = "SMITH", .RightLink = 0x0304};
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
   const std::string marriages = dir.Read("MARR2.DAT");
@@ -101,7 +120,8 @@ TEST(RecordReadersTest, MarriageAndNameFieldsLieAtTheirBytePositions) {
   EXPECT_EQ(marriages.substr(140 + 23, 4), Le(4) + Le(-2));
   EXPECT_EQ(ReadMarriage(dir.dos(), 5), records.marriages[5]);
   const std::string names = dir.Read("NAME2.DAT");
-  EXPECT_EQ(names.substr(105, 21), Le(0x0102) + std::string("SMITH") + std::string(12, '\0') + Le(0x0304));
+  EXPECT_EQ(names.substr(105, 21),
+            Le(0x0102) + std::string("SMITH") + std::string(12, '\0') + Le(0x0304));
   EXPECT_EQ(ReadNameRecord(dir.dos(), 5), records.names[5]);
   EXPECT_EQ(ReadName(dir.dos(), 5), "SMITH");
 }
@@ -119,8 +139,7 @@ TEST(RecordReadersTest, NameTextEndsAtTheFirstZeroByteFromByteThree) {
       {"zero at byte 3", "", 7, ""},
       {"blanks only", "   ", 0, ""},
       {"seventeen letters, zero in byte 20", "ABCDEFGHIJKLMNOPQ", 0x0100, "ABCDEFGHIJKLMNOPQ"},
-      {"seventeen letters, zero in byte 21", "ABCDEFGHIJKLMNOPQ", 0x0041,
-       "ABCDEFGHIJKLMNOPQA"},
+      {"seventeen letters, zero in byte 21", "ABCDEFGHIJKLMNOPQ", 0x0041, "ABCDEFGHIJKLMNOPQA"},
       {"no zero byte at all", "ABCDEFGHIJKLMNOPQ", 0x4141, ""},
   };
   test::TempDirectory dir;
