@@ -153,6 +153,15 @@ TEST_F(ChooseDatabaseTest, MissingDirectoryIsSaidAndTheListStaysAsItWas) {
   EXPECT_EQ(ListFile(), root_.path() + "/gone\r\n");
 }
 
+TEST_F(ChooseDatabaseTest, OverlongTypedDirectoryIsRefusedLikeAnyOther) {
+  screen_.keys().Type("1" + std::string(3000, 'x') + "\r");
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "The directory you have selected does not exist.");
+    screen_.keys().Type(" 0");
+  });
+  EXPECT_EQ(Run(), "");
+}
+
 TEST_F(ChooseDatabaseTest, EscAndReturnToSystemLeave) {
   screen_.keys().Key(kKeyEsc);
   EXPECT_EQ(Run(), "");

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "shell/dos_text.h"
+#include "support/mouse_services.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -122,6 +123,15 @@ TEST_F(MainFlowTest, EscInTheOutputMenuChoosesTheDatabaseAgain) {
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(8, 19, 2), "▓╔");
   EXPECT_EQ(test::ScreenSlice(9, 20, 12), "║ 1.  Screen");
+}
+
+TEST_F(MainFlowTest, AClickChoosesAMenuItem) {
+  ForgetMouse();
+  screen_.keys().SetMouseButtons(2);
+  screen_.keys().Click(9, 22);  // on the blank margin of "1.  Screen"
+  EXPECT_EQ(Run(Family()), -1);
+  ForgetMouse();
+  EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
 }
 
 TEST_F(MainFlowTest, EscInTheDatabaseWindowAndTheStartingMenuEndTheProgram) {
