@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -267,6 +268,22 @@ void StartMouse(TerminalState& state) {
   if (mousemask(wanted, nullptr) != 0 && has_mouse()) state.mouse_buttons = 2;
 }
 
+// A UTF-8 locale that the environment names but the system lacks would leave the screen to the
+// line-drawing fallback on a terminal that shows Unicode well; C.UTF-8 serves instead.
+void ChooseCharacterLocale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr) return;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    std::string name(value);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 TerminalPresenter::TerminalPresenter(std::unique_ptr<TerminalState> state) : state_(std::move(state)) {}
@@ -281,7 +298,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   }
   // Before curses starts: it installs handlers of its own for signals still at their default.
   InstallInterruptHandlers();
-  std::setlocale(LC_CTYPE, "");
+  ChooseCharacterLocale();
   auto state = std::make_unique<TerminalState>();
   state->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (TerminalCanShowMenus()) state->terminal = newterm(nullptr, stdout, stdin);

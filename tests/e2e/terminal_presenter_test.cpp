@@ -76,8 +76,8 @@ std::string ThisProgram() {
   return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
-std::string ProbeCommand() {
-  return "LC_ALL=C.UTF-8 " + test::ShellQuote(ThisProgram()) +
+std::string ProbeCommand(const std::string& locale = "C.UTF-8") {
+  return "LC_ALL=" + locale + " " + test::ShellQuote(ThisProgram()) +
          " --gtest_brief=1 --gtest_also_run_disabled_tests"
          " --gtest_filter=TerminalProbe.DISABLED_ShowsEveryInputEvent";
 }
@@ -104,6 +104,31 @@ TEST(TerminalPresenterStart, RefusesWhatCannotShowTheMenus) {
     session.RunReported(c.prefix + ProbeCommand() + c.suffix);
     EXPECT_TRUE(session.WaitForText(c.message)) << c.name;
     EXPECT_TRUE(session.WaitForText("exit status 3")) << c.name;
+  }
+}
+
+struct LocaleCase {
+  const char* locale;
+  const char* glyph_row;
+};
+
+TEST(TerminalPresenterStart, GlyphsFollowTheLocale) {
+  if (!test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  const LocaleCase cases[] = {
+      {"C.UTF-8", "┌─┐▓é═"},
+      // Named but not installed: shown as UTF-8 all the same.
+      {"xx_XX.UTF-8", "┌─┐▓é═"},
+      // Not UTF-8: the terminal's line-drawing set (tmux keeps its letters), "?" for the rest.
+      {"C", "lqka?q"},
+  };
+  for (const auto& c : cases) {
+    test::TmuxSession session;
+    ASSERT_TRUE(session.Started());
+    session.RunReported(ProbeCommand(c.locale));
+    ASSERT_TRUE(session.WaitForText("probe ready")) << c.locale;
+    EXPECT_EQ(session.Row(2), c.glyph_row) << c.locale;
+    session.SendKeys({"q"});
+    EXPECT_TRUE(session.WaitForRestoredExit(0)) << c.locale;
   }
 }
 
