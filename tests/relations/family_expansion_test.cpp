@@ -271,17 +271,22 @@ TEST_F(ExpansionTest, ParentsWalkEndsCleanlyOnMissingParentsAndLoops) {
   EXPECT_EQ(Output("FULL.DAT"), Rins{});
 }
 
+// Stretches that are not numbers (a damaged file) are passed over, not read as somebody.
 TEST_F(ExpansionTest, InputNumbersAreSeparatedByBlanksAndLineEndsOnly) {
   FamilyBuilder family;
   int32_t a = family.Person("A", "One", 'M');
   int32_t b = family.Person("B", "Two", 'F');
   int32_t c = family.Person("C", "Three", 'M');
+  int32_t d = family.Person("D", "Four", 'F');
+  int32_t e = family.Person("E", "Five", 'M');
+  int32_t f = family.Person("F", "Six", 'F');
   family.Marry(a, b);
-  family.Marry(c, b);
+  family.Marry(c, d);
+  family.Marry(e, f);
   Write(family);
-  dir_.Write("IN.DAT", "1\n\n   3\r\n x9 99999999999 ");
+  dir_.Write("IN.DAT", "1\n\n   3\r\n x5 5x 4294967301 ");
   ASSERT_EQ(ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", record_, settings_, seen_), 0);
-  EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{b}));
+  EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{b, d}));
 }
 
 TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
