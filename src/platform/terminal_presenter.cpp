@@ -20,8 +20,8 @@
 
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
-#include "platform/terminal_colours.h"
 #include "platform/terminal_capabilities.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 
 namespace kr {
@@ -42,26 +42,28 @@ constexpr const char* kEnlargeMessage = "Please enlarge the terminal to at least
 constexpr char kBoxLineLetters[] = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
 static_assert(sizeof(kBoxLineLetters) - 1 == 218 - 179 + 1);
 
+// Other glyphs the alternate character set has, by their letters there.
+struct NarrowGlyph {
+  uint8_t byte;
+  char letter;
+};
+
+constexpr NarrowGlyph kNarrowGlyphs[] = {
+    {176, 'a'}, {177, 'a'}, {178, 'a'},                          // shades
+    {219, '0'}, {220, '0'}, {221, '0'}, {222, '0'}, {223, '0'},  // blocks
+    {24, '-'},  {25, '.'},  {26, '+'},  {27, ','},               // arrows
+    {4, '`'},   {7, '~'},   {249, '~'}, {250, '~'}, {254, '~'},  // diamond, bullets
+    {227, '{'}, {241, 'g'}, {242, 'z'}, {243, 'y'}, {248, 'f'},  // pi, plus-minus, >=, <=, degree
+};
+
 chtype NarrowGlyphOf(uint8_t byte) {
   if (byte >= 32 && byte < 127) return byte;
   if (byte == 0 || byte == 255) return ' ';
   if (byte >= 179 && byte <= 218) return NCURSES_ACS(kBoxLineLetters[byte - 179]);
-  switch (byte) {
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    case 219: case 220: case 221: case 222: case 223: return ACS_BLOCK;
-    case 24: return ACS_UARROW;
-    case 25: return ACS_DARROW;
-    case 26: return ACS_RARROW;
-    case 27: return ACS_LARROW;
-    case 4: return ACS_DIAMOND;
-    case 7: case 249: case 250: case 254: return ACS_BULLET;
-    case 227: return ACS_PI;
-    case 241: return ACS_PLMINUS;
-    case 242: return ACS_GEQUAL;
-    case 243: return ACS_LEQUAL;
-    case 248: return ACS_DEGREE;
-    default: return '?';
+  for (const auto& glyph : kNarrowGlyphs) {
+    if (glyph.byte == byte) return NCURSES_ACS(glyph.letter);
   }
+  return '?';
 }
 
 }  // namespace
@@ -102,7 +104,8 @@ short PairFor(TerminalState& state, int fg, int bg) {
 
 void DrawCell(TerminalState& state, int row, int column, const ScreenCell& cell) {
   const TerminalColours colours = TerminalColoursOf(cell.fg, cell.bg, state.colour_count);
-  const attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) | (colours.reverse ? A_REVERSE : A_NORMAL);
+  const attr_t attributes =
+      (colours.bold ? A_BOLD : A_NORMAL) | (colours.reverse ? A_REVERSE : A_NORMAL);
   const short pair = state.colour_count > 0 ? PairFor(state, colours.fg, colours.bg) : 0;
   // The bottom-right cell of a terminal of exactly 80 x 25 reports an error for the wrap it
   // cannot do; the cell itself is drawn.
@@ -257,7 +260,8 @@ void StartColours(TerminalState& state) {
   if (state.colour_count == 0) return;
   // Pair 0 is light grey on black, so that 8-colour terminals with 64 pairs hold every
   // combination.
-  if (assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) state.pairs[COLOR_WHITE][COLOR_BLACK] = 0;
+  if (assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK)
+    state.pairs[COLOR_WHITE][COLOR_BLACK] = 0;
 }
 
 void StartMouse(TerminalState& state) {
@@ -286,7 +290,8 @@ void ChooseCharacterLocale() {
 
 }  // namespace
 
-TerminalPresenter::TerminalPresenter(std::unique_ptr<TerminalState> state) : state_(std::move(state)) {}
+TerminalPresenter::TerminalPresenter(std::unique_ptr<TerminalState> state)
+    : state_(std::move(state)) {}
 
 std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -42,10 +42,10 @@ TmuxSession::TmuxSession(const std::string& terminal, int columns, int rows) {
   // A shell without start-up files and with a prompt of its own, so the screen holds only
   // what the test typed and what the program showed.
   const std::string shell = "env -u ENV PS1='$ ' sh";
-  started_ = Tmux("start-server \\; set-option -g default-terminal " + ShellQuote(terminal) +
-                  " \\; new-session -d -x " + std::to_string(columns) + " -y " +
-                  std::to_string(rows) + " -s " + kSessionName + " " + ShellQuote(shell) +
-                  " \\; set-option -g status off") == 0;
+  started_ =
+      Tmux("start-server \\; set-option -g default-terminal " + ShellQuote(terminal) +
+           " \\; new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+           " -s " + kSessionName + " " + ShellQuote(shell) + " \\; set-option -g status off") == 0;
   if (started_) WaitForText("$", 5s);
 }
 
@@ -54,8 +54,8 @@ TmuxSession::~TmuxSession() {
 }
 
 int TmuxSession::Tmux(const std::string& arguments) {
-  const std::string command = "env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments +
-                              " >/dev/null 2>&1";
+  const std::string command =
+      "env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
@@ -99,8 +99,8 @@ void TmuxSession::SendBytes(const std::vector<int>& bytes) {
 }
 
 void TmuxSession::Resize(int columns, int rows) {
-  Tmux("resize-window -t " + std::string(kSessionName) + " -x " + std::to_string(columns) +
-       " -y " + std::to_string(rows));
+  Tmux("resize-window -t " + std::string(kSessionName) + " -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows));
 }
 
 std::vector<std::string> TmuxSession::Lines(bool with_colours) {
@@ -149,8 +149,8 @@ std::string TmuxSession::PaneFormat(const std::string& format) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kPollInterval);
   }
-  return ::testing::AssertionFailure() << "\"" << text << "\" did not appear; "
-                                       << ScreenForFailure(lines);
+  return ::testing::AssertionFailure()
+         << "\"" << text << "\" did not appear; " << ScreenForFailure(lines);
 }
 
 ::testing::AssertionResult TmuxSession::WaitForRow(int row, const std::string& text,
@@ -165,8 +165,8 @@ std::string TmuxSession::PaneFormat(const std::string& format) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kPollInterval);
   }
-  return ::testing::AssertionFailure() << "row " << row << " never read \"" << text << "\"; "
-                                       << ScreenForFailure(lines);
+  return ::testing::AssertionFailure()
+         << "row " << row << " never read \"" << text << "\"; " << ScreenForFailure(lines);
 }
 
 ::testing::AssertionResult TmuxSession::WaitForRestoredExit(int status,
