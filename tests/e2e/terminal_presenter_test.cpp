@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "e2e/tmux_session.h"
 #include "platform/input.h"
@@ -232,6 +233,8 @@ TEST_P(TerminalPresenterTest, SmallTerminalGetsAMessageUntilEnlarged) {
   ASSERT_TRUE(session_->WaitForText("Please enlarge the terminal to at least 80 x 25"));
   EXPECT_TRUE(session_->WaitForText("The terminal is now 60 x 20."));
   session_->SendKeys({"x"});  // not seen: the user cannot see what it would answer
+  // Curses reports a pending resize before pending keys, so the key must be read first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   session_->Resize(80, 25);
   ASSERT_TRUE(session_->WaitForText("probe ready"));
   EXPECT_EQ(session_->Row(2), "┌─┐▓é═");
