@@ -126,6 +126,54 @@ TEST_F(InteractiveSessionTest, ReportToFileByKnownRinThenLeave) {
   EXPECT_EQ(ReadWhole(Bin() / "KINREL.CFG"), remembered + "\\\r\n");
 }
 
+std::vector<std::string> OutputLines(const std::string& command) {
+  std::vector<std::string> lines;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      line += buffer;
+      if (line.back() != '\n') continue;
+      line.pop_back();
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    }
+    pclose(pipe);
+  }
+  return lines;
+}
+
+TEST_F(InteractiveSessionTest, CommandTailOpensTheDatabaseForAReportOnTheScreen) {
+  session_->RunReported("LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
+                        test::ShellQuote(Demo().string()));
+  ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
+  session_->Type("1");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+
+  // The rows above the prompt end the report as the command-line mode prints it.
+  const std::vector<std::string> printed =
+      OutputLines(test::ShellQuote(Program().string()) + " --report 1 " +
+                  test::ShellQuote(Demo().string()) + " 2>/dev/null");
+  ASSERT_GE(printed.size(), 23u);
+  const std::vector<std::string> screen = session_->Lines();
+  ASSERT_GE(screen.size(), 23u);
+  EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 23),
+            std::vector<std::string>(printed.end() - 23, printed.end()));
+
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"Escape"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
 TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {
   StartProgram();
   OpenDemoDatabase();
