@@ -46,11 +46,16 @@ TmuxSession::TmuxSession(const std::string& terminal, int columns, int rows) {
       Tmux("start-server \\; set-option -g default-terminal " + ShellQuote(terminal) +
            " \\; new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
            " -s " + kSessionName + " " + ShellQuote(shell) + " \\; set-option -g status off") == 0;
-  if (started_) WaitForText("$", 5s);
+  if (!started_) return;
+  socket_path_ = PaneFormat("#{socket_path}");
+  WaitForText("$", 5s);
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) Tmux("kill-server");
+  if (!started_) return;
+  Tmux("kill-server");
+  // The server leaves its socket behind when it is killed.
+  if (!socket_path_.empty()) std::remove(socket_path_.c_str());
 }
 
 int TmuxSession::Tmux(const std::string& arguments) {

@@ -61,6 +61,7 @@ class TmuxSession {
   std::string TmuxOutput(const std::string& arguments);
 
   std::string socket_;
+  std::string socket_path_;
   bool started_ = false;
 };
 
