@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "paf/capitals.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {

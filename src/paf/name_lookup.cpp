@@ -1,6 +1,6 @@
 #include <string>
 
-#include "paf/capitals.h"
+#include "platform/pc_text.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"

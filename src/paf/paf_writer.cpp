@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "paf/capitals.h"
+#include "platform/pc_text.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/record_layout.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "paf/capitals.h"
+#include "platform/pc_text.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"

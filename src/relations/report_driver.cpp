@@ -14,16 +14,14 @@
 #include "relations/vocabulary.h"
 #include "relations/work_files.h"
 #include "report/relative_listing.h"
+#include "report/report_files.h"
 #include "report/report_output.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
 
-constexpr int kNormalFg = 7;
-constexpr int kNormalBg = 1;
-constexpr int kMessageFg = 14;
-constexpr int kMessageBg = 4;
 constexpr int kMessageRow = 23;
 constexpr int32_t kHighestStoredRin = 32767;
 
@@ -53,17 +51,6 @@ bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
 void StopTest(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
   if (InterruptRequested() || PollKey() != 0) walk.state = WalkState::Stopped;
-}
-
-// Row 23 in the message colours, as the other report messages; it stays there for the wait
-// that follows every report.
-void ShowReportMessage(std::string_view text) {
-  SetColours(kMessageFg, kMessageBg);
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(kScreenColumns, ' '));
-  LocateCursor(kMessageRow, 1);
-  PrintLine(text.substr(0, kScreenColumns));
-  SetColours(kNormalFg, kNormalBg);
 }
 
 void FailWorkFiles(ReportWalk& walk) {

@@ -16,7 +16,6 @@ std::string DosName(std::string_view directory, std::string_view name) {
 
 bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
-bool HostFileExists(const std::string& dos_name) { return HostIsFile(HostPath(dos_name)); }
 
 }  // namespace
 
@@ -84,13 +83,5 @@ int RenameWorkFile(std::string_view directory, std::string_view from, std::strin
   return RenameDosFile(DosName(directory, from), target) ? 0 : kWorkFileFailed;
 }
 
-bool DeleteReportFiles(std::string_view directory) {
-  bool all_gone = true;
-  for (std::string_view name : kReportFileNames) {
-    const std::string dos_name = DosName(directory, name);
-    if (HostFileExists(dos_name) && !DeleteDosFile(dos_name)) all_gone = false;
-  }
-  return all_gone;
-}
 
 }  // namespace kr

@@ -2,7 +2,6 @@
 // The work files of a report: text files of RINs in the database directory, one RIN per line
 // written as a blank, the digits, a blank and CR LF. Readers take the numbers one after another;
 // blanks and line ends only separate them.
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,11 +10,6 @@
 namespace kr {
 
 inline constexpr int kWorkFileFailed = -1;
-
-// Every file a report makes in the database directory, KR.IDX first.
-inline constexpr std::array<std::string_view, 9> kReportFileNames = {
-    "KR.IDX",      "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
-    "PARENTS.DAT", "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
 
 struct WorkFileWriter {
   DosFile file;
@@ -43,7 +37,5 @@ int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, in
 void DeleteWorkFile(std::string_view directory, std::string_view name);
 // Renaming replaces nothing, so a file of the target name is deleted first.
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to);
-// Deletes every file of kReportFileNames that exists; false when one of them is still there.
-bool DeleteReportFiles(std::string_view directory);
 
 }  // namespace kr

@@ -11,6 +11,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "report/relative_listing.h"
+#include "report/report_files.h"
 #include "report/report_output.h"
 #include "support/name_array.h"
 #include "ui/keyboard.h"
@@ -24,18 +25,10 @@ constexpr int16_t kTextKey = 2;
 constexpr size_t kLineWidth = 79;
 constexpr std::string_view kPageBreak = "\f\r\n";
 
-constexpr std::string_view kWorkFiles[] = {"KR.IDX",     "AUNTS.DAT",   "HALF.DAT",
-                                           "TEMP.DAT",   "CHILDREN.DAT", "PARENTS.DAT",
-                                           "SPOUSE.DAT", "OTHER.DAT",   "COUSINS.DAT"};
-
-void DeleteWorkFiles(std::string_view directory) {
-  for (std::string_view name : kWorkFiles) DeleteDosFile(std::string(directory) + std::string(name));
-}
-
 // A report that cannot get its index still leaves the database directory as it found it.
 [[noreturn]] void EndWithoutIndex(std::string_view directory, const std::string& summary) {
   EndReportOutput();
-  DeleteWorkFiles(directory);
+  DeleteReportFiles(directory);
   FailProgram(summary);
 }
 
@@ -189,7 +182,7 @@ void FinishReport(std::string_view directory, RunSettings& settings) {
   CloseReportFiles();
   if (settings.Destination == 2) PrinterBytes(kPageBreak);
   EndReportOutput();
-  DeleteWorkFiles(directory);
+  DeleteReportFiles(directory);
 }
 
 }  // namespace kr

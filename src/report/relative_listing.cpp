@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "paf/capitals.h"
+#include "platform/pc_text.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "platform/dos_files.h"

@@ -7,13 +7,12 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
 
 constexpr int kMessageRow = 23;
-constexpr int kMessageFg = 14;
-constexpr int kMessageBg = 4;
 
 struct ReportOutputState {
   std::string directory;
@@ -46,27 +45,10 @@ std::string PrinterMessage(std::string_view after) {
   return MessageWithName("Printer ", PrinterSpec(), ": " + PrinterProblem() + std::string(after));
 }
 
-// Row 23 in the message colours; the cursor and colours come back so that the report's own
-// lines carry on where they were.
-void ShowOutputMessage(const std::string& text) {
-  VirtualScreen& screen = Screen();
-  const int row = screen.cursor_row;
-  const int column = screen.cursor_column;
-  const int fg = screen.fg;
-  const int bg = screen.bg;
-  SetColours(kMessageFg, kMessageBg);
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(kScreenColumns, ' '));
-  LocateCursor(kMessageRow, 1);
-  PrintLine(text.substr(0, kScreenColumns));
-  SetColours(fg, bg);
-  LocateCursor(row, column);
-  g_output.problem = text;
-}
 
 void FailReportFile() {
   if (!g_output.failed) {
-    ShowOutputMessage(MessageWithName("The report file ", g_output.report_file_name,
+    ShowReportMessage(MessageWithName("The report file ", g_output.report_file_name,
                                       " cannot be written; the report ends."));
   }
   g_output.failed = true;
@@ -75,7 +57,7 @@ void FailReportFile() {
 
 void FailIndexFile() {
   if (!g_output.failed) {
-    ShowOutputMessage(MessageWithName("KR.IDX cannot be written in ", g_output.directory,
+    ShowReportMessage(MessageWithName("KR.IDX cannot be written in ", g_output.directory,
                                       "; the report ends."));
   }
   g_output.failed = true;
@@ -93,6 +75,24 @@ bool CloseFile(DosFile& file) {
 }
 
 }  // namespace
+
+// Row 23 in the message colours; the cursor and colours come back so that the report's own
+// lines carry on where they were.
+void ShowReportMessage(std::string_view text) {
+  VirtualScreen& screen = Screen();
+  const int row = screen.cursor_row;
+  const int column = screen.cursor_column;
+  const int fg = screen.fg;
+  const int bg = screen.bg;
+  SetColours(kMessageFg, kMessageBg);
+  LocateCursor(kMessageRow, 1);
+  PrintText(std::string(kScreenColumns, ' '));
+  LocateCursor(kMessageRow, 1);
+  PrintLine(text.substr(0, kScreenColumns));
+  SetColours(fg, bg);
+  LocateCursor(row, column);
+  g_output.problem = std::string(text);
+}
 
 bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
   EndReportOutput();
@@ -135,7 +135,7 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowOutputMessage(PrinterMessage("; report on screen only."));
+  ShowReportMessage(PrinterMessage("; report on screen only."));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -162,7 +162,7 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowOutputMessage(PrinterMessage("."));
+    ShowReportMessage(PrinterMessage("."));
   }
   g_output.printer_problem_shown = false;
   if (g_output.cleanup_id != 0) RemoveExitCleanup(g_output.cleanup_id);

@@ -23,6 +23,9 @@ void PrinterBytes(std::string_view bytes);
 // Text then CR LF, bytes unchanged; between StartReportOutput and EndReportOutput only.
 void ReportFileLine(std::string_view text);
 void IndexFileLine(std::string_view text);
+// A message of the report on row 23 in the message colours; the cursor and colours come back so
+// that the report's lines carry on where they were. ReportOutputProblem() then returns it.
+void ShowReportMessage(std::string_view text);
 // True once a write to the report file or KR.IDX failed; the driver then ends the report.
 bool ReportOutputFailed();
 // The last message shown about an output destination (the printer included), empty when none;

@@ -8,6 +8,7 @@
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "platform/dos_files.h"
+#include "platform/pc_text.h"
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_form_fields.h"
@@ -40,20 +41,7 @@ enum class MatchAnswer { Accept, GoOn, GiveUp };
 constexpr int kMessageRow = 23;
 constexpr int kHintRow = 25;
 
-std::string InCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 uint16_t KeyInCapitals(uint16_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
-// A blank where a minus sign would stand, the digits, a blank.
-std::string NumberText(int32_t value) {
-  std::string digits = std::to_string(value);
-  return value < 0 ? digits + " " : " " + digits + " ";
-}
 
 void PrintAt(int row, int column, std::string_view text) {
   LocateCursor(row, column);
@@ -75,7 +63,7 @@ bool TakeCriterion(std::string_view directory, SearchField field, SearchCriteria
       return true;
     }
     case FieldKind::Sex: {
-      std::string sex = InCapitals(text);
+      std::string sex = ToCapitals(text);
       if (sex.size() == 1 && sex[0] >= 'A' && sex[0] <= 'Z' && sex != "M" && sex != "F") {
         return false;
       }
@@ -122,7 +110,7 @@ MatchAnswer ConfirmMatch(std::string_view directory, int32_t rin, const Individu
   DrawSearchForm();
   ShowIndividual(directory, colours.normal_fg, colours.normal_bg, record);
   SetColours(colours.message_fg, colours.message_bg);
-  PrintAt(kMessageRow, 1, "RIN =" + NumberText(rin) + " Is this the match? (Y/N)");
+  PrintAt(kMessageRow, 1, "RIN =" + NumberForm(rin) + " Is this the match? (Y/N)");
   SetColours(colours.normal_fg, colours.normal_bg);
   for (;;) {
     uint16_t key = KeyInCapitals(WaitKey());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {

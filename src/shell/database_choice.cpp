@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 #include "shell/recent_directories.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
@@ -27,7 +27,7 @@ std::string PaddedText(std::string_view text, size_t width) {
 std::string CommandTailText(std::string_view command_tail) {
   const size_t start = command_tail.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string()
-                                         : UpperCaseText(command_tail.substr(start));
+                                         : ToCapitals(command_tail.substr(start));
 }
 
 // A directory text always ends with "\"; a host-style final "/" becomes that "\", so that the
@@ -67,7 +67,7 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
     LocateCursor(18, 25);
     SetColours(7, 1);
     PrintText(std::string(80, ' '));
-    return {false, AsDirectoryText(UpperCaseText(answer))};
+    return {false, AsDirectoryText(ToCapitals(answer))};
   }
   if (position >= 2 && position <= static_cast<int>(recent.size()) + 1) {
     return {false, recent[static_cast<size_t>(position - 2)]};

@@ -5,8 +5,8 @@
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
-#include "shell/dos_text.h"
-#include "shell/screen_colours.h"
+#include "platform/pc_text.h"
+#include "ui/screen_colours.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
 
@@ -70,7 +70,7 @@ void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
         continue;
       }
     }
-    settings.OutputFile = UpperCaseText(name);
+    settings.OutputFile = ToCapitals(name);
     return;
   }
 }

@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "shell/configuration_file.h"
-#include "shell/screen_colours.h"
+#include "ui/screen_colours.h"
 #include "ui/keyboard.h"
 
 namespace kr {

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/dos_files.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 #include "support/dos_services.h"
 
 namespace kr {
@@ -25,7 +25,7 @@ bool DirectoryWritable(std::string_view directory) {
 // With the program beside a database and named KINREL, the list would be that database's
 // printer configuration, and each would overwrite the other.
 bool IsDatabaseConfiguration(std::string_view directory, std::string_view file_name) {
-  return UpperCaseText(file_name) == "KINREL.CFG" &&
+  return ToCapitals(file_name) == "KINREL.CFG" &&
          FileExists(std::string(directory) + "NAME2.DAT");
 }
 
@@ -41,7 +41,7 @@ std::string UserConfigurationDirectory() {
 
 std::string RecentListFile(std::string_view program_path) {
   const std::string home = PathPart(3, program_path);
-  const std::string file_name = UpperCaseText(PathPart(4, program_path)) + ".CFG";
+  const std::string file_name = ToCapitals(PathPart(4, program_path)) + ".CFG";
   if (!home.empty() && DirectoryWritable(home) && !IsDatabaseConfiguration(home, file_name)) {
     return home + file_name;
   }
@@ -61,7 +61,7 @@ std::vector<std::string> ReadRecentDirectories(std::string_view list_file) {
   while (start < bytes.size() && recent.size() < kMostRecentDirectories) {
     size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
-    std::string line = UpperCaseText(std::string_view(bytes).substr(start, end - start));
+    std::string line = ToCapitals(std::string_view(bytes).substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line.back() != '\\') line += '\\';
     recent.push_back(std::move(line));

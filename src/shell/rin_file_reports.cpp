@@ -8,7 +8,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
-#include "shell/screen_colours.h"
+#include "ui/screen_colours.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
 

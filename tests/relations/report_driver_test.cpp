@@ -19,6 +19,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/work_files.h"
+#include "report/report_files.h"
 
 namespace kr {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "common/temp_directory.h"
 #include "platform/input.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 #include "shell/recent_directories.h"
 #include "shell/shell_menu.h"
 #include "shell_test_support.h"
@@ -58,7 +58,7 @@ class ChooseDatabaseTest : public ::testing::Test {
 
   std::string Database(const std::string& name) {
     test::WriteFamilyDatabase(root_.path() + "/" + name);
-    return UpperCaseText(root_.path() + "/" + name + "\\");
+    return ToCapitals(root_.path() + "/" + name + "\\");
   }
   void WriteList(const std::vector<std::string>& lines) {
     std::string text;

@@ -8,7 +8,7 @@
 #include "common/temp_directory.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 #include "support/mouse_services.h"
 #include "shell_test_support.h"
 
@@ -159,7 +159,7 @@ TEST_F(MainFlowTest, ReportGoesToTheChosenFile) {
 TEST_F(MainFlowTest, PrinterSettingsStayAfterChangingToADirectoryWithoutKinrelCfg) {
   test::WriteFamilyDatabase(root_.path() + "/other");
   root_.Write("family/KINREL.CFG", "C\r\n 0 \r\n\r\n 0 \r\n\r\n 9 \r\n");
-  Type("1" + UpperCaseText(Family()) + "\r");
+  Type("1" + ToCapitals(Family()) + "\r");
   Then([&] {
     Type("4");  // Change directory
   });

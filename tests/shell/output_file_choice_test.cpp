@@ -7,7 +7,7 @@
 #include "common/temp_directory.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
-#include "shell/dos_text.h"
+#include "platform/pc_text.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -33,7 +33,7 @@ TEST_F(ChooseOutputFileTest, EmptyAnswerIsPrintDatInTheDatabaseDirectory) {
   });
   ASSERT_FALSE(Run());
   EXPECT_EQ(settings_.Destination, 3);
-  EXPECT_EQ(settings_.OutputFile, UpperCaseText(dir_.dos()) + "PRINT.DAT");
+  EXPECT_EQ(settings_.OutputFile, ToCapitals(dir_.dos()) + "PRINT.DAT");
   EXPECT_EQ(test::ScreenRow(18), "");
 }
 
@@ -41,7 +41,7 @@ TEST_F(ChooseOutputFileTest, TypedNameIsStoredInUpperCaseAndWholeWhenLong) {
   const std::string name = dir_.path() + "/" + std::string(70, 'r') + ".txt";
   screen_.keys().Type(name + "\r");
   ASSERT_FALSE(Run());
-  EXPECT_EQ(settings_.OutputFile, UpperCaseText(name));
+  EXPECT_EQ(settings_.OutputFile, ToCapitals(name));
 }
 
 TEST_F(ChooseOutputFileTest, DecliningToOverwriteKeepsTheEarlierFile) {
@@ -70,7 +70,7 @@ TEST_F(ChooseOutputFileTest, DecliningWithoutAnyReportFileAsksAgain) {
     screen_.keys().Type(dir_.path() + "/new.txt\r");
   });
   ASSERT_FALSE(Run());
-  EXPECT_EQ(settings_.OutputFile, UpperCaseText(dir_.path() + "/new.txt"));
+  EXPECT_EQ(settings_.OutputFile, ToCapitals(dir_.path() + "/new.txt"));
   EXPECT_EQ(dir_.Read("PRINT.DAT"), "old report");
 }
 
@@ -81,7 +81,7 @@ TEST_F(ChooseOutputFileTest, OverwritingDeletesOnlyTheNamedFile) {
   ASSERT_FALSE(Run());
   EXPECT_FALSE(dir_.Exists("report.txt"));
   EXPECT_EQ(dir_.Read("report.bak"), "keep me");
-  EXPECT_EQ(settings_.OutputFile, UpperCaseText(dir_.path() + "/report.txt"));
+  EXPECT_EQ(settings_.OutputFile, ToCapitals(dir_.path() + "/report.txt"));
 }
 
 TEST_F(ChooseOutputFileTest, AnOldFileThatCannotBeDeletedIsSaid) {

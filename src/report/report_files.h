@@ -1,0 +1,16 @@
+#pragma once
+// Every file a report makes in the database directory, KR.IDX first: the end of every report,
+// the start of the next (a killed run may have left them) and the exit cleanup remove them.
+#include <array>
+#include <string_view>
+
+namespace kr {
+
+inline constexpr std::array<std::string_view, 9> kReportFileNames = {
+    "KR.IDX",      "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
+    "PARENTS.DAT", "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
+
+// Deletes each of them that exists; false when one of them is still there.
+bool DeleteReportFiles(std::string_view directory);
+
+}  // namespace kr
