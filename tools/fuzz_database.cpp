@@ -1,0 +1,643 @@
+// Builds databases with the PAF writer, damages them, and runs the whole relatives report and
+// the individual search over each, one case per child process under a time limit. A crash, a
+// hang, a sanitizer report, a work file left behind or a change to a PAF file is a fault.
+//   fuzz_database                          200 cases from seed 1, four at a time
+//   fuzz_database --seeds 5000 --jobs 8    more cases
+//   fuzz_database --minutes 10             as many cases as ten minutes allow
+//   fuzz_database --seed 42 --keep DIR     one case, in this process, its database left in DIR
+// The same seed always builds the same damaged database, so a fault found once can be replayed.
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "paf/database_readers.h"
+#include "paf/family_builder.h"
+#include "paf/paf_writer.h"
+#include "platform/presenter.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "report/report_output.h"
+#include "search/individual_search.h"
+
+// A sanitizer report ends the child with a status of its own, so that it is told apart from the
+// program ending itself with status 1.
+extern "C" const char* __asan_default_options() { return "exitcode=86:detect_leaks=1"; }
+extern "C" const char* __ubsan_default_options() { return "exitcode=86:print_stacktrace=1"; }
+
+namespace {
+
+constexpr int kSanitizerStatus = 86;
+constexpr int kFaultStatus = 70;
+constexpr uint16_t kEnter = 13;
+constexpr uint16_t kTab = 9;
+constexpr uint16_t kCtrlY = 25;
+constexpr uint16_t kF1 = 59 * 256;
+constexpr uint16_t kF2 = 60 * 256;
+
+namespace fs = std::filesystem;
+using Rng = std::mt19937_64;
+
+int Below(Rng& rng, int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<uint64_t>(n)); }
+bool OneIn(Rng& rng, int n) { return Below(rng, n) == 0; }
+template <typename T>
+const T& PickOf(Rng& rng, const std::vector<T>& items) {
+  return items[Below(rng, static_cast<int>(items.size()))];
+}
+
+
+const std::vector<std::string> kSurnames = {
+    "Smith", "Jones", "Ashworth", "Brown", "O'Neil", "Van der Berg", "MacDonald", "Li", "",
+    "Abcdefghijklmnopqrstuvwxyz", "smith", "\x8e\x99\x9a\x81", "  Padded  "};
+const std::vector<std::string> kGivenNames = {
+    "John", "Mary", "Ann", "Thomas", "Elizabeth", "William", "Jane", "", "X",
+    "Maximilianusfrederick", "Mary Ann", "jOHN"};
+const std::vector<std::string> kPlaces = {"London", "Paris", "Lancashire", "England", "",
+                                          "Salt Lake City", "A very long place name indeed"};
+const std::vector<std::string> kDates = {"",        "12 JAN 1850", "ABT 1850", "BEF 0 1900",
+                                         "1850",    "MAR 1850",    "31 DEC 9999", "0 0 0",
+                                         "garbage", "1 FEB -5"};
+
+kr::PersonSpec RandomPerson(Rng& rng) {
+  kr::PersonSpec person;
+  person.surname = PickOf(rng, kSurnames);
+  person.given1 = PickOf(rng, kGivenNames);
+  if (OneIn(rng, 3)) person.given2 = PickOf(rng, kGivenNames);
+  if (OneIn(rng, 8)) person.given3 = PickOf(rng, kGivenNames);
+  if (OneIn(rng, 10)) person.title = OneIn(rng, 2) ? "Jr." : "Sir";
+  static const std::string kSexes = "MMMMMFFFFF D?";
+  person.sex = kSexes[Below(rng, static_cast<int>(kSexes.size()))];
+  for (kr::EventSpec* event : {&person.birth, &person.christening, &person.death, &person.burial}) {
+    if (!OneIn(rng, 2)) continue;
+    event->date = PickOf(rng, kDates);
+    for (std::string& place : event->places) {
+      if (OneIn(rng, 2)) place = PickOf(rng, kPlaces);
+    }
+  }
+  if (OneIn(rng, 4)) person.id_text = fmt::format("ID{}", Below(rng, 1000000000));
+  return person;
+}
+
+// A family of a random size: couples marry (some more than once, some with a spouse missing),
+// and the people after them are their children, so that the report has generations to walk.
+kr::PafDatabaseSpec RandomFamily(Rng& rng) {
+  kr::PafDatabaseSpec spec;
+  int people = 1 + Below(rng, 60);
+  if (OneIn(rng, 15)) people = 200 + Below(rng, 2000);
+  if (OneIn(rng, 40)) people = 0;
+  for (int n = 0; n < people; ++n) spec.individuals.push_back(RandomPerson(rng));
+  int next_child = 1;
+  const int marriages = people == 0 ? Below(rng, 3) : people / 2 + Below(rng, people / 2 + 1);
+  for (int m = 0; m < marriages; ++m) {
+    kr::MarriageSpec marriage;
+    auto someone = [&] { return OneIn(rng, 8) ? 0 : 1 + Below(rng, std::max(people, 1)); };
+    marriage.husband = someone();
+    marriage.wife = someone();
+    const int children = Below(rng, 6);
+    for (int c = 0; c < children && people > 0; ++c) {
+      next_child = next_child % people + 1 + Below(rng, 2);
+      if (next_child > people) next_child = 1 + Below(rng, people);
+      marriage.children.push_back(next_child);
+    }
+    spec.marriages.push_back(std::move(marriage));
+  }
+  return spec;
+}
+
+
+struct Case {
+  uint64_t seed = 0;
+  std::string directory;  // host path
+  std::vector<std::string> damage;
+};
+
+int32_t HostileReference(Rng& rng, int32_t count) {
+  switch (Below(rng, 8)) {
+    case 0: return count + 1;
+    case 1: return count + 1 + Below(rng, 100);
+    case 2: return 32767;
+    case 3: return -1;
+    case 4: return -32768;
+    case 5: return 0;
+    case 6: return static_cast<int32_t>(Below(rng, 65536)) - 32768;
+    default: return 1 + Below(rng, std::max(count, 1));
+  }
+}
+
+int32_t PickIndex(Rng& rng, size_t size) { return 1 + Below(rng, static_cast<int>(size) - 1); }
+
+void DamageRecords(Rng& rng, kr::PafRecords& records, std::vector<std::string>& damage) {
+  auto& people = records.individuals;
+  auto& marriages = records.marriages;
+  auto& names = records.names;
+  const int32_t people_count = static_cast<int32_t>(people.size()) - 1;
+  const int32_t marriage_count = static_cast<int32_t>(marriages.size()) - 1;
+  const int32_t name_count = static_cast<int32_t>(names.size()) - 1;
+  const int kinds = 14;
+  for (int round = Below(rng, 5); round >= 0; --round) {
+    const int kind = Below(rng, kinds);
+    if (people_count > 0 && kind == 0) {
+      int32_t r = PickIndex(rng, people.size());
+      people[r].NextSibling = r;
+      damage.push_back(fmt::format("NextSibling of {} is itself", r));
+    } else if (marriage_count > 0 && kind == 1) {
+      // A child chain that runs back to its first child.
+      int32_t m = PickIndex(rng, marriages.size());
+      int32_t first = marriages[m].FirstChild, last = first, steps = 0;
+      while (last >= 1 && last <= people_count && people[last].NextSibling >= 1 &&
+             people[last].NextSibling <= people_count && ++steps < 100) {
+        last = people[last].NextSibling;
+      }
+      if (first >= 1 && first <= people_count) {
+        people[last].NextSibling = first;
+        damage.push_back(fmt::format("children of marriage {} loop from {} to {}", m, last, first));
+      }
+    } else if (marriage_count > 0 && kind == 2) {
+      int32_t m = PickIndex(rng, marriages.size());
+      (OneIn(rng, 2) ? marriages[m].HusbandNextMarriage : marriages[m].WifeNextMarriage) = m;
+      damage.push_back(fmt::format("a next-marriage link of {} is itself", m));
+    } else if (marriage_count > 1 && kind == 3) {
+      // A ring of marriages through the next-marriage links of both sides.
+      std::vector<int32_t> ring;
+      for (int n = 2 + Below(rng, 4); n > 0; --n) ring.push_back(PickIndex(rng, marriages.size()));
+      for (size_t i = 0; i < ring.size(); ++i) {
+        const int32_t next = ring[(i + 1) % ring.size()];
+        marriages[ring[i]].HusbandNextMarriage = next;
+        marriages[ring[i]].WifeNextMarriage = next;
+      }
+      if (people_count > 0) people[PickIndex(rng, people.size())].FirstMarriage = ring[0];
+      damage.push_back(fmt::format("marriages {} form a ring", fmt::join(ring, ",")));
+    } else if (people_count > 0 && marriage_count > 0 && kind == 4) {
+      // Somebody is the child of his or her own marriage: the ancestors loop.
+      int32_t r = PickIndex(rng, people.size());
+      int32_t m = people[r].FirstMarriage;
+      if (m < 1 || m > marriage_count) m = PickIndex(rng, marriages.size());
+      people[r].ParentsMarriage = m;
+      marriages[m].FirstChild = r;
+      (OneIn(rng, 2) ? marriages[m].Husband : marriages[m].Wife) = r;
+      damage.push_back(fmt::format("{} is a child of own marriage {}", r, m));
+    } else if (people_count > 0 && kind == 5) {
+      int32_t r = PickIndex(rng, people.size());
+      kr::IndividualRecord& person = people[r];
+      int32_t* fields[] = {&person.NextSibling, &person.FirstMarriage, &person.ParentsMarriage};
+      int32_t& field = *fields[Below(rng, 3)];
+      field = HostileReference(rng, field == person.NextSibling ? people_count : marriage_count);
+      damage.push_back(fmt::format("a link of individual {} is {}", r, field));
+    } else if (marriage_count > 0 && kind == 6) {
+      int32_t m = PickIndex(rng, marriages.size());
+      kr::MarriageRecord& marriage = marriages[m];
+      int32_t* fields[] = {&marriage.Husband, &marriage.Wife, &marriage.FirstChild,
+                           &marriage.HusbandNextMarriage, &marriage.WifeNextMarriage};
+      const int which = Below(rng, 5);
+      *fields[which] = HostileReference(rng, which < 3 ? people_count : marriage_count);
+      damage.push_back(fmt::format("field {} of marriage {} is {}", which, m, *fields[which]));
+    } else if (name_count > 0 && kind == 7) {
+      // A name tree whose link climbs back to the root or to the node itself.
+      int32_t n = PickIndex(rng, names.size());
+      (OneIn(rng, 2) ? names[n].LeftLink : names[n].RightLink) = OneIn(rng, 2) ? 1 : n;
+      damage.push_back(fmt::format("name {} links back into the tree", n));
+    } else if (name_count > 0 && kind == 8) {
+      // Seventeen letters fill bytes 3-19 and the right link fills 20-21: no zero byte at all.
+      int32_t n = PickIndex(rng, names.size());
+      names[n].Text = std::string(17, static_cast<char>('A' + Below(rng, 26)));
+      names[n].RightLink = 0x4141;
+      damage.push_back(fmt::format("name {} has no zero byte", n));
+    } else if (name_count > 0 && kind == 9) {
+      int32_t n = PickIndex(rng, names.size());
+      names[n].LeftLink = HostileReference(rng, name_count);
+      names[n].RightLink = HostileReference(rng, name_count);
+      damage.push_back(fmt::format("links of name {} are {} and {}", n, names[n].LeftLink,
+                                   names[n].RightLink));
+    } else if (people_count > 0 && kind == 10) {
+      int32_t r = PickIndex(rng, people.size());
+      kr::IndividualRecord& person = people[r];
+      int32_t* fields[] = {&person.Surname, &person.Given1, &person.Given2, &person.Given3,
+                           &person.Title, &person.BirthPlace[0], &person.DeathPlace[3]};
+      int32_t& field = *fields[Below(rng, 7)];
+      field = HostileReference(rng, name_count);
+      damage.push_back(fmt::format("a name number of individual {} is {}", r, field));
+    } else if (people_count > 0 && kind == 11) {
+      int32_t r = PickIndex(rng, people.size());
+      for (kr::DateField* date : {&people[r].BirthDate, &people[r].DeathDate}) {
+        for (uint8_t& byte : *date) byte = static_cast<uint8_t>(rng());
+      }
+      people[r].Sex = static_cast<char>(rng());
+      damage.push_back(fmt::format("dates and sex of {} are random bytes", r));
+    } else if (people_count > 0 && marriage_count > 0 && kind == 12) {
+      int32_t m = PickIndex(rng, marriages.size());
+      int32_t r = PickIndex(rng, people.size());
+      marriages[m].Husband = r;
+      marriages[m].Wife = r;
+      people[r].FirstMarriage = m;
+      damage.push_back(fmt::format("{} is husband and wife of marriage {}", r, m));
+    } else if (people_count > 1 && kind == 13) {
+      // Every child chain of the database runs through one long line of siblings.
+      for (int32_t r = 1; r < people_count; ++r) people[r].NextSibling = r + 1;
+      people[people_count].NextSibling = 1 + Below(rng, people_count);
+      damage.push_back("every individual is in one sibling chain that loops");
+    }
+  }
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const std::vector<std::string> kPafFiles = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
+
+void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string>& damage) {
+  for (int round = Below(rng, 4); round > 0; --round) {
+    const std::string& name = PickOf(rng, kPafFiles);
+    const std::string path = directory + "/" + name;
+    std::string bytes = ReadHostFile(path);
+    switch (Below(rng, 6)) {
+      case 0: {
+        static const std::vector<std::string> kCounts = {
+            "          ", "        -5", "99999999999", "2147483647", "     32767", "     65535",
+            "    100000", "-2147483648", "  +12", "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff",
+            "         0", " 1e9", "     12abc"};
+        const std::string& count = PickOf(rng, kCounts);
+        if (bytes.size() < 11) bytes.resize(11, ' ');
+        bytes.replace(1, 10, count.substr(0, 10));
+        damage.push_back(fmt::format("header count of {} is \"{}\"", name, count.substr(0, 10)));
+        break;
+      }
+      case 1: {
+        const int flips = 1 + Below(rng, 40);
+        for (int f = 0; f < flips && !bytes.empty(); ++f) {
+          bytes[Below(rng, static_cast<int>(bytes.size()))] = static_cast<char>(rng());
+        }
+        damage.push_back(fmt::format("{} random bytes of {} changed", flips, name));
+        break;
+      }
+      case 2: {
+        const size_t length = Below(rng, static_cast<int>(bytes.size()) + 1);
+        bytes.resize(length);
+        damage.push_back(fmt::format("{} cut to {} bytes", name, length));
+        break;
+      }
+      case 3: {
+        const int extra = 1 + Below(rng, 200);
+        for (int b = 0; b < extra; ++b) bytes += static_cast<char>(rng());
+        damage.push_back(fmt::format("{} random bytes appended to {}", extra, name));
+        break;
+      }
+      case 4:
+        if (OneIn(rng, 3)) {
+          fs::remove(path);
+          damage.push_back(name + " removed");
+          continue;
+        }
+        bytes.clear();
+        damage.push_back(name + " emptied");
+        break;
+      default: {
+        // A file of a different case beside the real one, as a copy from another disk may leave.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        WriteHostFile(directory + "/" + lower, bytes.substr(0, bytes.size() / 2));
+        damage.push_back(fmt::format("a half-length {} lies beside {}", lower, name));
+        break;
+      }
+    }
+    WriteHostFile(path, bytes);
+  }
+}
+
+
+// Nobody at the keyboard: a report is never stopped by a key, a message's wait is answered with
+// Enter, and the search form is filled in and walked through every match as a user might.
+class FuzzPresenter : public kr::Presenter {
+ public:
+  void Show(const kr::VirtualScreen&, bool) override {}
+  kr::InputEvent Poll() override {
+    if (keys_.empty()) return {};
+    kr::InputEvent event;
+    event.kind = kr::InputEvent::Kind::Key;
+    event.key_code = keys_.front();
+    keys_.pop_front();
+    return event;
+  }
+  void WaitForInput() override {
+    if (!keys_.empty()) return;
+    if (!searching_) {
+      keys_.push_back(kEnter);
+      return;
+    }
+    const std::string message = kr::RowText(23);
+    if (message.find("Name not found") != std::string::npos) {
+      keys_.insert(keys_.end(), {kEnter, kCtrlY, kF1});
+    } else if (message.find("Continue with the search?") != std::string::npos) {
+      keys_.push_back('Y');
+    } else if (message.find("Is this the match?") != std::string::npos) {
+      keys_.push_back(OneIn(rng_, 50) ? 'Y' : 'N');
+    } else if (message.find("Are you sure?") != std::string::npos) {
+      keys_.push_back('Y');
+    } else if (!typed_) {
+      typed_ = true;
+      keys_.insert(keys_.end(), form_keys_.begin(), form_keys_.end());
+    } else {
+      keys_.push_back(kF2);
+    }
+  }
+  void Bell() override {}
+  int MouseButtons() override { return 0; }
+
+  void StartReport() {
+    keys_.clear();
+    searching_ = false;
+  }
+  void StartSearch(std::vector<uint16_t> form_keys, uint64_t seed) {
+    keys_.clear();
+    searching_ = true;
+    typed_ = false;
+    form_keys_ = std::move(form_keys);
+    rng_.seed(seed);
+  }
+
+ private:
+  std::deque<uint16_t> keys_;
+  bool searching_ = false;
+  bool typed_ = false;
+  std::vector<uint16_t> form_keys_;
+  Rng rng_;
+};
+
+void Fault(const Case& fuzz_case, const std::string& what) {
+  std::fprintf(stderr, "seed %llu: %s\n", static_cast<unsigned long long>(fuzz_case.seed),
+               what.c_str());
+}
+
+// Everything in the directory that is neither a PAF file (in any case) nor the report file.
+std::vector<std::string> LeftoverFiles(const std::string& directory) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    std::string name = entry.path().filename().string();
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "INDIV2.DAT" || upper == "MARR2.DAT" || upper == "NAME2.DAT" ||
+        name == "PRINT.DAT") {
+      continue;
+    }
+    left.push_back(name);
+  }
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
+std::map<std::string, std::string> SnapshotDatabase(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "PRINT.DAT") files[name] = ReadHostFile(entry.path().string());
+  }
+  return files;
+}
+
+std::vector<int32_t> StartingRins(Rng& rng, int32_t count) {
+  std::vector<int32_t> rins = {1};
+  if (count > 1) rins.push_back(count);
+  for (int n = Below(rng, 3); n >= 0; --n) rins.push_back(1 + Below(rng, std::max(count, 1)));
+  static const std::vector<int32_t> kOutside = {0, -1, 32767, 32768, INT32_MAX, INT32_MIN};
+  if (OneIn(rng, 3)) rins.push_back(OneIn(rng, 2) ? count + 1 : PickOf(rng, kOutside));
+  return rins;
+}
+
+std::vector<uint16_t> FormKeys(Rng& rng, const std::string& dos_directory) {
+  std::vector<uint16_t> keys;
+  auto type = [&keys](const std::string& text) {
+    for (char c : text) keys.push_back(static_cast<uint8_t>(c));
+  };
+  switch (Below(rng, 5)) {
+    case 0:
+      break;  // no criterion: every individual matches
+    case 1: {
+      // A name the tree holds, or held before it was damaged.
+      const int32_t count = kr::ReadRecordCount(dos_directory, "INDIV2.DAT");
+      kr::IndividualRecord record;
+      kr::ReadIndividual(dos_directory, 1 + Below(rng, std::max(count, 1)), record);
+      type(kr::ReadName(dos_directory, record.Surname));
+      break;
+    }
+    case 2:
+      type(PickOf(rng, kSurnames));
+      keys.push_back(kTab);
+      type(PickOf(rng, kGivenNames));
+      break;
+    case 3: {
+      // Over-long, control and extended keys: arrows, Home, End, Insert, Delete, Shift-Tab.
+      static const std::vector<uint16_t> kExtended = {72, 80, 75, 77, 71, 79, 82, 83, 15, 115, 116};
+      for (int n = Below(rng, 120); n > 0; --n) {
+        keys.push_back(OneIn(rng, 4) ? PickOf(rng, kExtended) * 256 : static_cast<uint8_t>(rng()));
+      }
+      break;
+    }
+    default:
+      keys.push_back(kTab);
+      keys.push_back(kTab);
+      type(OneIn(rng, 2) ? "M" : "F");
+      break;
+  }
+  keys.push_back(kF1);
+  return keys;
+}
+
+// Runs the reports and the search over the damaged database; 0 when nothing went wrong.
+int RunCase(const Case& fuzz_case) {
+  Rng rng(fuzz_case.seed * 7919 + 17);
+  FuzzPresenter presenter;
+  kr::SetPresenter(&presenter);
+  kr::ForgetCachedDatabaseFiles();
+  const std::string dos_directory = fuzz_case.directory + "\\";
+  const auto before = SnapshotDatabase(fuzz_case.directory);
+  int status = 0;
+
+  kr::RunSettings settings;
+  settings.DatabaseDirectory = dos_directory;
+  settings.IndividualCount = kr::ReadRecordCount(dos_directory, "INDIV2.DAT");
+  settings.MarriageCount = kr::ReadRecordCount(dos_directory, "MARR2.DAT");
+  settings.Destination = 3;
+  settings.OutputFile = dos_directory + "PRINT.DAT";
+  kr::IndividualRecord record;
+  kr::ElementBuffer element{};
+  kr::SupportBlock block;
+  for (int32_t rin : StartingRins(rng, settings.IndividualCount)) {
+    presenter.StartReport();
+    settings.LineCount = 0;
+    const int result = kr::ReportRelatives(rin, record, settings, element, block);
+    const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
+    if (result != (in_range ? 0 : kr::kReportRinOutOfRange)) {
+      Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
+                                   kr::ReportOutputProblem()));
+      status = kFaultStatus;
+    }
+    if (auto left = LeftoverFiles(fuzz_case.directory); !left.empty()) {
+      Fault(fuzz_case,
+            fmt::format("report of RIN {} left {} behind", rin, fmt::join(left, ", ")));
+      status = kFaultStatus;
+    }
+  }
+
+  for (int search = 0; search < 2; ++search) {
+    presenter.StartSearch(FormKeys(rng, dos_directory), rng());
+    int32_t found = 0;
+    kr::SearchIndividual(dos_directory, found, 7, 1, 14, 4, record);
+  }
+
+  if (SnapshotDatabase(fuzz_case.directory) != before) {
+    Fault(fuzz_case, "the database files changed");
+    status = kFaultStatus;
+  }
+  kr::SetPresenter(nullptr);
+  return status;
+}
+
+
+Case MakeCase(uint64_t seed, const std::string& directory) {
+  Case fuzz_case;
+  fuzz_case.seed = seed;
+  fuzz_case.directory = directory;
+  Rng rng(seed);
+  kr::PafRecords records = kr::BuildPafRecords(RandomFamily(rng));
+  DamageRecords(rng, records, fuzz_case.damage);
+  fs::create_directories(directory);
+  if (!kr::WritePafRecords(directory, records)) fuzz_case.damage.push_back("WRITE FAILED");
+  DamageBytes(rng, directory, fuzz_case.damage);
+  return fuzz_case;
+}
+
+std::string Describe(const Case& fuzz_case) {
+  return fuzz_case.damage.empty() ? "undamaged" : fmt::format("{}", fmt::join(fuzz_case.damage, "; "));
+}
+
+struct Running {
+  Case fuzz_case;
+  std::chrono::steady_clock::time_point started;
+};
+
+std::string Outcome(int wait_status, int time_limit_s) {
+  if (WIFSIGNALED(wait_status)) {
+    const int signal_number = WTERMSIG(wait_status);
+    if (signal_number == SIGALRM) return fmt::format("hang: no end within {} s", time_limit_s);
+    return fmt::format("killed by signal {} ({})", signal_number, strsignal(signal_number));
+  }
+  const int code = WEXITSTATUS(wait_status);
+  if (code == 0) return {};
+  if (code == kFaultStatus) return "faults listed above";
+  if (code == kSanitizerStatus) return "sanitizer report above";
+  return fmt::format("the program ended itself with status {}", code);
+}
+
+int RunMany(uint64_t first_seed, uint64_t seeds, int jobs, int time_limit_s, double minutes) {
+  const std::string root = (fs::temp_directory_path() / fmt::format("kinrel-fuzz-{}", getpid())).string();
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::duration<double, std::ratio<60>>(minutes);
+  std::map<pid_t, Running> running;
+  uint64_t next = first_seed, done = 0, faults = 0;
+  auto may_start = [&] {
+    if (minutes > 0) return std::chrono::steady_clock::now() < deadline;
+    return next < first_seed + seeds;
+  };
+  while (may_start() || !running.empty()) {
+    while (may_start() && static_cast<int>(running.size()) < jobs) {
+      const uint64_t seed = next++;
+      Case fuzz_case = MakeCase(seed, fmt::format("{}/{}", root, seed));
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        alarm(static_cast<unsigned>(time_limit_s));
+        std::exit(RunCase(fuzz_case));
+      }
+      running[pid] = {std::move(fuzz_case), std::chrono::steady_clock::now()};
+    }
+    int wait_status = 0;
+    const pid_t pid = waitpid(-1, &wait_status, 0);
+    if (pid <= 0) break;
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    const Case& fuzz_case = it->second.fuzz_case;
+    ++done;
+    if (std::string outcome = Outcome(wait_status, time_limit_s); !outcome.empty()) {
+      ++faults;
+      std::printf("FAULT seed %llu: %s\n  damage: %s\n  replay: fuzz_database --seed %llu --keep DIR\n",
+                  static_cast<unsigned long long>(fuzz_case.seed), outcome.c_str(),
+                  Describe(fuzz_case).c_str(), static_cast<unsigned long long>(fuzz_case.seed));
+    }
+    std::error_code ignored;
+    fs::remove_all(fuzz_case.directory, ignored);
+    running.erase(it);
+    if (done % 500 == 0) {
+      std::printf("%llu cases, %llu faults\n", static_cast<unsigned long long>(done),
+                  static_cast<unsigned long long>(faults));
+      std::fflush(stdout);
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%llu cases (seeds %llu to %llu) in %.1f s, %llu faults\n",
+              static_cast<unsigned long long>(done), static_cast<unsigned long long>(first_seed),
+              static_cast<unsigned long long>(next - 1), seconds,
+              static_cast<unsigned long long>(faults));
+  return faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"fuzz_database - damaged PAF databases through the report and the search"};
+  uint64_t first_seed = 1, seeds = 200, seed = 0;
+  int jobs = 4, time_limit_s = 30;
+  double minutes = 0;
+  std::string keep;
+  app.add_option("--first-seed", first_seed, "first seed of the run");
+  app.add_option("--seeds", seeds, "number of cases");
+  app.add_option("--minutes", minutes, "run for this long instead of a number of cases");
+  app.add_option("--jobs", jobs, "cases at a time")->check(CLI::Range(1, 64));
+  app.add_option("--time-limit", time_limit_s, "seconds a case may take before it counts as a hang")
+      ->check(CLI::Range(1, 3600));
+  app.add_option("--seed", seed, "run this one case in this process");
+  app.add_option("--keep", keep, "with --seed: the directory that receives the damaged database");
+  CLI11_PARSE(app, argc, argv);
+
+  if (seed != 0) {
+    const std::string directory =
+        keep.empty() ? (fs::temp_directory_path() / fmt::format("kinrel-fuzz-{}", seed)).string()
+                     : keep;
+    if (std::error_code error; fs::exists(directory) && !fs::is_empty(directory, error)) {
+      std::fprintf(stderr, "fuzz_database: %s is not empty\n", directory.c_str());
+      return 2;
+    }
+    Case fuzz_case = MakeCase(seed, directory);
+    std::printf("seed %llu in %s\n  damage: %s\n", static_cast<unsigned long long>(seed),
+                directory.c_str(), Describe(fuzz_case).c_str());
+    std::fflush(stdout);
+    const int status = RunCase(fuzz_case);
+    std::printf("%s\n", status == 0 ? "no fault" : "faults listed above");
+    return status == 0 ? 0 : 1;
+  }
+  return RunMany(first_seed, seeds, jobs, time_limit_s, minutes);
+}
