@@ -102,12 +102,19 @@ TEST_F(MainFlowTest, RinsOutsideTheDatabaseGiveTheRangeMessage) {
   }
 }
 
-TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgain) {
+TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
   Type("11abc\r");
   Then([&] {
-    EXPECT_EQ(test::ScreenSlice(18, 1, 16), "Redo from start▓");
-    EXPECT_EQ(test::ScreenSlice(19, 1, 11), "Which RIN? ");
-    Type("2\r");
+    EXPECT_EQ(test::ScreenSlice(17, 32, 13), "▓Which RIN?  ");
+    EXPECT_EQ(test::ScreenSlice(18, 32, 17), "▓Redo from start▓");
+    // The title screen's notice below stays as it was.
+    EXPECT_EQ(test::ScreenSlice(19, 1, 3), "▓▓▓");
+    EXPECT_EQ(test::ScreenSlice(20, 12, 8), "Personal");
+    Type("+\r");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN?  ");
+    Type(" 2 \r");
   });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenRow(23), "RIN = 2  Is this the individual? (Y/N)");
@@ -191,6 +198,21 @@ TEST_F(MainFlowTest, MissingIndividualFileIsSaid) {
 TEST_F(MainFlowTest, SearchThatFindsNobodySaysSo) {
   Type("12Jones\rJohn");
   Key(kKeyF1);
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, NoMatchAfterARefusedMatchStandsAloneOnItsRow) {
+  Type("12Smith\rTom");
+  Key(kKeyF1);
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(23), "RIN = 4  Is this the match? (Y/N)");
+    Type("ny");
+  });
   Then([&] {
     EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
     Type("\r");
