@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/program_exit.h"
@@ -87,16 +88,34 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
   }
   std::vector<RinEntry> entries;
   if (DosFile file = OpenDosFile(file_name, FileOp::OpenRead)) entries = ReadRinEntries(file.get());
+  // Said together after the last report: every report clears the screen as it starts, so a
+  // line printed between two reports would be gone before it could be read.
+  std::vector<std::string> skipped;
+  bool reported = false;
   for (const RinEntry& entry : entries) {
     if (InterruptRequested()) break;
     std::string problem = RinEntryProblem(entry, settings.IndividualCount);
+    if (problem.empty()) {
+      // The report would stop at a deleted record to wait for a key, and a batch asks nothing.
+      ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
+      if (IsDeleted(record)) problem = "RIN " + entry.text + " is a deleted record";
+    }
     if (!problem.empty()) {
-      SetColours(kNormalFg, kNormalBg);
-      PrintLine(problem + "; skipped.");
+      skipped.push_back(problem + "; skipped.");
       continue;
     }
     ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block);
+    reported = true;
   }
+  SetColours(kNormalFg, kNormalBg);
+  if (!skipped.empty()) {
+    if (reported) {
+      PrintLine();
+    } else {
+      ClearScreen();
+    }
+  }
+  for (const std::string& line : skipped) PrintLine(line);
   return true;
 }
 

@@ -31,8 +31,9 @@ std::vector<RinEntry> ReadRinEntries(std::FILE* file);
 std::string RinEntryProblem(const RinEntry& entry, int32_t individual_count);
 
 // Asks for the input file (default INPUT.RIN, always below directory) and runs one report per
-// RIN in it. Entries that are no RIN of the database are passed over with a line on the screen,
-// without a question, so an unattended batch never stops. False when the file does not exist.
+// RIN in it. Entries that are no RIN of the database, and deleted records, are passed over
+// without a question, so an unattended batch never stops; a line for each is printed after the
+// last report. False when the file does not exist.
 bool ReportsFromFile(const std::string& directory, RunSettings& settings,
                      IndividualRecord& record, ElementBuffer& element, SupportBlock& block);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/temp_directory.h"
+#include "paf/family_builder.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "platform/pc_text.h"
@@ -247,6 +248,42 @@ TEST_F(MainFlowTest, FileInputRunsEveryRinThenFinishesOnce) {
   });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, FileInputPassesOverWhatIsNoRinAndSaysSoAfterTheLastReport) {
+  FamilyBuilder family;
+  family.Person("John", "Smith", 'M');
+  family.Person("Gone", "Away", 'D');  // a deleted record
+  std::filesystem::create_directories(root_.path() + "/batch");
+  ASSERT_TRUE(family.Write(root_.path() + "/batch"));
+  root_.Write("batch/INPUT.RIN", "abc, 2 1\r\n9\r\n");
+  Type("13\r");
+  Then([&] {
+    // No wait at the deleted record: the one wait is the closing one.
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    EXPECT_NE(ScreenText().find("Relatives of John SMITH (1)"), std::string::npos);
+    EXPECT_NE(ScreenText().find("<<<\n\n"
+                                "\"abc\" is not a RIN; skipped.\n"
+                                "RIN 2 is a deleted record; skipped.\n"
+                                "RIN 9 is not in this database (RINs 1 to 2); skipped.\n"),
+              std::string::npos)
+        << ScreenText();
+    Type("\r");
+  });
+  EXPECT_EQ(Run(root_.path() + "/batch"), -1);
+  EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+TEST_F(MainFlowTest, FileInputOfNoRinAtAllSaysSoOnAClearedScreen) {
+  root_.Write("family/INPUT.RIN", "0\r\n");
+  Type("13\r");
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(1), "RIN 0 is not in this database (RINs 1 to 4); skipped.");
+    for (int row = 2; row <= 23; ++row) EXPECT_EQ(test::ScreenRow(row), "") << row;
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
 }
 
 TEST_F(MainFlowTest, MissingInputFileLeadsBackToTheMenu) {
