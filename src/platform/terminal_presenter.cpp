@@ -139,10 +139,9 @@ void DrawCursor(TerminalState& state, const VirtualScreen& screen) {
 void DrawScreen(TerminalState& state, const VirtualScreen& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const size_t index = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
-      const ScreenCell& cell = screen.cells[index];
+      const ScreenCell& cell = CellOf(screen, row, column);
       if (state.drawn) {
-        const ScreenCell& old = state.drawn->cells[index];
+        const ScreenCell& old = CellOf(*state.drawn, row, column);
         if (old.ch == cell.ch && old.fg == cell.fg && old.bg == cell.bg) continue;
       }
       DrawCell(state, row, column, cell);

@@ -11,10 +11,19 @@ VirtualScreen g_screen;
 std::function<void(std::string_view)> g_transcript;
 std::string g_transcript_line;
 
+constexpr int kScrollingRows = kScreenRows - 1;
+
+size_t CellIndex(const VirtualScreen& screen, int row, int column) {
+  const int ring_row =
+      row == kScreenRows ? kScrollingRows : (screen.first_row + row - 1) % kScrollingRows;
+  return static_cast<size_t>(ring_row * kScreenColumns + (column - 1));
+}
+
+// The old row 1 comes round as the new row 24, blank in the current colours.
 void ScrollUp() {
-  auto& cells = g_screen.cells;
-  std::copy(cells.begin() + kScreenColumns, cells.begin() + 24 * kScreenColumns, cells.begin());
-  for (int c = 1; c <= kScreenColumns; ++c) CellAt(24, c) = {' ', g_screen.fg, g_screen.bg};
+  ScreenCell* old_first = &CellAt(1, 1);
+  std::fill(old_first, old_first + kScreenColumns, ScreenCell{' ', g_screen.fg, g_screen.bg});
+  g_screen.first_row = (g_screen.first_row + 1) % kScrollingRows;
 }
 
 void NextRow() {
@@ -33,7 +42,11 @@ void NextRow() {
 VirtualScreen& Screen() { return g_screen; }
 
 ScreenCell& CellAt(int row, int column) {
-  return g_screen.cells[(row - 1) * kScreenColumns + (column - 1)];
+  return g_screen.ring_cells[CellIndex(g_screen, row, column)];
+}
+
+const ScreenCell& CellOf(const VirtualScreen& screen, int row, int column) {
+  return screen.ring_cells[CellIndex(screen, row, column)];
 }
 
 void SetColours(int fg, int bg) {
@@ -56,25 +69,33 @@ void SetCursorShape(int start_line, int end_line) {
 }
 
 void ClearScreen() {
-  g_screen.cells.fill({' ', g_screen.fg, g_screen.bg});
+  g_screen.ring_cells.fill({' ', g_screen.fg, g_screen.bg});
+  g_screen.first_row = 0;
   LocateCursor(1, 1);
   NoteScreenOutput();
 }
 
 void PrintText(std::string_view text) {
   if (g_transcript) g_transcript_line.append(text);
-  for (char c : text) {
+  // A row's stretch at a time: the ring position of a row is worked out once, not per cell.
+  while (!text.empty()) {
     if (g_screen.wrap_pending) {
       // Row 25 never scrolls: text that runs past its end is dropped.
       if (g_screen.cursor_row == kScreenRows) break;
       NextRow();
     }
-    CellAt(g_screen.cursor_row, g_screen.cursor_column) = {static_cast<uint8_t>(c), g_screen.fg,
-                                                           g_screen.bg};
-    if (g_screen.cursor_column == kScreenColumns) {
+    ScreenCell* cell = &CellAt(g_screen.cursor_row, g_screen.cursor_column);
+    const size_t room = static_cast<size_t>(kScreenColumns - g_screen.cursor_column + 1);
+    const size_t count = std::min(room, text.size());
+    for (size_t i = 0; i < count; ++i) {
+      cell[i] = {static_cast<uint8_t>(text[i]), g_screen.fg, g_screen.bg};
+    }
+    text.remove_prefix(count);
+    if (count == room) {
+      g_screen.cursor_column = kScreenColumns;
       g_screen.wrap_pending = true;
     } else {
-      ++g_screen.cursor_column;
+      g_screen.cursor_column += static_cast<int>(count);
     }
   }
   NoteScreenOutput();

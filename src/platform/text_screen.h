@@ -20,7 +20,11 @@ struct ScreenCell {
 };
 
 struct VirtualScreen {
-  std::array<ScreenCell, kScreenRows * kScreenColumns> cells{};
+  // Rows 1-24 are a ring, so that a scroll moves where row 1 starts instead of copying 23 rows
+  // on every line end of a long report; row 25 stays in the last 80 cells. Read the cells
+  // through CellOf, never by their position here.
+  std::array<ScreenCell, kScreenRows * kScreenColumns> ring_cells{};
+  int first_row = 0;  // the ring row that shows row 1
   int cursor_row = 1;
   int cursor_column = 1;
   bool cursor_visible = true;
@@ -34,7 +38,9 @@ struct VirtualScreen {
 };
 
 VirtualScreen& Screen();
+// The cell at row and column (from 1) of the one screen, or of a copy of it.
 ScreenCell& CellAt(int row, int column);
+const ScreenCell& CellOf(const VirtualScreen& screen, int row, int column);
 
 void SetColours(int fg, int bg);
 void LocateCursor(int row, int column);

@@ -31,6 +31,45 @@ TEST_F(TextScreenTest, LineOutputScrollsRowsOneToTwentyFourOnly) {
   EXPECT_EQ(lines[24], "                        Hit any key to quit");
 }
 
+// Scrolling far past one turn of the rows: every row keeps its order and colours, the new
+// bottom row is blank in the colours of the moment, text wraps across the seam, and a copy of
+// the screen reads the same as the screen.
+TEST_F(TextScreenTest, LongOutputKeepsRowOrderThroughManyScrolls) {
+  LocateCursor(25, 1);
+  PrintText("status");
+  LocateCursor(1, 1);
+  for (int i = 1; i <= 100; ++i) {
+    SetColours(i % 16, 1);
+    PrintLine("line " + std::to_string(i));
+  }
+  SetColours(7, 1);
+  PrintLine(std::string(80, 'a') + std::string(10, 'b'));
+  auto lines = ScreenLines();
+  EXPECT_EQ(lines[0], "line 80");
+  EXPECT_EQ(lines[19], "line 99");
+  EXPECT_EQ(lines[20], "line 100");
+  EXPECT_EQ(lines[21], std::string(80, 'a'));
+  EXPECT_EQ(lines[22], std::string(10, 'b'));
+  EXPECT_EQ(lines[23], "");
+  EXPECT_EQ(lines[24], "status");
+  EXPECT_EQ(CellAt(1, 1).fg, 80 % 16);
+  EXPECT_EQ(CellAt(21, 1).fg, 100 % 16);
+  const VirtualScreen copy = Screen();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      EXPECT_EQ(CellOf(copy, row, column).ch, CellAt(row, column).ch);
+      EXPECT_EQ(CellOf(copy, row, column).fg, CellAt(row, column).fg);
+    }
+  }
+  PrintLine("one more");
+  EXPECT_EQ(ScreenLines()[0], "line 81");
+  EXPECT_EQ(CellAt(24, 40).bg, 1);
+  ClearScreen();
+  PrintLine("after clearing");
+  EXPECT_EQ(ScreenLines()[0], "after clearing");
+  EXPECT_EQ(ScreenLines()[1], "");
+}
+
 TEST_F(TextScreenTest, TextWrapsAtColumnEightyAndAFullRowTakesNoExtraLine) {
   PrintLine(std::string(80, 'x'));
   PrintLine("next");
