@@ -36,12 +36,10 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of directory that names component: exact first, then the first case-insensitive
-// match in byte order; the component itself when none exists.
-std::string MatchComponent(const std::string& directory, const std::string& component) {
+// The entry of directory that names component when component itself is not there: the first
+// case-insensitive match in byte order, or the component unchanged when none exists.
+std::string MatchMissingComponent(const std::string& directory, const std::string& component) {
   if (component == "." || component == "..") return component;
-  std::string joined = directory + component;
-  if (Exists(joined)) return component;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!dir) return component;
   std::string best;
@@ -53,6 +51,59 @@ std::string MatchComponent(const std::string& directory, const std::string& comp
   return best.empty() ? component : best;
 }
 
+// The entry of directory that names component: exact first, then the first case-insensitive
+// match in byte order; the component itself when none exists.
+std::string MatchComponent(const std::string& directory, const std::string& component) {
+  if (component == "." || component == "..") return component;
+  if (Exists(directory + component)) return component;
+  return MatchMissingComponent(directory, component);
+}
+
+// A DOS name taken apart: the host root it starts from ("/", a drive's directory, or nothing
+// for a relative name) and its components.
+struct SplitName {
+  bool mounted = true;
+  std::string base;
+  std::vector<std::string> components;
+  bool trailing = false;
+};
+
+SplitName SplitDosName(std::string_view dos_name) {
+  SplitName split;
+  std::string_view rest = dos_name;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    const std::string& root = g_drives[std::toupper(static_cast<unsigned char>(rest[0])) - 'A'];
+    if (root.empty()) {
+      split.mounted = false;
+      return split;
+    }
+    split.base = root;
+    if (split.base.back() != '/') split.base += '/';
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest.front())) {
+    split.base = "/";
+  }
+  split.trailing = !rest.empty() && IsSeparator(rest.back());
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    if (end > start) split.components.emplace_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return split;
+}
+
+// base followed by the first count components, as the walk below spells a directory.
+std::string JoinComponents(const SplitName& split, size_t count) {
+  std::string path = split.base;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) path += '/';
+    path += split.components[i];
+  }
+  return path;
+}
+
 bool Refused(FileOp op, const std::string& host_path) {
   return g_failure_hook && g_failure_hook(op, host_path);
 }
@@ -62,41 +113,72 @@ std::string BaseName(std::string_view dos_name) {
   return std::string(cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1));
 }
 
+// A host path with what the walk learnt on the way: when known, whether the path exists as
+// named and, if so, its lstat.
+struct HostEntry {
+  std::string path;
+  bool known = false;
+  bool exists = false;
+  struct stat info {};
+};
+
+// When the name exists as given, every directory on its way does too, so one look at the whole
+// path stands for the look at each component; that is the common case of every work-file
+// open. Otherwise the walk starts after the longest prefix that exists as given.
+HostEntry ResolveDosName(std::string_view dos_name) {
+  HostEntry entry;
+  const SplitName split = SplitDosName(dos_name);
+  if (!split.mounted) return entry;
+  const size_t count = split.components.size();
+  size_t exact = count;
+  std::string path = JoinComponents(split, count);
+  if (count > 0) {
+    entry.known = true;
+    entry.exists = ::lstat(path.c_str(), &entry.info) == 0;
+    if (!entry.exists) {
+      --exact;
+      path = JoinComponents(split, exact);
+      while (exact > 0 && !Exists(path)) {
+        --exact;
+        path = JoinComponents(split, exact);
+      }
+    }
+  }
+  for (size_t i = exact; i < count; ++i) {
+    const std::string directory = path.empty() || path.back() == '/' ? path : path + "/";
+    if (i > 0) path += '/';
+    // The component right after the prefix that exists is known to be missing as given.
+    const std::string& component = split.components[i];
+    const std::string matched = i == exact ? MatchMissingComponent(directory, component)
+                                           : MatchComponent(directory, component);
+    path += matched;
+    // Only a last name that matched nothing in a directory that exists is known to be missing.
+    if (i + 1 < count || i != exact || matched != component || component == "." ||
+        component == "..") {
+      entry.known = false;
+    }
+  }
+  if (path.empty()) {
+    entry.path = split.trailing || dos_name.empty() ? std::string(".") : path;
+    entry.known = false;
+    return entry;
+  }
+  if (split.trailing && path.back() != '/') path += '/';
+  entry.path = std::move(path);
+  return entry;
+}
+
+// What a stat of the path would say about a plain file, from the look the walk took when it
+// stands for that (a symbolic link is followed only by a fresh look).
+bool IsFileEntry(const HostEntry& entry) {
+  if (entry.known && !entry.exists) return false;
+  if (entry.known && !S_ISLNK(entry.info.st_mode)) return !S_ISDIR(entry.info.st_mode);
+  return HostIsFile(entry.path);
+}
+
 }  // namespace
 
-std::string HostPath(std::string_view dos_name) {
-  std::string base;
-  std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const std::string& root = g_drives[std::toupper(static_cast<unsigned char>(rest[0])) - 'A'];
-    if (root.empty()) return {};
-    base = root;
-    if (base.back() != '/') base += '/';
-    rest.remove_prefix(2);
-    while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
-  } else if (!rest.empty() && IsSeparator(rest.front())) {
-    base = "/";
-    while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
-  }
-  const bool trailing = !rest.empty() && IsSeparator(rest.back());
-  std::string path = base;
-  size_t start = 0;
-  bool first = true;
-  while (start <= rest.size()) {
-    size_t end = start;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    if (end > start) {
-      if (!first) path += '/';
-      path += MatchComponent(path.empty() || path.back() == '/' ? path : path + "/",
-                             std::string(rest.substr(start, end - start)));
-      first = false;
-    }
-    start = end + 1;
-  }
-  if (path.empty()) return trailing || dos_name.empty() ? std::string(".") : path;
-  if (trailing && path.back() != '/') path += '/';
-  return path;
-}
+std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
 
 void MountDrive(char letter, std::string host_directory) {
   int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
@@ -117,29 +199,44 @@ bool IsPafDatabaseFile(std::string_view dos_name) {
 
 DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
   if (op != FileOp::OpenRead && IsPafDatabaseFile(dos_name)) return nullptr;
-  std::string path = HostPath(dos_name);
-  if (path.empty() || Refused(op, path)) return nullptr;
+  const HostEntry entry = ResolveDosName(dos_name);
+  if (entry.path.empty() || Refused(op, entry.path)) return nullptr;
   const char* mode = op == FileOp::OpenRead ? "rb" : op == FileOp::Create ? "wb" : "ab";
-  if (op == FileOp::OpenRead && !HostIsFile(path)) return nullptr;
-  return DosFile(std::fopen(path.c_str(), mode));
+  if (op == FileOp::OpenRead && !IsFileEntry(entry)) return nullptr;
+  return DosFile(std::fopen(entry.path.c_str(), mode));
+}
+
+DosFile CreateFreshDosFile(std::string_view dos_name) {
+  if (IsPafDatabaseFile(dos_name)) return nullptr;
+  const HostEntry entry = ResolveDosName(dos_name);
+  if (entry.path.empty() || Refused(FileOp::Create, entry.path)) return nullptr;
+  // A link of its own, or a file shared by several names, is cut to nothing as Create does.
+  if (entry.known && entry.exists && S_ISREG(entry.info.st_mode) && entry.info.st_nlink == 1 &&
+      entry.info.st_size > 0) {
+    ::unlink(entry.path.c_str());
+  }
+  return DosFile(std::fopen(entry.path.c_str(), "wb"));
 }
 
 bool DeleteDosFile(std::string_view dos_name) {
   if (IsPafDatabaseFile(dos_name)) return false;
-  std::string path = HostPath(dos_name);
-  if (path.empty() || Refused(FileOp::Delete, path) || !HostIsFile(path)) return false;
-  return ::unlink(path.c_str()) == 0;
+  const HostEntry entry = ResolveDosName(dos_name);
+  if (entry.path.empty() || Refused(FileOp::Delete, entry.path) || !IsFileEntry(entry)) {
+    return false;
+  }
+  return ::unlink(entry.path.c_str()) == 0;
 }
 
 bool RenameDosFile(std::string_view from, std::string_view to) {
   if (IsPafDatabaseFile(from) || IsPafDatabaseFile(to)) return false;
-  std::string from_path = HostPath(from);
-  std::string to_path = HostPath(to);
-  if (from_path.empty() || to_path.empty() || Exists(to_path) ||
-      Refused(FileOp::Rename, to_path)) {
+  const std::string from_path = HostPath(from);
+  const HostEntry target = ResolveDosName(to);
+  const bool target_exists = target.known ? target.exists : Exists(target.path);
+  if (from_path.empty() || target.path.empty() || target_exists ||
+      Refused(FileOp::Rename, target.path)) {
     return false;
   }
-  return std::rename(from_path.c_str(), to_path.c_str()) == 0;
+  return std::rename(from_path.c_str(), target.path.c_str()) == 0;
 }
 
 bool HostIsDirectory(const std::string& host_path) {

@@ -32,6 +32,12 @@ bool DriveExists(char letter);
 // Opening never writes to the PAF database files: create, append, delete and rename of
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT are refused whatever the directory.
 DosFile OpenDosFile(std::string_view dos_name, FileOp op);
+// Create for the program's own scratch files, whose earlier contents nobody keeps: an old plain
+// file of the name is removed and a new one made instead of being cut to nothing. Where the
+// file system writes out a file that is cut short and discards the blocks it frees, cutting
+// costs several times as much as making a new file that dies before it is ever written out.
+// The failure hook sees FileOp::Create.
+DosFile CreateFreshDosFile(std::string_view dos_name);
 bool DeleteDosFile(std::string_view dos_name);
 // Replaces nothing: fails when the target exists.
 bool RenameDosFile(std::string_view from, std::string_view to);

@@ -21,7 +21,7 @@ bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
-  writer.file = OpenDosFile(DosName(directory, name), FileOp::Create);
+  writer.file = CreateFreshDosFile(DosName(directory, name));
   writer.failed = !writer.file;
   return writer;
 }

@@ -23,6 +23,61 @@ TEST(DosFilesTest, NamesMatchExactlyThenIgnoringCase) {
   EXPECT_EQ(HostPath(dir.path() + "\\paf\\b.TXT"), dir.path() + "/Paf/B.tXt");
 }
 
+// Every answer comes from the disk as it is now: a name looked up while missing, then made in
+// another case, then in its own; directories missing or in another case on the way.
+TEST(DosFilesTest, ChangesOnDiskAreSeenAtOnce) {
+  test::TempDirectory dir;
+  std::filesystem::create_directory(dir.path() + "/Paf");
+  const std::string name = dir.path() + "/PAF\\WORK.DAT";
+  EXPECT_EQ(HostPath(name), dir.path() + "/Paf/WORK.DAT");
+  EXPECT_FALSE(OpenDosFile(name, FileOp::OpenRead));
+  dir.Write("Paf/work.dat", "lower");
+  EXPECT_EQ(HostPath(name), dir.path() + "/Paf/work.dat");
+  EXPECT_TRUE(OpenDosFile(name, FileOp::OpenRead));
+  std::filesystem::create_directory(dir.path() + "/Paf/WORK.DAT");
+  EXPECT_EQ(HostPath(name), dir.path() + "/Paf/WORK.DAT");
+  EXPECT_FALSE(OpenDosFile(name, FileOp::OpenRead)) << "a directory is no file";
+  EXPECT_FALSE(DeleteDosFile(name));
+  EXPECT_EQ(HostPath(dir.path() + "/PAF/NEW/DEEPER/X.DAT\\"),
+            dir.path() + "/Paf/NEW/DEEPER/X.DAT/");
+  EXPECT_EQ(HostPath(dir.path() + "/paf/../PAF/./work.dat"), dir.path() + "/Paf/../Paf/./work.dat");
+}
+
+// A fresh creation replaces the contents under the spelling found on disk; a file with other
+// names, or one reached through a link, is cut to nothing in place as Create does.
+TEST(DosFilesTest, FreshCreationReplacesContentsAndKeepsLinks) {
+  test::TempDirectory dir;
+  dir.Write("spouse.dat", "old contents");
+  {
+    DosFile out = CreateFreshDosFile(dir.dos() + "SPOUSE.DAT");
+    ASSERT_TRUE(out);
+    std::fputs("new", out.get());
+  }
+  EXPECT_EQ(dir.Read("spouse.dat"), "new");
+  EXPECT_FALSE(dir.Exists("SPOUSE.DAT"));
+
+  dir.Write("shared.dat", "shared");
+  std::filesystem::create_hard_link(dir.path() + "/shared.dat", dir.path() + "/OTHER.DAT");
+  dir.Write("target.dat", "target");
+  std::filesystem::create_symlink(dir.path() + "/target.dat", dir.path() + "/LINK.DAT");
+  for (const char* name : {"OTHER.DAT", "LINK.DAT"}) {
+    DosFile out = CreateFreshDosFile(dir.dos() + name);
+    ASSERT_TRUE(out) << name;
+    std::fputs("x", out.get());
+  }
+  EXPECT_EQ(dir.Read("shared.dat"), "x");
+  EXPECT_EQ(dir.Read("target.dat"), "x");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/LINK.DAT"));
+
+  dir.Write("INDIV2.DAT", "keep");
+  EXPECT_FALSE(CreateFreshDosFile(dir.dos() + "indiv2.dat"));
+  EXPECT_EQ(dir.Read("INDIV2.DAT"), "keep");
+  SetFileFailureHook([](FileOp op, const std::string&) { return op == FileOp::Create; });
+  EXPECT_FALSE(CreateFreshDosFile(dir.dos() + "SPOUSE.DAT"));
+  SetFileFailureHook(nullptr);
+  EXPECT_EQ(dir.Read("spouse.dat"), "new");
+}
+
 TEST(DosFilesTest, DriveLettersMapThroughTheDriveTable) {
   test::TempDirectory dir;
   dir.Write("X.DAT", "");
