@@ -1,0 +1,151 @@
+// The report compared with an independent in-memory account of the same walk, on a few
+// hundred seeded families, byte for byte: the report file, and for some the printer stream.
+#include "relations/reference_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/temp_directory.h"
+#include "paf/database_readers.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/presenter.h"
+#include "platform/printer_stream.h"
+#include "platform/text_screen.h"
+#include "relations/random_family.h"
+#include "relations/report_driver.h"
+#include "report/report_output.h"
+
+namespace kr {
+namespace {
+
+constexpr uint32_t kBlocks = 8;
+constexpr uint32_t kFamiliesPerBlock = 25;
+
+// The first line where the two differ, with a little context, for a readable failure.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  const size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = line_start == std::string::npos ? 0 : line_start + 1;
+  return "at byte " + std::to_string(at) + "\n  expected: " + expected.substr(from, 160) +
+         "\n  actual:   " + actual.substr(std::min(from, actual.size()), 160);
+}
+
+// Answers each wait for a key (the message about a deleted starting individual); a poll at a
+// stop test finds nothing, so every report runs to its end.
+class KeyOnlyWhenWaitedFor : public Presenter {
+ public:
+  void Show(const VirtualScreen&, bool) override {}
+  InputEvent Poll() override {
+    if (!waiting_) return {};
+    waiting_ = false;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.key_code = 13;
+    return event;
+  }
+  void WaitForInput() override { waiting_ = true; }
+  void Bell() override {}
+  int MouseButtons() override { return 0; }
+
+ private:
+  bool waiting_ = false;
+};
+
+class ReferenceWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixToday({2031, 11, 5});
+    SetPresenter(&presenter_);
+    ClearScreen();
+  }
+  void TearDown() override {
+    FixToday({0, 0, 0});
+    SetPresenter(nullptr);
+    SetPrinterSpec("");
+  }
+
+  void Write(const PafRecords& records) {
+    ASSERT_TRUE(WritePafRecords(dir_.path(), records));
+    settings_ = RunSettings();
+    settings_.DatabaseDirectory = dir_.dos();
+    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    settings_.OutputFile = dir_.dos() + "PRINT.DAT";
+  }
+
+  std::string ReportFile(int32_t rin) {
+    settings_.Destination = 3;
+    dir_.Write("PRINT.DAT", "");
+    EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
+    return dir_.Read("PRINT.DAT");
+  }
+
+  std::string Printer(int32_t rin, const test::ReferencePrinter& paper) {
+    settings_.Destination = 2;
+    settings_.TopMargin = static_cast<int16_t>(paper.top_margin);
+    settings_.BottomMargin = static_cast<int16_t>(paper.bottom_margin);
+    settings_.LeftMargin = static_cast<int16_t>(paper.left_margin);
+    settings_.PaperHeight = static_cast<int16_t>(paper.paper_height);
+    settings_.Compressed = paper.compress_off.empty() ? 0 : -1;
+    settings_.CompressOffCount = static_cast<int16_t>(paper.compress_off.size());
+    std::copy(paper.compress_off.begin(), paper.compress_off.end(),
+              settings_.CompressOffCodes.begin());
+    dir_.Write("printer.out", "");
+    SetPrinterSpec(dir_.path() + "/printer.out");
+    EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
+    EndReportOutput();
+    SetPrinterSpec("");
+    return dir_.Read("printer.out");
+  }
+
+  test::TempDirectory dir_;
+  KeyOnlyWhenWaitedFor presenter_;
+  RunSettings settings_;
+  IndividualRecord record_;
+  ElementBuffer element_{};
+  SupportBlock block_;
+};
+
+// Each instance takes its own block of seeds, so that the blocks run side by side.
+class SeededFamilies : public ReferenceWalkTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(SeededFamilies, ReportFileAndPrinterMatchTheReference) {
+  const test::ReferencePrinter papers[] = {
+      {},                     // the defaults: 66 lines, margins of 6, no left margin
+      {0, 0, 4, 20, "\x12"},  // no top or bottom margin, short pages, compressed print
+      {3, 2, 1, 12, std::string("\x1b\x50\x00", 3)},  // a closing code holding a zero byte
+  };
+  int reports = 0;
+  size_t lines = 0;
+  for (uint32_t seed = GetParam() * kFamiliesPerBlock + 1;
+       seed <= (GetParam() + 1) * kFamiliesPerBlock; ++seed) {
+    const test::RandomFamily family = test::MakeRandomFamily(seed);
+    Write(family.records);
+    for (int32_t rin : family.starting_rins) {
+      const test::ReferenceReport reference =
+          test::ReferenceRelatives(family.records, rin, "11-05-2031");
+      const std::string expected = test::ReferenceReportFile(reference);
+      const std::string actual = ReportFile(rin);
+      ASSERT_EQ(expected, actual) << "family seed " << seed << ", starting RIN " << rin << ": "
+                                  << FirstDifference(expected, actual);
+      ++reports;
+      lines += reference.lines.size();
+      if (seed % 4 != 0) continue;
+      const test::ReferencePrinter& paper = papers[seed / 4 % 3];
+      const std::string printed = test::ReferencePrinterBytes(reference, paper);
+      const std::string actual_printed = Printer(rin, paper);
+      ASSERT_EQ(printed, actual_printed) << "printer, family seed " << seed << ", starting RIN "
+                                         << rin << ": " << FirstDifference(printed, actual_printed);
+    }
+  }
+  // Families of a few lone individuals would show nothing.
+  EXPECT_GT(lines, 50u * reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, SeededFamilies, ::testing::Range(0u, kBlocks));
+
+}  // namespace
+}  // namespace kr
