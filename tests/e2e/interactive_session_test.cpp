@@ -174,6 +174,60 @@ TEST_F(InteractiveSessionTest, CommandTailOpensTheDatabaseForAReportOnTheScreen)
   EXPECT_TRUE(session_->WaitForRestoredExit(0));
 }
 
+// The function keys, the search form and the printer settings through a real terminal: the
+// printer settings saved by Esc, the men of a surname typed in lower case, the first match
+// refused, the second accepted, and the report printed to the file named as the printer.
+TEST_F(InteractiveSessionTest, SearchFormFindsThePersonForAPrintedReport) {
+  const fs::path printer = fs::path(work_.path()) / "printer.out";
+  session_->RunReported("LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) +
+                        " --printer " + test::ShellQuote(printer.string()) + " " +
+                        test::ShellQuote(Demo().string()));
+  ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("Present values:"));
+  session_->SendKeys({"4"});
+  ASSERT_TRUE(session_->WaitForText("Number of lines for top margin:"));
+  session_->Type("2");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("  2 lines"));
+  session_->SendKeys({"Escape"});  // saves the settings and shows the screen again
+  ASSERT_TRUE(session_->WaitForText("Present values:"));
+  session_->SendKeys({"0"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  EXPECT_EQ(ReadWhole(Demo() / "KINREL.CFG"),
+            "N\r\n 1 \r\n\\015\\   \\   \\   \\   \r\n 1 \r\n\\018\\   \\   \\   \\   \r\n"
+            " 2 \r\n 6 \r\n 0 \r\n 0 \r\n 66 \r\n 80 \r\n");
+
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
+  session_->Type("ashworth");
+  session_->SendKeys({"Tab", "Tab"});
+  session_->Type("m");
+  session_->SendKeys({"F1"});
+  ASSERT_TRUE(session_->WaitForText("Is this the match? (Y/N)"));
+  const std::string first = session_->Row(23);
+  session_->SendKeys({"n"});
+  ASSERT_TRUE(session_->WaitForText("Continue with the search? (Y/N)"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForText("Is this the match? (Y/N)"));
+  const std::string second = session_->Row(23);
+  EXPECT_NE(first, second);
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+
+  // Two blank lines of top margin, then the heading of the second man found.
+  const std::string printed = ReadWhole(printer);
+  const std::string rin = second.substr(6, second.find(' ', 6) - 6);
+  EXPECT_EQ(printed.rfind("\r\n\r\n ", 0), 0u) << printed.substr(0, 200);
+  EXPECT_NE(printed.find("ASHWORTH (" + rin + ")"), std::string::npos) << rin;
+  EXPECT_EQ(printed.back(), '\n');
+  EXPECT_NE(printed.find('\f'), std::string::npos);
+}
+
 TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {
   StartProgram();
   OpenDemoDatabase();
