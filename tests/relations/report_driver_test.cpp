@@ -316,6 +316,58 @@ TEST_F(ReportDriverTest, AKeyDuringGenerationThreeStopsAtGenerationFour) {
   EXPECT_TRUE(presenter.Delivered());
 }
 
+// A key pressed while a section prints is taken at the next stop test: in the ancestor walk
+// before the sibling groups, and before each level of nieces and nephews. What was printed up
+// to there stays; nothing after it, and no index.
+TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Mia", "Stop", 'F');
+  int32_t father = family.Person("Fred", "Stop", 'M');
+  int32_t mother = family.Person("Fern", "Stop", 'F');
+  int32_t step_mother = family.Person("Sue", "Later", 'F');
+  int32_t brother = family.Person("Ben", "Stop", 'M');
+  int32_t brother_wife = family.Person("Bea", "Wed", 'F');
+  int32_t niece = family.Person("Nell", "Stop", 'F');
+  int32_t niece_husband = family.Person("Ned", "Wed", 'M');
+  int32_t grand_niece = family.Person("Gwen", "Wed", 'F');
+  int32_t half_brother = family.Person("Hal", "Stop", 'M');
+  int32_t grandfather = family.Person("Gus", "Stop", 'M');
+  family.Marry(father, mother, {me, brother});
+  family.Marry(father, step_mother, {half_brother});
+  family.Marry(brother, brother_wife, {niece});
+  family.Marry(niece_husband, niece, {grand_niece});
+  family.Marry(grandfather, 0, {father});
+  Write(family);
+  struct Case {
+    const char* key_when_shown;
+    const char* last_section;
+    const char* first_missing;
+  };
+  const Case cases[] = {
+      {"Parents", "Step-Parents", "Siblings"},
+      {"Siblings", "Half-Siblings", "Nieces and Nephews"},
+      {"Nieces and Nephews", "Nieces and Nephews by marriage", "Grand Nieces and Nephews"},
+      {"Grand Nieces and Nephews", "Grand Nieces and Nephews", "GrandParents"},
+  };
+  for (const Case& c : cases) {
+    KeyOnceShown presenter(c.key_when_shown);
+    SetPresenter(&presenter);
+    dir_.Write("PRINT.DAT", "");
+    ASSERT_EQ(Report(me), 0) << c.key_when_shown;
+    const std::string report = dir_.Read("PRINT.DAT");
+    EXPECT_TRUE(presenter.Delivered()) << c.key_when_shown;
+    const size_t count_line = report.rfind("There are ");
+    ASSERT_NE(count_line, std::string::npos) << c.key_when_shown;
+    EXPECT_EQ(report.substr(report.find(' ', count_line + 10) + 1),
+              std::string(c.last_section) + "\r\n")
+        << "key at " << c.key_when_shown << ":\n" << report;
+    EXPECT_EQ(report.find(std::string(c.first_missing) + "\r\n"), std::string::npos)
+        << "key at " << c.key_when_shown;
+    ExpectNoReportFilesLeft();
+  }
+  SetPresenter(&presenter_);
+}
+
 TEST_F(ReportDriverTest, ALongNameHeadingStartsInColumnOne) {
   FamilyBuilder family;
   int32_t me = family.Person("Bartholomew", "Wolfeschlegelst", 'M');
