@@ -46,15 +46,27 @@ int32_t FindName(std::string_view directory, std::string_view text) {
   return 0;
 }
 
+// Built in place from one look at the names file: every person listed passes through here.
 std::string IndexName(std::string_view directory, const IndividualRecord& record) {
-  std::string name = ToCapitals(ReadName(directory, record.Surname));
-  std::string given1 = ReadName(directory, record.Given1);
-  name += given1.empty() ? "," : ", " + given1;
-  for (int32_t given : {record.Given2, record.Given3}) {
-    std::string text = ReadName(directory, given);
-    if (!text.empty()) name += " " + text;
+  const std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
+  std::string name;
+  name.reserve(80);
+  for (char c : StoredNameText(file, record.Surname)) {
+    name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  if (record.Title != 0) name += " " + ReadName(directory, record.Title);
+  const std::string_view given1 = StoredNameText(file, record.Given1);
+  name += given1.empty() ? "," : ", ";
+  name += given1;
+  for (int32_t given : {record.Given2, record.Given3}) {
+    const std::string_view text = StoredNameText(file, given);
+    if (text.empty()) continue;
+    name += ' ';
+    name += text;
+  }
+  if (record.Title != 0) {
+    name += ' ';
+    name += StoredNameText(file, record.Title);
+  }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }

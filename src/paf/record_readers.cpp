@@ -110,10 +110,8 @@ NameRecord ReadNameRecord(std::string_view directory, int32_t name_number) {
 
 std::string ReadName(std::string_view directory, int32_t name_number) {
   if (name_number == 0) return {};
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
-  std::string_view text = NameTextOf(RecordBytes<kNameRecordSize>(file, name_number));
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+  return std::string(
+      StoredNameText(DatabaseFileBytes(directory, DatabaseFile::Names), name_number));
 }
 
 }  // namespace kr

@@ -1,6 +1,8 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/input.h"
 
@@ -19,10 +21,17 @@ size_t CellIndex(const VirtualScreen& screen, int row, int column) {
   return static_cast<size_t>(ring_row * kScreenColumns + (column - 1));
 }
 
-// The old row 1 comes round as the new row 24, blank in the current colours.
+// The old row 1 comes round as the new row 24, blank in the current colours. Three-byte cells
+// are filled one by one, so a blank row is kept ready and copied whole.
 void ScrollUp() {
-  ScreenCell* old_first = &CellAt(1, 1);
-  std::fill(old_first, old_first + kScreenColumns, ScreenCell{' ', g_screen.fg, g_screen.bg});
+  static std::array<ScreenCell, kScreenColumns> blank_row{};
+  static int blank_colours = -1;
+  const int colours = g_screen.fg << 8 | g_screen.bg;
+  if (colours != blank_colours) {
+    blank_row.fill({' ', g_screen.fg, g_screen.bg});
+    blank_colours = colours;
+  }
+  std::memcpy(&CellAt(1, 1), blank_row.data(), sizeof blank_row);
   g_screen.first_row = (g_screen.first_row + 1) % kScrollingRows;
 }
 
@@ -87,9 +96,10 @@ void PrintText(std::string_view text) {
     ScreenCell* cell = &CellAt(g_screen.cursor_row, g_screen.cursor_column);
     const size_t room = static_cast<size_t>(kScreenColumns - g_screen.cursor_column + 1);
     const size_t count = std::min(room, text.size());
-    for (size_t i = 0; i < count; ++i) {
-      cell[i] = {static_cast<uint8_t>(text[i]), g_screen.fg, g_screen.bg};
-    }
+    // Held apart from the screen, whose bytes the cell stores could otherwise overwrite.
+    const uint8_t fg = g_screen.fg;
+    const uint8_t bg = g_screen.bg;
+    for (size_t i = 0; i < count; ++i) cell[i] = {static_cast<uint8_t>(text[i]), fg, bg};
     text.remove_prefix(count);
     if (count == room) {
       g_screen.cursor_column = kScreenColumns;

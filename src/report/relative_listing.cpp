@@ -103,10 +103,15 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   if (settings.Destination == 2) settings.LineCount += 2;
 }
 
+// Every person listed passes through here, so the lines are built by appending in place.
 void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRecord& record,
                      RunSettings& settings, std::string_view code) {
-  const std::string line =
-      fmt::format("{:>6}.  {}{}", rin, DisplayName(directory, record), LifeYears(record));
+  const fmt::format_int number(rin);
+  std::string line(number.size() < 6 ? 6 - number.size() : 0, ' ');
+  line.append(number.data(), number.size());
+  line += ".  ";
+  line += DisplayName(directory, record);
+  line += LifeYears(record);
   ScreenLine(line);
   if (settings.Destination == 2) {
     PrinterLine(settings, line);
@@ -114,18 +119,33 @@ void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRe
   } else if (settings.Destination == 3) {
     ReportFileLine(line);
   }
-  IndexFileLine(IndexName(directory, record) + " - " + std::string(code));
+  std::string index_line = IndexName(directory, record);
+  index_line += " - ";
+  index_line += code;
+  IndexFileLine(index_line);
 }
 
 std::string DisplayName(std::string_view directory, const IndividualRecord& record) {
-  std::string name = ToCapitals(ReadName(directory, record.Surname));
-  for (int32_t given : {record.Given3, record.Given2}) {
-    std::string text = ReadName(directory, given);
-    if (!text.empty()) name = text + " " + name;
+  const std::string first = ReadName(directory, record.Given1);
+  std::string name;
+  name.reserve(80);
+  if (first.empty()) {
+    name = kNoGivenName;
+  } else {
+    name += first;
+    name += ' ';
   }
-  std::string first = ReadName(directory, record.Given1);
-  name = (first.empty() ? std::string(kNoGivenName) : first + " ") + name;
-  if (record.Title != 0) name += " " + ReadName(directory, record.Title);
+  for (int32_t given : {record.Given2, record.Given3}) {
+    const std::string text = ReadName(directory, given);
+    if (text.empty()) continue;
+    name += text;
+    name += ' ';
+  }
+  name += ToCapitals(ReadName(directory, record.Surname));
+  if (record.Title != 0) {
+    name += ' ';
+    name += ReadName(directory, record.Title);
+  }
   name.erase(name.find_last_not_of(' ') + 1);
   return name;
 }
@@ -137,9 +157,13 @@ std::string LifeYears(const IndividualRecord& record) {
   const std::string burial = DateYearText(record.BurialDate);
   if (birth.empty() && christening.empty() && death.empty() && burial.empty()) return {};
   std::string years = " (";
-  if (!birth.empty() || !christening.empty()) years += (birth.empty() ? christening : birth) + "-";
+  if (!birth.empty() || !christening.empty()) {
+    years += birth.empty() ? christening : birth;
+    years += '-';
+  }
   if (!death.empty() || !burial.empty()) years += death.empty() ? burial : death;
-  return years + ")";
+  years += ')';
+  return years;
 }
 
 }  // namespace kr
