@@ -44,6 +44,7 @@ struct ReportWalk {
   SeenFlags seen_flags;
   int32_t running_total = 0;
   WalkState state = WalkState::Running;
+  bool output_started = false;
 };
 
 bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
@@ -136,6 +137,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
     walk.state = WalkState::Failed;
     return;
   }
+  walk.output_started = true;
   IndexFileLine(IndexName(walk.directory, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
@@ -282,7 +284,10 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   }
   FinishReport(walk.directory, settings);
   RemoveExitCleanup(cleanup_id);
-  return walk.state == WalkState::Failed ? kReportFailed : 0;
+  // The report file's last lines reach the disk only as it is closed: a full disk can show
+  // itself there, after the walk has ended.
+  const bool output_lost = walk.output_started && ReportOutputFailed();
+  return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
 }
 
 }  // namespace kr
