@@ -2,8 +2,15 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <deque>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "paf/database_readers.h"
 #include "platform/cp437.h"
@@ -12,6 +19,8 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
+#include "report/report_files.h"
+#include "report/report_output.h"
 #include "shell/configuration_file.h"
 #include "shell/rin_file_reports.h"
 #include "support/dos_services.h"
@@ -20,13 +29,23 @@ namespace kr {
 namespace {
 
 // Nobody is at the keyboard: no key ever stops a report, and a question that would wait (a
-// message's "Hit <Enter>") is answered with Enter at once, so a script never hangs.
+// message's "Hit <Enter>") is answered with Enter at once, so a script never hangs. Once standard
+// output is gone (the reader of a pipe has left), a key stops the report at its next stop test,
+// so that it still removes its work files.
 class UnattendedPresenter : public Presenter {
  public:
   void Show(const VirtualScreen&, bool) override {}
+  // One key per look at the keyboard at most: whoever reads the keyboard takes keys until none
+  // is left.
   InputEvent Poll() override {
-    if (!answers_) return {};
-    --answers_;
+    if (answers_ > 0) {
+      --answers_;
+    } else if (!stopping_ || stop_delivered_) {
+      stop_delivered_ = false;
+      return {};
+    } else {
+      stop_delivered_ = true;
+    }
     InputEvent event;
     event.kind = InputEvent::Kind::Key;
     event.key_code = 13;
@@ -35,9 +54,13 @@ class UnattendedPresenter : public Presenter {
   void WaitForInput() override { ++answers_; }
   void Bell() override {}
   int MouseButtons() override { return 0; }
+  void StopReports() { stopping_ = true; }
+  bool Stopping() const { return stopping_; }
 
  private:
   int answers_ = 0;
+  bool stopping_ = false;
+  bool stop_delivered_ = false;
 };
 
 void Complain(const std::string& message) { std::fprintf(stderr, "kinrel: %s\n", message.c_str()); }
@@ -48,20 +71,70 @@ std::string DosDirectory(std::string directory) {
   return directory;
 }
 
-// The database is usable when its directory holds NAME2.DAT, INDIV2.DAT and MARR2.DAT.
-bool CheckDatabase(const std::string& directory) {
+// The database is usable when its directory holds NAME2.DAT, INDIV2.DAT and MARR2.DAT. Messages
+// name the directory as it was given.
+bool CheckDatabase(const std::string& given, const std::string& directory) {
+  const std::string shown = given.empty() ? "." : given;
   if (DirExists(directory) == 0) {
-    Complain(fmt::format("{}: no such directory", directory));
+    Complain(fmt::format("{}: {}", shown,
+                         HostIsFile(HostPath(shown)) ? "not a directory" : "no such directory"));
     return false;
   }
   for (const char* name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
     if (FileExists(directory + name) == 0) {
-      Complain(fmt::format("{}: the directory holds no {}; it is not a PAF 2.1 database",
-                           directory, name));
+      Complain(fmt::format("{}: the directory holds no {}; it is not a PAF 2.1 database", shown,
+                           name));
       return false;
     }
   }
   return true;
+}
+
+// The RIN file is named as the host names it, not below the database directory.
+std::optional<std::vector<RinEntry>> ReadRinFile(const std::string& name) {
+  if (HostIsDirectory(name)) {
+    Complain(fmt::format("{}: the RIN file is a directory", name));
+    return std::nullopt;
+  }
+  DosFile file(std::fopen(name.c_str(), "rb"));
+  if (!file) {
+    Complain(fmt::format("{}: cannot read the RIN file ({})", name, std::strerror(errno)));
+    return std::nullopt;
+  }
+  std::vector<RinEntry> entries = ReadRinEntries(file.get());
+  if (std::ferror(file.get())) {
+    Complain(fmt::format("{}: the RIN file could not be read to its end", name));
+    return std::nullopt;
+  }
+  return entries;
+}
+
+// Why the report file cannot be the one named, or empty when it can. A name that the reports
+// themselves create and delete in the database directory would be emptied by the first report and
+// removed by the last, and the run would end as if all had gone well.
+std::string ReportFileProblem(const std::string& name, const std::string& directory) {
+  namespace fs = std::filesystem;
+  const std::string host_path = HostPath(name);
+  if (host_path.empty()) return "the drive is not mounted";
+  if (HostIsDirectory(host_path)) return "a directory, not a file";
+  if (IsPafDatabaseFile(name)) return "a file of the database, which is never written";
+  const fs::path parent = fs::path(host_path).parent_path();
+  if (!parent.empty() && !HostIsDirectory(parent.string())) return "no such directory";
+  std::error_code error;
+  const bool in_database = fs::equivalent(parent.empty() ? fs::path(".") : parent,
+                                          HostPath(directory), error);
+  if (in_database && !error) {
+    const std::string file_name = fs::path(host_path).filename().string();
+    for (std::string_view work_file : kReportFileNames) {
+      if (file_name.size() == work_file.size() &&
+          std::equal(file_name.begin(), file_name.end(), work_file.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == b;
+          })) {
+        return "a work file of the report in the database directory";
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -70,9 +143,22 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   UnattendedPresenter presenter;
   SetPresenter(&presenter);
   InstallInterruptHandlers();
+  // A reader of standard output that leaves early shows as a failed write, not as a signal that
+  // would end the program with the report's work files still in the database directory.
+  std::signal(SIGPIPE, SIG_IGN);
 
   const std::string directory = DosDirectory(request.directory);
-  if (!CheckDatabase(directory)) return 2;
+  if (!CheckDatabase(request.directory, directory)) return 2;
+
+  // Read before the report file is created, so that a RIN file that cannot be read leaves an
+  // earlier report file as it was.
+  std::vector<RinEntry> entries;
+  for (int64_t rin : request.rins) entries.push_back({std::to_string(rin), true, rin});
+  if (!request.rin_file.empty()) {
+    std::optional<std::vector<RinEntry>> from_file = ReadRinFile(request.rin_file);
+    if (!from_file) return 2;
+    for (RinEntry& entry : *from_file) entries.push_back(std::move(entry));
+  }
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
@@ -81,10 +167,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   settings.Destination = 1;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) ReadConfiguration(settings, directory + "KINREL.CFG");
+  bool output_lost = false;
   if (!request.output_file.empty()) {
+    std::string problem = ReportFileProblem(request.output_file, directory);
     // Created or replaced once; every report of the run then appends to it.
-    if (!OpenDosFile(request.output_file, FileOp::Create)) {
-      Complain(fmt::format("{}: cannot create the report file", request.output_file));
+    if (problem.empty() && !OpenDosFile(request.output_file, FileOp::Create)) {
+      problem = std::strerror(errno);
+    }
+    if (!problem.empty()) {
+      Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
       return 2;
     }
     settings.Destination = 3;
@@ -92,21 +183,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = 2;
   } else {
-    SetLineTranscript([](std::string_view line) {
+    SetLineTranscript([&presenter, &output_lost](std::string_view line) {
+      if (presenter.Stopping()) return;
       std::string text = Cp437ToUtf8(line) + "\n";
-      std::fwrite(text.data(), 1, text.size(), stdout);
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        output_lost = errno != EPIPE;
+        presenter.StopReports();
+      }
     });
-  }
-
-  std::vector<RinEntry> entries;
-  for (int64_t rin : request.rins) entries.push_back({std::to_string(rin), true, rin});
-  if (!request.rin_file.empty()) {
-    DosFile file(std::fopen(request.rin_file.c_str(), "rb"));
-    if (!file) {
-      Complain(fmt::format("{}: cannot read the RIN file", request.rin_file));
-      return 2;
-    }
-    for (RinEntry& entry : ReadRinEntries(file.get())) entries.push_back(std::move(entry));
   }
 
   IndividualRecord record;
@@ -114,7 +198,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   SupportBlock block;
   bool all_reported = true;
   for (const RinEntry& entry : entries) {
-    if (InterruptRequested()) break;
+    if (InterruptRequested() || presenter.Stopping()) break;
     std::string problem = RinEntryProblem(entry, settings.IndividualCount);
     if (problem.empty()) {
       ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
@@ -127,15 +211,28 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
     settings.LineCount = 0;
     if (ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block) !=
-        0) {
-      Complain("the report of RIN " + entry.text + " could not be completed");
+            0 &&
+        !presenter.Stopping()) {
+      const std::string why = ReportOutputProblem();
+      Complain("the report of RIN " + entry.text + " could not be completed" +
+               (why.empty() ? std::string() : ": " + why));
       all_reported = false;
     }
   }
+  if (!presenter.Stopping() && std::fflush(stdout) != 0) {
+    output_lost = errno != EPIPE;
+    presenter.StopReports();
+  }
   SetLineTranscript(nullptr);
-  std::fflush(stdout);
   SetPresenter(nullptr);
   if (InterruptRequested()) return InterruptExitStatus();
+  if (output_lost) {
+    Complain("standard output cannot be written; the reports are incomplete");
+    return 1;
+  }
+  // The reader went away, as "| head" does: the status a pipeline expects of a program that the
+  // broken pipe ended.
+  if (presenter.Stopping()) return 128 + SIGPIPE;
   return all_reported ? 0 : 1;
 }
 

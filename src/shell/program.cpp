@@ -24,7 +24,12 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
   app.add_option("DIR", request.directory,
                  "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
-  CLI11_PARSE(app, argc, argv);
+  // Scripts tell bad options by status 2, whatever number the parser gives its error.
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : 2;
+  }
   SetPrinterSpec(printer.empty() ? DefaultPrinterSpec() : printer);
   request.to_printer = !printer.empty();
   if (request.to_printer && !request.output_file.empty()) {

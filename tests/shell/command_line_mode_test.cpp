@@ -1,0 +1,287 @@
+// The command-line mode as a script uses it: the real program, its exit status, what it prints
+// on standard output and standard error, and what it leaves in the database directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/temp_directory.h"
+#include "paf/family_builder.h"
+#include "report/report_files.h"
+
+extern char** environ;
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Finished {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return -1;
+}
+
+// The program started with standard output and standard error into files of dir (or standard
+// output into stdout_path when given).
+pid_t Start(const test::TempDirectory& dir, const std::vector<std::string>& args,
+            const std::string& stdout_path = {}) {
+  std::vector<std::string> argv_text = {KR_BINARY_PATH};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string out = stdout_path.empty() ? dir.path() + "/stdout" : stdout_path;
+  const std::string err = dir.path() + "/stderr";
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits at most a minute: a program that does not end is a failure, not a hanging test.
+int WaitFor(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      ADD_FAILURE() << "the program did not end within a minute";
+      return -1;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return StatusOf(wait_status);
+}
+
+Finished RunKinrel(const test::TempDirectory& dir, const std::vector<std::string>& args) {
+  Finished finished;
+  finished.status = WaitFor(Start(dir, args));
+  finished.out = dir.Read("stdout");
+  finished.err = dir.Read("stderr");
+  return finished;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The report files of a database directory that are still there, in any letter case.
+std::vector<std::string> ReportFilesLeft(const std::string& host_directory) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(host_directory)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::string_view report_file : kReportFileNames) {
+      if (name == report_file) left.push_back(entry.path().filename().string());
+    }
+  }
+  return left;
+}
+
+// 1 John Smith and 2 Mary Jones with their children 3 Ann and 4 Tom; 5 is a deleted record.
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    fs::create_directories(Database());
+    FamilyBuilder family;
+    const int32_t john = family.Person("John", "Smith", 'M', "1820");
+    const int32_t mary = family.Person("Mary", "Jones", 'F');
+    family.Marry(john, mary, {family.Person("Ann", "Smith", 'F'), family.Person("Tom", "Smith", 'M')});
+    family.Person("Gone", "Away", 'D');
+    EXPECT_TRUE(family.Write(Database()));
+  }
+  std::string Database() const { return dir_.path() + "/family"; }
+  std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
+  Finished Kinrel(const std::vector<std::string>& args) { return RunKinrel(dir_, args); }
+
+  test::TempDirectory dir_;
+};
+
+TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
+  fs::create_directories(Path("empty"));
+  fs::create_directories(Path("names_only"));
+  fs::copy_file(Database() + "/NAME2.DAT", Path("names_only/NAME2.DAT"));
+  dir_.Write("plain_file", "text");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--report", "1", Path("missing")}, "missing: no such directory"},
+      {{"--report", "1", Path("plain_file")}, "plain_file: not a directory"},
+      {{"--report", "1", Path("empty")}, "holds no NAME2.DAT"},
+      {{"--report", "1", Path("names_only")}, "holds no INDIV2.DAT"},
+      {{"--report", "abc", Database()}, "--report"},
+      {{"--report", Database()}, ""},
+      {{"--bogus", "--report", "1", Database()}, "bogus"},
+      {{"--report", "1", "--output", Path("x"), "--printer", Path("p"), Database()}, "not both"},
+      {{"--report", "1", "--rin-file", Path("missing.rin"), Database()},
+       "missing.rin: cannot read the RIN file"},
+      {{"--report", "1", "--rin-file", dir_.path(), Database()}, "the RIN file is a directory"},
+      {{"--report", "1", "--output", Path("missing/report.txt"), Database()},
+       "report.txt: cannot create the report file: no such directory"},
+      {{"--report", "1", "--output", Path("empty"), Database()}, "a directory, not a file"},
+  };
+  for (const Case& c : cases) {
+    const Finished finished = Kinrel(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(finished.status, 2) << shown;
+    EXPECT_NE(finished.err.find(c.message), std::string::npos) << shown << "\n" << finished.err;
+    EXPECT_EQ(Count(finished.out, "Relatives of"), 0u) << shown;
+  }
+}
+
+// Entries that are no RIN of the database are said and skipped; the others still run, and the
+// status says that something was skipped.
+TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds) {
+  struct Case {
+    std::string content;
+    size_t reports;
+    int status;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"1, 2\t3\r\n4\r\n", 4, 0, {}},
+      {"", 0, 0, {}},
+      {"\r\n\r\n  ,, \t\r\n", 0, 0, {}},
+      {"2 2\n", 2, 0, {}},
+      {"1\nx\n3", 2, 1, {"\"x\" is not a RIN; skipped"}},
+      {"-5 0 6 99999999999 12abc", 0, 1,
+       {"RIN -5 is not in this database (RINs 1 to 5)", "RIN 0 is not", "RIN 6 is not",
+        "RIN 99999999999 is not", "\"12abc\" is not a RIN"}},
+      {"5,1", 1, 1, {"RIN 5 is a deleted record; skipped"}},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("rins.txt", c.content);
+    const Finished finished = Kinrel({"--rin-file", Path("rins.txt"), Database()});
+    EXPECT_EQ(finished.status, c.status) << c.content << "\n" << finished.err;
+    EXPECT_EQ(Count(finished.out, "Relatives of"), c.reports) << c.content;
+    for (const std::string& message : c.messages) {
+      EXPECT_NE(finished.err.find(message), std::string::npos) << c.content << "\n" << finished.err;
+    }
+    if (c.messages.empty()) {
+      EXPECT_EQ(finished.err, "") << c.content;
+    }
+    EXPECT_TRUE(ReportFilesLeft(Database()).empty()) << c.content;
+  }
+}
+
+TEST_F(CommandLineTest, AnEarlierReportFileStaysWhenTheRunCannotStart) {
+  dir_.Write("report.txt", "an earlier report");
+  const Finished finished =
+      Kinrel({"--rin-file", Path("missing.rin"), "--output", Path("report.txt"), Database()});
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(dir_.Read("report.txt"), "an earlier report");
+}
+
+// The report would be replaced by a work file of the same name and deleted with it.
+TEST_F(CommandLineTest, AReportFileNamedAsADatabaseOrWorkFileIsRefused) {
+  const std::string individuals = dir_.Read("family/INDIV2.DAT");
+  for (const std::string name : {"INDIV2.DAT", "indiv2.dat", "KR.IDX", "children.dat"}) {
+    const Finished finished = Kinrel({"--report", "1", "--output", Database() + "/" + name, Database()});
+    EXPECT_EQ(finished.status, 2) << name;
+    EXPECT_NE(finished.err.find("cannot create the report file"), std::string::npos) << name;
+  }
+  EXPECT_EQ(dir_.Read("family/INDIV2.DAT"), individuals);
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
+  // The same names elsewhere are ordinary report files.
+  EXPECT_EQ(Kinrel({"--report", "1", "--output", Path("KR.IDX"), Database()}).status, 0);
+  EXPECT_NE(dir_.Read("KR.IDX").find("Relatives of John SMITH (1)"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailureThatSaysWhy) {
+  const Finished to_file = Kinrel({"--report", "1", "--output", "/dev/full", Database()});
+  EXPECT_EQ(to_file.status, 1);
+  EXPECT_NE(to_file.err.find("the report of RIN 1 could not be completed: The report file "
+                             "/dev/full cannot be written"),
+            std::string::npos)
+      << to_file.err;
+
+  const int status = WaitFor(Start(dir_, {"--report", "1", Database()}, "/dev/full"));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(dir_.Read("stderr").find("standard output cannot be written"), std::string::npos);
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
+}
+
+// Long enough that a signal or a closed pipe finds a report under way: 40 generations of
+// families of five, each report listing every one of them.
+class LongRunTest : public CommandLineTest {
+ protected:
+  LongRunTest() {
+    FamilyBuilder family;
+    int32_t parent = family.Person("Adam", "First", 'M');
+    for (int generation = 0; generation < 40; ++generation) {
+      const int32_t wife = family.Person("Eve", "Wed", 'F');
+      std::vector<int32_t> children;
+      for (int c = 0; c < 5; ++c) children.push_back(family.Person("Child", "First", c % 2 ? 'F' : 'M'));
+      family.Marry(parent, wife, children);
+      parent = children.front();
+    }
+    fs::create_directories(Big());
+    EXPECT_TRUE(family.Write(Big()));
+  }
+  std::string Big() const { return dir_.path() + "/big"; }
+  std::vector<std::string> ManyReports(std::vector<std::string> args) const {
+    for (int n = 0; n < 400; ++n) args.insert(args.begin(), {"--report", "1"});
+    args.push_back(Big());
+    return args;
+  }
+  // True once the program has a report under way.
+  bool AwaitReport() const {
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
+      if (!ReportFilesLeft(Big()).empty()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    const pid_t pid = Start(dir_, ManyReports({"--output", Path("report.txt")}));
+    ASSERT_TRUE(AwaitReport());
+    kill(pid, signal_number);
+    EXPECT_EQ(WaitFor(pid), 128 + signal_number);
+    EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  }
+}
+
+// As "kinrel ... | head" does: the reader leaves while the reports go on.
+TEST_F(LongRunTest, AReaderThatLeavesEndsTheRunWithoutLeavingWorkFiles) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+  const pid_t pid = Start(dir_, ManyReports({}), "/dev/fd/" + std::to_string(pipe_ends[1]));
+  close(pipe_ends[1]);
+  char first[64];
+  EXPECT_GT(read(pipe_ends[0], first, sizeof first), 0);
+  close(pipe_ends[0]);
+  EXPECT_EQ(WaitFor(pid), 128 + SIGPIPE);
+  EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  EXPECT_EQ(dir_.Read("stderr"), "");
+}
+
+}  // namespace
+}  // namespace kr
