@@ -30,10 +30,12 @@
 #include "paf/family_builder.h"
 #include "paf/paf_writer.h"
 #include "platform/presenter.h"
+#include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
 #include "report/report_output.h"
 #include "search/individual_search.h"
+#include "shell/configuration_file.h"
 
 // A sanitizer report ends the child with a status of its own, so that it is told apart from the
 // program ending itself with status 1.
@@ -245,13 +247,21 @@ void DamageRecords(Rng& rng, kr::PafRecords& records, std::vector<std::string>& 
       marriages[m].Wife = r;
       people[r].FirstMarriage = m;
       damage.push_back(fmt::format("{} is husband and wife of marriage {}", r, m));
-    } else if (people_count > 1 && kind == 13) {
+    } else if (people_count > 1 && people_count <= 300 && kind == 13) {
+      // Kept to small databases: every marriage then walks the whole chain, which is slow
+      // enough under the sanitizers to pass for a hang in a large one.
       // Every child chain of the database runs through one long line of siblings.
       for (int32_t r = 1; r < people_count; ++r) people[r].NextSibling = r + 1;
       people[people_count].NextSibling = 1 + Below(rng, people_count);
       damage.push_back("every individual is in one sibling chain that loops");
     }
   }
+}
+
+std::string RandomBytes(Rng& rng, int count) {
+  std::string bytes;
+  for (int b = 0; b < count; ++b) bytes += static_cast<char>(rng());
+  return bytes;
 }
 
 std::string ReadHostFile(const std::string& path) {
@@ -266,6 +276,33 @@ void WriteHostFile(const std::string& path, const std::string& bytes) {
 }
 
 const std::vector<std::string> kPafFiles = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
+
+// What a run that was killed leaves behind, and printer settings from a damaged KINREL.CFG.
+void LeaveStrayFiles(Rng& rng, const std::string& directory, std::vector<std::string>& damage) {
+  if (OneIn(rng, 6)) {
+    static const std::vector<std::string> kWorkFiles = {"KR.IDX",       "PARENTS.DAT", "kr.idx",
+                                                        "CHILDREN.DAT", "spouse.dat",  "AUNTS.DAT",
+                                                        "children.dat", "Kr.Idx"};
+    for (int n = 1 + Below(rng, 3); n > 0; --n) {
+      const std::string& name = PickOf(rng, kWorkFiles);
+      WriteHostFile(directory + "/" + name,
+                    OneIn(rng, 2) ? " 1 \r\n 2 \r\n 99999 \r\n-7\r\n" : RandomBytes(rng, 300));
+      damage.push_back(name + " left by an earlier run");
+    }
+  }
+  if (OneIn(rng, 4)) {
+    static const std::vector<std::string> kLines = {"0",  "1",   "5",    "6",    "-1",  "255",
+                                                    "256", "66", "999",  "1000", "abc", "",
+                                                    "-32768", "99999999999", "2", "80"};
+    std::string config;
+    for (int line = 0; line < 11; ++line) {
+      config += (OneIn(rng, 8) ? RandomBytes(rng, 5) : PickOf(rng, kLines)) + "\r\n";
+    }
+    WriteHostFile(directory + "/KINREL.CFG", config.substr(0, Below(rng, 2) ? config.size()
+                                                              : Below(rng, static_cast<int>(config.size()))));
+    damage.push_back("a damaged KINREL.CFG, report to the printer");
+  }
+}
 
 void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string>& damage) {
   for (int round = Below(rng, 4); round > 0; --round) {
@@ -390,7 +427,8 @@ void Fault(const Case& fuzz_case, const std::string& what) {
                what.c_str());
 }
 
-// Everything in the directory that is neither a PAF file (in any case) nor the report file.
+// Everything in the directory but the PAF files (in any case), the printer settings and what
+// the report wrote to the report file or the printer.
 std::vector<std::string> LeftoverFiles(const std::string& directory) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(directory)) {
@@ -398,7 +436,7 @@ std::vector<std::string> LeftoverFiles(const std::string& directory) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper == "INDIV2.DAT" || upper == "MARR2.DAT" || upper == "NAME2.DAT" ||
-        name == "PRINT.DAT") {
+        name == "PRINT.DAT" || name == "KINREL.CFG" || name == "PRINTER.OUT") {
       continue;
     }
     left.push_back(name);
@@ -407,11 +445,16 @@ std::vector<std::string> LeftoverFiles(const std::string& directory) {
   return left;
 }
 
+// The PAF files of the directory in any letter case, with their bytes.
 std::map<std::string, std::string> SnapshotDatabase(const std::string& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name != "PRINT.DAT") files[name] = ReadHostFile(entry.path().string());
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "INDIV2.DAT" || upper == "MARR2.DAT" || upper == "NAME2.DAT") {
+      files[name] = ReadHostFile(entry.path().string());
+    }
   }
   return files;
 }
@@ -421,7 +464,9 @@ std::vector<int32_t> StartingRins(Rng& rng, int32_t count) {
   if (count > 1) rins.push_back(count);
   for (int n = Below(rng, 3); n >= 0; --n) rins.push_back(1 + Below(rng, std::max(count, 1)));
   static const std::vector<int32_t> kOutside = {0, -1, 32767, 32768, INT32_MAX, INT32_MIN};
-  if (OneIn(rng, 3)) rins.push_back(OneIn(rng, 2) ? count + 1 : PickOf(rng, kOutside));
+  if (OneIn(rng, 3)) {
+    rins.push_back(OneIn(rng, 2) && count < INT32_MAX ? count + 1 : PickOf(rng, kOutside));
+  }
   return rins;
 }
 
@@ -480,12 +525,19 @@ int RunCase(const Case& fuzz_case) {
   settings.MarriageCount = kr::ReadRecordCount(dos_directory, "MARR2.DAT");
   settings.Destination = 3;
   settings.OutputFile = dos_directory + "PRINT.DAT";
+  if (fs::exists(fuzz_case.directory + "/KINREL.CFG")) {
+    kr::ReadConfiguration(settings, dos_directory + "KINREL.CFG");
+    settings.Destination = 2;
+    if (OneIn(rng, 2)) settings.Compressed = -1;
+    kr::SetPrinterSpec(fuzz_case.directory + "/PRINTER.OUT");
+  }
   kr::IndividualRecord record;
   kr::ElementBuffer element{};
   kr::SupportBlock block;
   for (int32_t rin : StartingRins(rng, settings.IndividualCount)) {
     presenter.StartReport();
     settings.LineCount = 0;
+    const auto left_before = LeftoverFiles(fuzz_case.directory);
     const int result = kr::ReportRelatives(rin, record, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
     if (result != (in_range ? 0 : kr::kReportRinOutOfRange)) {
@@ -493,7 +545,9 @@ int RunCase(const Case& fuzz_case) {
                                    kr::ReportOutputProblem()));
       status = kFaultStatus;
     }
-    if (auto left = LeftoverFiles(fuzz_case.directory); !left.empty()) {
+    // A report that did not start leaves what an earlier run left; one that started removes it.
+    const auto left = LeftoverFiles(fuzz_case.directory);
+    if (result == kr::kReportRinOutOfRange ? left != left_before : !left.empty()) {
       Fault(fuzz_case,
             fmt::format("report of RIN {} left {} behind", rin, fmt::join(left, ", ")));
       status = kFaultStatus;
@@ -525,6 +579,7 @@ Case MakeCase(uint64_t seed, const std::string& directory) {
   fs::create_directories(directory);
   if (!kr::WritePafRecords(directory, records)) fuzz_case.damage.push_back("WRITE FAILED");
   DamageBytes(rng, directory, fuzz_case.damage);
+  LeaveStrayFiles(rng, directory, fuzz_case.damage);
   return fuzz_case;
 }
 
