@@ -1,6 +1,7 @@
 #include "paf/record_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace kr {
@@ -16,11 +17,6 @@ void PutNumber(int32_t value, uint8_t* bytes) {
   auto pattern = static_cast<uint16_t>(value);
   bytes[0] = static_cast<uint8_t>(pattern & 0xFF);
   bytes[1] = static_cast<uint8_t>(pattern >> 8);
-}
-
-template <size_t N>
-void CopyIn(const uint8_t* bytes, std::array<char, N>& text) {
-  std::copy_n(bytes, N, reinterpret_cast<uint8_t*>(text.data()));
 }
 
 template <size_t N>
@@ -56,6 +52,7 @@ auto EventsOf(Record& record) {
 
 }  // namespace
 
+// Every person read in a report passes through here, so each field is one fixed-size copy.
 void DecodeIndividual(std::span<const uint8_t, kIndividualRecordSize> bytes,
                       IndividualRecord& record) {
   const uint8_t* b = bytes.data();
@@ -65,17 +62,17 @@ void DecodeIndividual(std::span<const uint8_t, kIndividualRecordSize> bytes,
   record.Given3 = NumberAt(b + 6);
   record.Title = NumberAt(b + 8);
   record.Sex = static_cast<char>(b[kSexAt]);
-  auto events = EventsOf(record);
+  const auto events = EventsOf(record);
   for (int e = 0; e < 4; ++e) {
-    std::copy_n(b + kEventAt[e], 4, events[e].first->begin());
+    std::memcpy(events[e].first->data(), b + kEventAt[e], 4);
     for (int p = 0; p < 4; ++p) (*events[e].second)[p] = NumberAt(b + kEventAt[e] + 4 + 2 * p);
   }
-  for (int t = 0; t < 3; ++t) CopyIn(b + kExtraTextAt[t], record.ExtraText[t]);
+  for (int t = 0; t < 3; ++t) std::memcpy(record.ExtraText[t].data(), b + kExtraTextAt[t], 3);
   for (int n = 0; n < 4; ++n) record.ExtraNumber[n] = NumberAt(b + kExtraNumberAt[n]);
   record.NextSibling = NumberAt(b + kNextSiblingAt);
   record.FirstMarriage = NumberAt(b + kFirstMarriageAt);
   record.ParentsMarriage = NumberAt(b + kParentsMarriageAt);
-  CopyIn(b + kIdTextAt, record.IdText);
+  std::memcpy(record.IdText.data(), b + kIdTextAt, record.IdText.size());
 }
 
 void EncodeIndividual(const IndividualRecord& record,

@@ -211,8 +211,7 @@ DosFile CreateFreshDosFile(std::string_view dos_name) {
   const HostEntry entry = ResolveDosName(dos_name);
   if (entry.path.empty() || Refused(FileOp::Create, entry.path)) return nullptr;
   // A link of its own, or a file shared by several names, is cut to nothing as Create does.
-  if (entry.known && entry.exists && S_ISREG(entry.info.st_mode) && entry.info.st_nlink == 1 &&
-      entry.info.st_size > 0) {
+  if (entry.known && entry.exists && S_ISREG(entry.info.st_mode) && entry.info.st_nlink == 1) {
     ::unlink(entry.path.c_str());
   }
   return DosFile(std::fopen(entry.path.c_str(), "wb"));

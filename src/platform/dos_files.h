@@ -33,10 +33,10 @@ bool DriveExists(char letter);
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT are refused whatever the directory.
 DosFile OpenDosFile(std::string_view dos_name, FileOp op);
 // Create for the program's own scratch files, whose earlier contents nobody keeps: an old plain
-// file of the name is removed and a new one made instead of being cut to nothing. Where the
-// file system writes out a file that is cut short and discards the blocks it frees, cutting
-// costs several times as much as making a new file that dies before it is ever written out.
-// The failure hook sees FileOp::Create.
+// file of the name is removed and a new one made instead of being cut to nothing. On ext4 a
+// file cut to nothing, even an empty one, is written out when it is closed, and the blocks it
+// then holds are discarded, waiting for the disk, when it goes; a new file that is gone again
+// within the report never reaches the disk at all. The failure hook sees FileOp::Create.
 DosFile CreateFreshDosFile(std::string_view dos_name);
 bool DeleteDosFile(std::string_view dos_name);
 // Replaces nothing: fails when the target exists.

@@ -18,27 +18,23 @@ struct HandleRecord {
   std::unique_ptr<char[]> pages;
 };
 
+alignas(16) char g_frame[kPhysicalPageCount * kExpandedPageBytes];
+
 struct Manager {
   bool installed = true;
   uint16_t total_pages = 16384 / 16;
   uint16_t free_pages = 16384 / 16;
   std::array<HandleRecord, kHandleCount> handles;
-  std::array<char*, kPhysicalPageCount> shown{};
+  std::array<char*, kPhysicalPageCount> shown{g_frame, g_frame + kExpandedPageBytes,
+                                              g_frame + 2 * kExpandedPageBytes,
+                                              g_frame + 3 * kExpandedPageBytes};
   std::array<int, kPhysicalPageCount> shown_handle{};
   int32_t mappings_allowed = -1;
 };
 
-alignas(16) char g_frame[kPhysicalPageCount * kExpandedPageBytes];
-
-Manager& TheManager() {
-  static Manager manager = [] {
-    Manager fresh;
-    for (uint8_t p = 0; p < kPhysicalPageCount; ++p)
-      fresh.shown[p] = g_frame + p * kExpandedPageBytes;
-    return fresh;
-  }();
-  return manager;
-}
+// Set up before the program runs, so that a mapping, which a sort makes hundreds of thousands
+// of times, is not preceded by a test that the manager exists.
+constinit Manager g_manager;
 
 void ShowNothing(Manager& manager, uint8_t physical_page) {
   manager.shown[physical_page] = g_frame + physical_page * kExpandedPageBytes;
@@ -53,7 +49,7 @@ HandleRecord* FindHandle(Manager& manager, uint16_t handle) {
 }  // namespace
 
 void SetExpandedMemorySize(int32_t kilobytes) {
-  Manager& manager = TheManager();
+  Manager& manager = g_manager;
   for (HandleRecord& record : manager.handles) record = HandleRecord{};
   for (uint8_t p = 0; p < kPhysicalPageCount; ++p) ShowNothing(manager, p);
   kilobytes = std::clamp(kilobytes, 0, kLargestSizeKb);
@@ -62,22 +58,22 @@ void SetExpandedMemorySize(int32_t kilobytes) {
   manager.free_pages = manager.total_pages;
 }
 
-bool DetectExpandedMemory() { return TheManager().installed; }
+bool DetectExpandedMemory() { return g_manager.installed; }
 
 uint8_t GetExpandedMemoryVersion(uint8_t& bcd_version) {
-  if (!TheManager().installed) return kExpandedNoManager;
+  if (!g_manager.installed) return kExpandedNoManager;
   bcd_version = 0x40;
   return kExpandedOk;
 }
 
 uint8_t GetPageFrame(uint16_t& segment) {
-  if (!TheManager().installed) return kExpandedNoManager;
+  if (!g_manager.installed) return kExpandedNoManager;
   segment = kPageFrameSegment;
   return kExpandedOk;
 }
 
 uint8_t GetUnallocatedPageCount(uint16_t& free_pages, uint16_t& total_pages) {
-  const Manager& manager = TheManager();
+  const Manager& manager = g_manager;
   if (!manager.installed) return kExpandedNoManager;
   free_pages = manager.free_pages;
   total_pages = manager.total_pages;
@@ -85,7 +81,7 @@ uint8_t GetUnallocatedPageCount(uint16_t& free_pages, uint16_t& total_pages) {
 }
 
 uint8_t AllocateExpandedPages(uint16_t page_count, uint16_t& handle) {
-  Manager& manager = TheManager();
+  Manager& manager = g_manager;
   if (!manager.installed) return kExpandedNoManager;
   if (page_count == 0) return kExpandedZeroPages;
   if (page_count > manager.total_pages) return kExpandedBeyondTotalPages;
@@ -105,7 +101,7 @@ uint8_t AllocateExpandedPages(uint16_t page_count, uint16_t& handle) {
 }
 
 uint8_t MapExpandedPage(uint16_t handle, uint16_t logical_page, uint8_t physical_page) {
-  Manager& manager = TheManager();
+  Manager& manager = g_manager;
   if (!manager.installed) return kExpandedNoManager;
   if (manager.mappings_allowed == 0) return kExpandedSoftwareFault;
   HandleRecord* record = FindHandle(manager, handle);
@@ -119,7 +115,7 @@ uint8_t MapExpandedPage(uint16_t handle, uint16_t logical_page, uint8_t physical
 }
 
 uint8_t DeallocateExpandedPages(uint16_t handle) {
-  Manager& manager = TheManager();
+  Manager& manager = g_manager;
   if (!manager.installed) return kExpandedNoManager;
   HandleRecord* record = FindHandle(manager, handle);
   if (!record) return kExpandedUnknownHandle;
@@ -133,11 +129,11 @@ uint8_t DeallocateExpandedPages(uint16_t handle) {
 
 char* PhysicalPageAddress(uint8_t physical_page) {
   if (physical_page >= kPhysicalPageCount) return nullptr;
-  return TheManager().shown[physical_page];
+  return g_manager.shown[physical_page];
 }
 
 void RefuseExpandedMappingsAfter(int32_t allowed) {
-  TheManager().mappings_allowed = allowed < 0 ? -1 : allowed;
+  g_manager.mappings_allowed = allowed < 0 ? -1 : allowed;
 }
 
 }  // namespace kr

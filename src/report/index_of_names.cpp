@@ -85,20 +85,27 @@ int32_t LoadIndexLines(const std::string& dos_name, int32_t wanted, int16_t hand
   bool after_cr = false;
   char buffer[65536];
   size_t got;
+  // A stretch up to the next CR at a time, not a byte at a time: the index holds every person
+  // listed.
   while (loaded < wanted && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    for (size_t i = 0; i < got && loaded < wanted; ++i) {
-      const char c = buffer[i];
-      if (after_cr && c == '\n') {
-        after_cr = false;
-        continue;
-      }
-      after_cr = c == '\r';
+    std::string_view rest(buffer, got);
+    while (!rest.empty() && loaded < wanted) {
       if (after_cr) {
-        StoreLine(line, ++loaded, handle, element);
-        line.clear();
-      } else if (line.size() < kLineWidth) {
-        line += c;
+        after_cr = false;
+        if (rest.front() == '\n') {
+          rest.remove_prefix(1);
+          continue;
+        }
       }
+      const size_t cr = rest.find('\r');
+      if (line.size() < kLineWidth) {
+        line.append(rest.substr(0, std::min(cr, kLineWidth - line.size())));
+      }
+      if (cr == std::string_view::npos) break;
+      StoreLine(line, ++loaded, handle, element);
+      line.clear();
+      after_cr = true;
+      rest.remove_prefix(cr + 1);
     }
   }
   if (loaded < wanted && !line.empty()) StoreLine(line, ++loaded, handle, element);

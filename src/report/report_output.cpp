@@ -64,9 +64,11 @@ void FailIndexFile() {
   g_output.index_file.reset();
 }
 
+// Every person listed is a line here and a line in KR.IDX, so the line end goes straight into
+// the buffer instead of through a second fwrite.
 bool WriteLine(std::FILE* file, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-         std::fwrite("\r\n", 1, 2, file) == 2;
+         putc_unlocked('\r', file) != EOF && putc_unlocked('\n', file) != EOF;
 }
 
 // fclose reports what buffering held back: a full disk shows itself here at the latest.

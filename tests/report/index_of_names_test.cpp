@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "platform/expanded_memory.h"
 #include "platform/headless_presenter.h"
 #include "platform/program_exit.h"
@@ -116,6 +118,33 @@ TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileIndexesWhatIsThere) {
   const std::string title_block = "\n" + std::string(34, ' ') + "Index of Names\n\n";
   EXPECT_EQ(ScreenRows(7), title_block + title_block + "\n");
   FinishReport(dir.dos(), settings);
+}
+
+// A damaged KR.IDX: a CR alone ends a line and an LF right after a CR belongs to it, also when
+// the two fall into different reads of the file; a long line is cut and the last line needs no
+// line end.
+TEST_F(IndexOfNamesTest, IndexLinesEndAtEveryCarriageReturnWhereverTheReadsSplitThem) {
+  settings.Destination = 3;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  const std::string long_line = "LONG" + std::string(96, 'x');
+  std::string bytes = "ZED - a\r\nCR - b\r\r\n" + long_line + "\r\n";
+  std::vector<std::string> fillers;
+  while (bytes.size() + 60 < 65536) {
+    fillers.push_back(fmt::format("FILLER {:05} - f", fillers.size()));
+    bytes += fillers.back() + "\r\n";
+  }
+  // Its CR is the last byte of the first 64 KB read, its LF the first of the next.
+  const std::string edge = "EDGE " + std::string(65535 - bytes.size() - 5, 'e');
+  bytes += edge + "\r\nLAST - c";
+  ASSERT_EQ(bytes[65535], '\r');
+  dir.Write("KR.IDX", bytes);
+  BuildIndex(static_cast<int32_t>(fillers.size()) + 10);
+  FinishReport(dir.dos(), settings);
+
+  std::string expected = "\n" + std::string(34, ' ') + "Index of Names\n\n\nCR - b\n" + edge + "\n";
+  for (const std::string& filler : fillers) expected += filler + "\n";
+  expected += "LAST - c\n" + long_line.substr(0, 79) + "\nZED - a\n";
+  EXPECT_EQ(ReportFileText(), expected);
 }
 
 TEST_F(IndexOfNamesTest, EveryReportOfALongRunGetsItsIndexWithOrWithoutExpandedMemory) {
