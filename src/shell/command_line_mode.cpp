@@ -63,7 +63,16 @@ class UnattendedPresenter : public Presenter {
   bool stop_delivered_ = false;
 };
 
-void Complain(const std::string& message) { std::fprintf(stderr, "kinrel: %s\n", message.c_str()); }
+// Messages quote what the RIN file and the command line hold; a control byte among them is shown
+// as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
+void Complain(const std::string& message) {
+  std::string shown;
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7f ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
+  }
+  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+}
 
 std::string DosDirectory(std::string directory) {
   if (directory.empty()) directory = ".";

@@ -173,6 +173,8 @@ TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds)
        {"RIN -5 is not in this database (RINs 1 to 5)", "RIN 0 is not", "RIN 6 is not",
         "RIN 99999999999 is not", "\"12abc\" is not a RIN"}},
       {"5,1", 1, 1, {"RIN 5 is a deleted record; skipped"}},
+      // A control byte reaches the terminal only as its escaped form.
+      {"\x1b[2J,1", 1, 1, {"\"\\x1b[2J\" is not a RIN"}},
   };
   for (const Case& c : cases) {
     dir_.Write("rins.txt", c.content);
@@ -182,6 +184,7 @@ TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds)
     for (const std::string& message : c.messages) {
       EXPECT_NE(finished.err.find(message), std::string::npos) << c.content << "\n" << finished.err;
     }
+    EXPECT_EQ(finished.err.find('\x1b'), std::string::npos) << finished.err;
     if (c.messages.empty()) {
       EXPECT_EQ(finished.err, "") << c.content;
     }
