@@ -193,6 +193,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", directory.c_str());
       return 1;
     }
+    // A database in use was written long ago; the readers do not trust a freshly written file
+    // and would load it again at every look for the first seconds.
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+      std::filesystem::last_write_time(
+          directory / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     measure.push_back(std::to_string(size));
     measure.push_back(std::to_string(population.well_connected));
   }
