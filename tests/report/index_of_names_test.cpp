@@ -141,7 +141,8 @@ TEST_F(IndexOfNamesTest, IndexLinesEndAtEveryCarriageReturnWhereverTheReadsSplit
   BuildIndex(static_cast<int32_t>(fillers.size()) + 10);
   FinishReport(dir.dos(), settings);
 
-  std::string expected = "\n" + std::string(34, ' ') + "Index of Names\n\n\nCR - b\n" + edge + "\n";
+  std::string expected =
+      "\n" + std::string(34, ' ') + "Index of Names\n\n\nCR - b\n" + edge + "\n";
   for (const std::string& filler : fillers) expected += filler + "\n";
   expected += "LAST - c\n" + long_line.substr(0, 79) + "\nZED - a\n";
   EXPECT_EQ(ReportFileText(), expected);
