@@ -5,6 +5,7 @@
 // A record past the end of a file (a truncated or damaged database) reads as an empty record:
 // all numbers 0, all texts blank or empty, so every chain ends there.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ MarriageRecord ReadMarriage(std::string_view directory, int32_t marriage_number)
 NameRecord ReadNameRecord(std::string_view directory, int32_t name_number);
 // Trailing blanks removed; empty for name number 0.
 std::string ReadName(std::string_view directory, int32_t name_number);
+// The same text inside the bytes of NAME2.DAT, without a copy, for a caller that reads several
+// names from one look at the file; valid as long as the bytes are.
+std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t name_number);
 // The name number of text in the name tree, or 0 after showing "Name not found in NAME2.DAT.
 // Hit <Enter>" on row 23 and waiting for a key. A tree whose links loop or leave the file ends
 // the walk as not found.

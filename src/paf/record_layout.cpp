@@ -124,17 +124,6 @@ std::string_view NameTextOf(std::span<const uint8_t, kNameRecordSize> bytes) {
   return zero == std::string_view::npos ? std::string_view() : rest.substr(0, zero);
 }
 
-std::string_view StoredNameText(std::span<const uint8_t> file, int32_t name_number) {
-  if (name_number < 1 ||
-      (static_cast<uint64_t>(name_number) + 1) * kNameRecordSize > file.size()) {
-    return {};
-  }
-  std::string_view text = NameTextOf(
-      file.subspan(static_cast<size_t>(name_number) * kNameRecordSize).first<kNameRecordSize>());
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 NameRecord DecodeNameRecord(std::span<const uint8_t, kNameRecordSize> bytes) {
   return NameRecord{.LeftLink = NumberAt(bytes.data()),
                     .Text = std::string(NameTextOf(bytes)),

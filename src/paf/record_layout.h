@@ -18,9 +18,6 @@ void EncodeMarriage(const MarriageRecord& record, std::span<uint8_t, kMarriageRe
 NameRecord DecodeNameRecord(std::span<const uint8_t, kNameRecordSize> bytes);
 // The name text of a record, without making a copy: every name shown passes through it.
 std::string_view NameTextOf(std::span<const uint8_t, kNameRecordSize> bytes);
-// The text of name number name_number in the bytes of NAME2.DAT, trailing blanks removed; empty
-// for a number the file does not hold in full. Valid as long as the bytes are.
-std::string_view StoredNameText(std::span<const uint8_t> file, int32_t name_number);
 // At most 17 bytes of text go into bytes 3-19; a shorter text is followed by zero bytes, so
 // only a text of 17 bytes leaves its end to whatever bytes 20-21 hold.
 void EncodeNameRecord(const NameRecord& record, std::span<uint8_t, kNameRecordSize> bytes);

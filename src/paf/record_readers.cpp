@@ -108,6 +108,12 @@ NameRecord ReadNameRecord(std::string_view directory, int32_t name_number) {
   return DecodeNameRecord(RecordBytes<kNameRecordSize>(file, name_number));
 }
 
+std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t name_number) {
+  std::string_view text = NameTextOf(RecordBytes<kNameRecordSize>(names_file, name_number));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string ReadName(std::string_view directory, int32_t name_number) {
   if (name_number == 0) return {};
   return std::string(
