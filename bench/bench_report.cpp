@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
     measure.push_back(std::to_string(size));
     measure.push_back(std::to_string(population.well_connected));
   }
+  // The same goes for the disk: the databases are written out before the first measurement,
+  // so that no report waits behind the write-out of the files just generated.
+  ::sync();
   std::vector<char*> exec_args = {argv[0]};
   for (std::string& arg : measure) exec_args.push_back(arg.data());
   exec_args.push_back(nullptr);
