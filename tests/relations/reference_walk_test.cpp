@@ -91,8 +91,9 @@ class ReferenceWalkTest : public ::testing::Test {
     settings_.PaperHeight = static_cast<int16_t>(paper.paper_height);
     settings_.Compressed = paper.compress_off.empty() ? 0 : -1;
     settings_.CompressOffCount = static_cast<int16_t>(paper.compress_off.size());
-    std::copy(paper.compress_off.begin(), paper.compress_off.end(),
-              settings_.CompressOffCodes.begin());
+    for (size_t i = 0; i < paper.compress_off.size() && i < settings_.CompressOffCodes.size(); ++i) {
+      settings_.CompressOffCodes[i] = static_cast<uint8_t>(paper.compress_off[i]);
+    }
     dir_.Write("printer.out", "");
     SetPrinterSpec(dir_.path() + "/printer.out");
     EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
