@@ -1,5 +1,6 @@
 #include "platform/printer_stream.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,9 +77,19 @@ bool OpenStream() {
     Fail("a database file is never printed to");
     return false;
   }
-  g_printer.stream = std::fopen(spec.c_str(), "ab");
+  // Opened without waiting: a device or named pipe with nobody reading would otherwise block
+  // the program for good. Writes then wait as usual.
+  int fd = ::open(spec.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0666);
+  if (fd < 0) {
+    Fail(errno == ENXIO ? std::string("nothing is reading from it") : std::strerror(errno));
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  g_printer.stream = ::fdopen(fd, "ab");
   if (!g_printer.stream) {
     Fail(std::strerror(errno));
+    ::close(fd);
     return false;
   }
   g_printer.is_pipe = false;

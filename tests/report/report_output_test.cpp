@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/printer_stream.h"
@@ -103,6 +105,18 @@ TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoe
   PrinterLine(settings, "second report");
   EndReportOutput();
   EXPECT_EQ(dir.Read("spool/printer.out"), "second report\r\n");
+}
+
+TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForever) {
+  const std::string printer = dir.path() + "/printer.fifo";
+  ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
+  SetPrinterSpec(printer);
+  settings.Destination = 2;
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  PrinterLine(settings, "Relatives of Ann");
+  EXPECT_NE(MessageRow().find("nothing is reading from it; report on screen"), std::string::npos)
+      << MessageRow();
+  EndReportOutput();
 }
 
 TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
