@@ -1,8 +1,8 @@
 #include "platform/input.h"
 
-#include <cctype>
 #include <deque>
 
+#include "platform/pc_text.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
@@ -110,39 +110,14 @@ std::string ReadLine(std::string_view prompt, size_t max_length) {
   return text;
 }
 
-namespace {
 
-// A number as a line input reads it: blanks around it allowed, an optional sign, digits.
-bool ParseWholeNumber(std::string_view text, int64_t& value) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  size_t end = text.size();
-  while (end > i && text[end - 1] == ' ') --end;
-  if (i == end) {
-    value = 0;
-    return true;
-  }
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  if (i == end) return false;
-  int64_t result = 0;
-  for (; i < end; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    int digit = text[i] - '0';
-    result = result > (INT64_MAX - digit) / 10 ? INT64_MAX : result * 10 + digit;
-  }
-  value = negative ? -result : result;
-  return true;
-}
-
-}  // namespace
-
-int64_t ReadNumber(std::string_view prompt) {
+int64_t ReadNumber(std::string_view prompt, int row, int column) {
   for (;;) {
+    LocateCursor(row, column);
     std::string answer = ReadLine(std::string(prompt) + "? ");
-    int64_t value = 0;
-    if (ParseWholeNumber(answer, value)) return value;
-    PrintLine("Redo from start");
+    if (std::optional<int64_t> value = ParseWholeNumber(answer)) return *value;
+    LocateCursor(row + 1, column);
+    PrintText("Redo from start");
   }
 }
 

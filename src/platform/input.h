@@ -61,8 +61,9 @@ void SoundBell();
 // Line input at the cursor: echo, Backspace, Esc clears, Enter ends. Text longer than the rest
 // of the row scrolls within it. At most max_length characters are taken.
 std::string ReadLine(std::string_view prompt, size_t max_length = 1024);
-// A whole number with the "? " prompt after the text; text that is not a number is answered
-// with "Redo from start" and asked again; an empty entry is 0. Numbers beyond 64 bits saturate.
-int64_t ReadNumber(std::string_view prompt);
+// A whole number at row, column, the "? " prompt after the text. Text that is not a number is
+// answered with "Redo from start" on the row below and the question is asked again in its own
+// place, so mistyped answers never scroll the screen. An empty entry is 0.
+int64_t ReadNumber(std::string_view prompt, int row, int column);
 
 }  // namespace kr

@@ -2,6 +2,7 @@
 // Text forms the whole system shares: the PC's own upper case and the number form of messages
 // and text files.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,25 @@ inline std::string NumberForm(int64_t value) {
   std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value)
                                                  : static_cast<uint64_t>(value));
   return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+// A whole number as a line input takes it: blanks around it and one sign allowed, the empty
+// entry 0; none for any other text. Digits beyond 64 bits read as the largest number, which no
+// database holds, so they fail a range test like any other number out of range.
+inline std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return 0;
+  text = text.substr(start, text.find_last_not_of(' ') + 1 - start);
+  const bool negative = text.front() == '-';
+  if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace kr

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "paf/database_readers.h"
@@ -113,42 +112,11 @@ void RunReport(Shell& shell, int32_t rin) {
   ReportFinish();
 }
 
-// A whole number as a line input takes it: blanks around it and a sign allowed, the empty entry
-// 0; none for any other text. Digits beyond 64 bits read as the largest number, which no
-// database holds.
-std::optional<int64_t> WholeNumber(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return 0;
-  text = text.substr(start, text.find_last_not_of(' ') + 1 - start);
-  const bool negative = text.front() == '-';
-  if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const int digit = c - '0';
-    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
-  }
-  return negative ? -value : value;
-}
-
-// The question is asked again in its own place after "Redo from start": asked on the next line
-// instead, each mistyped answer would write over the notice of the title screen below it, and a
-// few of them would scroll the whole screen.
-int64_t AskWhichRin() {
-  for (;;) {
-    LocateCursor(17, 33);
-    if (const std::optional<int64_t> rin = WholeNumber(ReadLine("Which RIN? "))) return *rin;
-    LocateCursor(18, 33);
-    PrintText("Redo from start");
-  }
-}
-
 // Shows the individual of a typed RIN in the search form and runs the report once the user
 // confirms it.
 void ReportKnownRin(Shell& shell) {
   SetColours(kNormalFg, kNormalBg);
-  const int64_t rin = AskWhichRin();
+  const int64_t rin = ReadNumber("Which RIN", 17, 33);
   if (rin < 1 || rin > shell.settings.IndividualCount) {
     LocateCursor(18, 15);
     SetColours(kMessageFg, kMessageBg);

@@ -1,11 +1,11 @@
 #include "shell/rin_file_reports.h"
 
-#include <cctype>
 #include <string>
 
 #include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
+#include "platform/pc_text.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -19,24 +19,8 @@ namespace {
 bool IsSeparator(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
 RinEntry ParseEntry(std::string text) {
-  RinEntry entry;
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  bool digits = i < text.size();
-  for (; i < text.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-      digits = false;
-      break;
-    }
-    int digit = text[i] - '0';
-    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
-  }
-  entry.is_number = digits;
-  entry.value = negative ? -value : value;
-  entry.text = std::move(text);
-  return entry;
+  const std::optional<int64_t> value = ParseWholeNumber(text);
+  return {std::move(text), value.has_value(), value.value_or(0)};
 }
 
 void ClearRow18() {

@@ -4,6 +4,7 @@
 
 #include "platform/headless_presenter.h"
 #include "platform/input.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -90,16 +91,24 @@ TEST_F(TextScreenTest, ClearScreenUsesCurrentColoursAndHomesTheCursor) {
   EXPECT_EQ(Screen().cursor_column, 1);
 }
 
-TEST_F(TextScreenTest, ReadNumberAsksAgainForTextThatIsNoNumber) {
+TEST_F(TextScreenTest, ReadNumberAsksAgainInItsPlaceForTextThatIsNoNumber) {
   presenter_.Type("12x\r");
   presenter_.Type(" -5 \r");
-  LocateCursor(17, 33);
-  PrintText("Which RIN");
-  EXPECT_EQ(ReadNumber(""), -5);
+  EXPECT_EQ(ReadNumber("Which RIN", 17, 33), -5);
   auto lines = ScreenLines();
-  EXPECT_EQ(lines[16], "                                Which RIN? 12x");
-  EXPECT_EQ(lines[17], "Redo from start");
-  EXPECT_EQ(lines[18], "?  -5");
+  EXPECT_EQ(lines[16], "                                Which RIN?  -5");
+  EXPECT_EQ(lines[17], "                                Redo from start");
+}
+
+TEST(ParseWholeNumberTest, TakesWhatALineInputTakes) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  };
+  const Case cases[] = {{"", 0},         {"   ", 0},        {" 42 ", 42},    {"-5", -5},
+                        {"+7", 7},       {"-", std::nullopt}, {"12x", std::nullopt},
+                        {"1 2", std::nullopt}, {"99999999999999999999999", INT64_MAX}};
+  for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text), c.value) << c.text;
 }
 
 TEST_F(TextScreenTest, ReadLineKeepsLongTextAndEditsIt) {
