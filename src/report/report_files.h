@@ -13,4 +13,8 @@ inline constexpr std::array<std::string_view, 9> kReportFileNames = {
 // Deletes each of them that exists; false when one of them is still there.
 bool DeleteReportFiles(std::string_view directory);
 
+// True when name is one of them in directory (any letter case): such a report file would be
+// emptied by the report's start and deleted by its end, so the report would be lost.
+bool IsReportFileOf(std::string_view name, std::string_view directory);
+
 }  // namespace kr

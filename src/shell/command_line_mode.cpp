@@ -129,20 +129,7 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   if (IsPafDatabaseFile(name)) return "a file of the database, which is never written";
   const fs::path parent = fs::path(host_path).parent_path();
   if (!parent.empty() && !HostIsDirectory(parent.string())) return "no such directory";
-  std::error_code error;
-  const bool in_database = fs::equivalent(parent.empty() ? fs::path(".") : parent,
-                                          HostPath(directory), error);
-  if (in_database && !error) {
-    const std::string file_name = fs::path(host_path).filename().string();
-    for (std::string_view work_file : kReportFileNames) {
-      if (file_name.size() == work_file.size() &&
-          std::equal(file_name.begin(), file_name.end(), work_file.begin(), [](char a, char b) {
-            return std::toupper(static_cast<unsigned char>(a)) == b;
-          })) {
-        return "a work file of the report in the database directory";
-      }
-    }
-  }
+  if (IsReportFileOf(name, directory)) return "a work file of the report in the database directory";
   return {};
 }
 

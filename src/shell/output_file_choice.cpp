@@ -4,11 +4,12 @@
 
 #include "platform/dos_files.h"
 #include "platform/input.h"
-#include "platform/text_screen.h"
 #include "platform/pc_text.h"
-#include "ui/screen_colours.h"
+#include "platform/text_screen.h"
+#include "report/report_files.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
@@ -32,12 +33,13 @@ void SayRefused(std::string_view message) {
 
 // Why the name cannot be the report file, or empty when it can. A wildcard would let the
 // existence test and the deletion reach files the user never named.
-std::string_view ProblemWithName(const std::string& name) {
+std::string_view ProblemWithName(const std::string& name, std::string_view directory) {
   if (name.find_first_of("?*") != std::string::npos) {
     return "A report file name may not hold ? or *.";
   }
   if (IsPafDatabaseFile(name)) return "The PAF database files are never written.";
   if (DirExists(name)) return "That name is a directory.";
+  if (IsReportFileOf(name, directory)) return "The report uses that file for its own work.";
   return {};
 }
 
@@ -51,7 +53,7 @@ void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
     const std::string answer = ReadLine("Location and name of file: ");
     ClearPromptRow();
     const std::string name = answer.empty() ? std::string(directory) + "PRINT.DAT" : answer;
-    if (std::string_view problem = ProblemWithName(name); !problem.empty()) {
+    if (std::string_view problem = ProblemWithName(name, directory); !problem.empty()) {
       SayRefused(problem);
       continue;
     }

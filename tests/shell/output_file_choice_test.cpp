@@ -112,6 +112,8 @@ TEST_F(ChooseOutputFileTest, NamesThatCannotBeTheReportFileAreRefusedAndAskedAga
       {dir_.path() + "/?.TXT", "A report file name may not hold ? or *."},
       {dir_.path(), "That name is a directory."},
       {dir_.dos() + "NAME2.DAT", "The PAF database files are never written."},
+      {dir_.dos() + "kr.idx", "The report uses that file for its own work."},
+      {dir_.path() + "/Parents.Dat", "The report uses that file for its own work."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
