@@ -21,11 +21,11 @@ namespace {
 constexpr int32_t kIndividuals = 32767;
 constexpr int kPasses = 10;
 
-kr::PafDatabaseSpec MakePopulation() {
+kr::PafDatabasePlan MakePopulation() {
   const char* const titles[] = {"Sir", "Dr.", "Rev.", "Jr.", "Sr.", "Capt."};
-  kr::PafDatabaseSpec spec;
+  kr::PafDatabasePlan plan;
   for (int32_t i = 0; i < kIndividuals; ++i) {
-    kr::PersonSpec person;
+    kr::PersonPlan person;
     person.surname = "Surname" + std::to_string(i * 7 % 3001);
     person.given1 = "First" + std::to_string(i % 499);
     person.given2 = "Second" + std::to_string(i % 211);
@@ -35,9 +35,9 @@ kr::PafDatabaseSpec MakePopulation() {
     person.birth = {
         std::to_string(1 + i % 28) + " MAR " + std::to_string(1600 + i % 300),
         {"Town" + std::to_string(i % 401), "County" + std::to_string(i % 41), "England", ""}};
-    spec.individuals.push_back(std::move(person));
+    plan.individuals.push_back(std::move(person));
   }
-  return spec;
+  return plan;
 }
 
 // Sums the name lengths so that no read can be optimised away.

@@ -30,7 +30,7 @@ struct Random {
 };
 
 struct Population {
-  kr::PafDatabaseSpec spec;
+  kr::PafDatabasePlan plan;
   int32_t well_connected = 0;
 };
 
@@ -45,10 +45,10 @@ const char* const kGiven[] = {"Ann", "Ben", "Cora", "Dan", "Eve", "Finn", "Gwen"
 Population MakePopulation(int size) {
   Random random{20261223};
   Population population;
-  auto& people = population.spec.individuals;
-  auto& marriages = population.spec.marriages;
+  auto& people = population.plan.individuals;
+  auto& marriages = population.plan.marriages;
   auto add_person = [&](char sex, int32_t family) -> int32_t {
-    kr::PersonSpec person;
+    kr::PersonPlan person;
     person.sex = sex;
     person.surname = kSurnames[family % 12];
     person.given1 = kGiven[random.Next() % 16];
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     Population population = MakePopulation(size);
     std::filesystem::path directory = work / std::to_string(size);
     std::filesystem::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), population.spec)) {
+    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
       std::fprintf(stderr, "cannot write %s\n", directory.c_str());
       return 1;
     }

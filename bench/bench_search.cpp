@@ -18,20 +18,20 @@
 
 namespace {
 
-kr::PafDatabaseSpec MakePopulation(int size) {
+kr::PafDatabasePlan MakePopulation(int size) {
   const char* const surnames[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher"};
   const char* const places[] = {"Leeds", "York", "Hull", "Ripon", "Selby"};
-  kr::PafDatabaseSpec spec;
+  kr::PafDatabasePlan plan;
   for (int i = 0; i < size; ++i) {
-    kr::PersonSpec person;
+    kr::PersonPlan person;
     person.surname = i + 1 == size ? "Zimmerman" : surnames[i % 6];
     person.given1 = "Given" + std::to_string(i % 97);
     person.sex = i % 2 ? 'M' : 'F';
     person.birth = {std::to_string(1 + i % 28) + " JAN " + std::to_string(1700 + i % 200),
                     {places[i % 5], "Yorkshire", "England", ""}};
-    spec.individuals.push_back(person);
+    plan.individuals.push_back(person);
   }
-  return spec;
+  return plan;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ const std::vector<std::string> kDates = {"",        "12 JAN 1850", "ABT 1850", "
                                          "1850",    "MAR 1850",    "31 DEC 9999", "0 0 0",
                                          "garbage", "1 FEB -5"};
 
-kr::PersonSpec RandomPerson(Rng& rng) {
-  kr::PersonSpec person;
+kr::PersonPlan RandomPerson(Rng& rng) {
+  kr::PersonPlan person;
   person.surname = PickOf(rng, kSurnames);
   person.given1 = PickOf(rng, kGivenNames);
   if (OneIn(rng, 3)) person.given2 = PickOf(rng, kGivenNames);
@@ -84,7 +84,7 @@ kr::PersonSpec RandomPerson(Rng& rng) {
   if (OneIn(rng, 10)) person.title = OneIn(rng, 2) ? "Jr." : "Sir";
   static const std::string kSexes = "MMMMMFFFFF D?";
   person.sex = kSexes[Below(rng, static_cast<int>(kSexes.size()))];
-  for (kr::EventSpec* event : {&person.birth, &person.christening, &person.death, &person.burial}) {
+  for (kr::EventPlan* event : {&person.birth, &person.christening, &person.death, &person.burial}) {
     if (!OneIn(rng, 2)) continue;
     event->date = PickOf(rng, kDates);
     for (std::string& place : event->places) {
@@ -97,16 +97,16 @@ kr::PersonSpec RandomPerson(Rng& rng) {
 
 // A family of a random size: couples marry (some more than once, some with a spouse missing),
 // and the people after them are their children, so that the report has generations to walk.
-kr::PafDatabaseSpec RandomFamily(Rng& rng) {
-  kr::PafDatabaseSpec spec;
+kr::PafDatabasePlan RandomFamily(Rng& rng) {
+  kr::PafDatabasePlan plan;
   int people = 1 + Below(rng, 60);
   if (OneIn(rng, 15)) people = 200 + Below(rng, 2000);
   if (OneIn(rng, 40)) people = 0;
-  for (int n = 0; n < people; ++n) spec.individuals.push_back(RandomPerson(rng));
+  for (int n = 0; n < people; ++n) plan.individuals.push_back(RandomPerson(rng));
   int next_child = 1;
   const int marriages = people == 0 ? Below(rng, 3) : people / 2 + Below(rng, people / 2 + 1);
   for (int m = 0; m < marriages; ++m) {
-    kr::MarriageSpec marriage;
+    kr::MarriagePlan marriage;
     auto someone = [&] { return OneIn(rng, 8) ? 0 : 1 + Below(rng, std::max(people, 1)); };
     marriage.husband = someone();
     marriage.wife = someone();
@@ -116,9 +116,9 @@ kr::PafDatabaseSpec RandomFamily(Rng& rng) {
       if (next_child > people) next_child = 1 + Below(rng, people);
       marriage.children.push_back(next_child);
     }
-    spec.marriages.push_back(std::move(marriage));
+    plan.marriages.push_back(std::move(marriage));
   }
-  return spec;
+  return plan;
 }
 
 
@@ -529,7 +529,7 @@ int RunCase(const Case& fuzz_case) {
     kr::ReadConfiguration(settings, dos_directory + "KINREL.CFG");
     settings.Destination = 2;
     if (OneIn(rng, 2)) settings.Compressed = -1;
-    kr::SetPrinterSpec(fuzz_case.directory + "/PRINTER.OUT");
+    kr::SetPrinterName(fuzz_case.directory + "/PRINTER.OUT");
   }
   kr::IndividualRecord record;
   kr::ElementBuffer element{};

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       char sex = fields[2].empty() ? ' ' : fields[2][0];
       int32_t rin = family.Person(given.empty() ? "" : given[0], fields[4], sex, fields[5],
                                   fields[6]);
-      kr::PersonSpec& person = family.person(rin);
+      kr::PersonPlan& person = family.person(rin);
       if (given.size() > 1) person.given2 = given[1];
       if (given.size() > 2) person.given3 = given[2];
       if (fields.size() > 7) person.title = fields[7];
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot write the database\n", argv[2]);
     return 1;
   }
-  std::printf("%zu individuals, %zu marriages written to %s\n", family.spec().individuals.size(),
-              family.spec().marriages.size(), argv[2]);
+  std::printf("%zu individuals, %zu marriages written to %s\n", family.plan().individuals.size(),
+              family.plan().marriages.size(), argv[2]);
   return 0;
 }

@@ -20,16 +20,16 @@ class FamilyBuilder {
                  std::string death = {});
   // Returns the new marriage number; 0 stands for a missing husband or wife.
   int32_t Marry(int32_t husband, int32_t wife, std::vector<int32_t> children = {});
-  PersonSpec& person(int32_t rin) { return spec_.individuals.at(rin - 1); }
-  MarriageSpec& marriage(int32_t number) { return spec_.marriages.at(number - 1); }
-  const PafDatabaseSpec& spec() const { return spec_; }
-  PafRecords Records() const { return BuildPafRecords(spec_); }
+  PersonPlan& person(int32_t rin) { return plan_.individuals.at(rin - 1); }
+  MarriagePlan& marriage(int32_t number) { return plan_.marriages.at(number - 1); }
+  const PafDatabasePlan& plan() const { return plan_; }
+  PafRecords Records() const { return BuildPafRecords(plan_); }
   bool Write(const std::string& host_directory) const {
-    return WritePafDatabase(host_directory, spec_);
+    return WritePafDatabase(host_directory, plan_);
   }
 
  private:
-  PafDatabaseSpec spec_;
+  PafDatabasePlan plan_;
 };
 
 }  // namespace kr

@@ -71,24 +71,24 @@ class NameTable {
   std::map<std::string, int32_t> numbers_;
 };
 
-void CollectNames(const PersonSpec& person, NameTable& table) {
+void CollectNames(const PersonPlan& person, NameTable& table) {
   for (const std::string* text :
        {&person.surname, &person.given1, &person.given2, &person.given3, &person.title}) {
     table.Add(*text);
   }
-  for (const EventSpec* event :
+  for (const EventPlan* event :
        {&person.birth, &person.christening, &person.death, &person.burial}) {
     for (const std::string& place : event->places) table.Add(place);
   }
 }
 
-void FillEvent(const EventSpec& event, const NameTable& table, DateField& date,
+void FillEvent(const EventPlan& event, const NameTable& table, DateField& date,
                std::array<int32_t, 4>& places) {
   date = event.date.empty() ? DateField{} : EncodeDate(event.date);
   for (size_t p = 0; p < 4; ++p) places[p] = table.NumberOf(event.places[p]);
 }
 
-IndividualRecord IndividualFrom(const PersonSpec& person, const NameTable& table) {
+IndividualRecord IndividualFrom(const PersonPlan& person, const NameTable& table) {
   IndividualRecord record = EmptyIndividual();
   record.Surname = table.NumberOf(person.surname);
   record.Given1 = table.NumberOf(person.given1);
@@ -109,12 +109,12 @@ IndividualRecord IndividualFrom(const PersonSpec& person, const NameTable& table
 // person's FirstMarriage and goes on through the next-marriage field of the side the person is
 // on. A reference to a person the description does not hold is written as given but linked into
 // nothing.
-void LinkMarriageChains(const PafDatabaseSpec& spec, PafRecords& records) {
-  const int32_t people = static_cast<int32_t>(spec.individuals.size());
+void LinkMarriageChains(const PafDatabasePlan& plan, PafRecords& records) {
+  const int32_t people = static_cast<int32_t>(plan.individuals.size());
   auto known = [people](int32_t rin) { return rin >= 1 && rin <= people; };
   std::vector<int32_t*> chain_end(people + 1, nullptr);
-  for (size_t m = 1; m <= spec.marriages.size(); ++m) {
-    const MarriageSpec& marriage = spec.marriages[m - 1];
+  for (size_t m = 1; m <= plan.marriages.size(); ++m) {
+    const MarriagePlan& marriage = plan.marriages[m - 1];
     MarriageRecord& record = records.marriages[m];
     record.Husband = marriage.husband;
     record.Wife = marriage.wife;
@@ -138,11 +138,11 @@ void LinkMarriageChains(const PafDatabaseSpec& spec, PafRecords& records) {
 // NextSibling is one field per person, so a child belongs to one chain of children only: that of
 // the first marriage listing it, which is also its ParentsMarriage. A later marriage that lists
 // the child again, or a child listed twice, is not linked a second time; the chain could loop.
-void LinkChildren(const PafDatabaseSpec& spec, PafRecords& records) {
-  const int32_t people = static_cast<int32_t>(spec.individuals.size());
-  for (size_t m = 1; m <= spec.marriages.size(); ++m) {
+void LinkChildren(const PafDatabasePlan& plan, PafRecords& records) {
+  const int32_t people = static_cast<int32_t>(plan.individuals.size());
+  for (size_t m = 1; m <= plan.marriages.size(); ++m) {
     int32_t* link = &records.marriages[m].FirstChild;
-    for (int32_t child : spec.marriages[m - 1].children) {
+    for (int32_t child : plan.marriages[m - 1].children) {
       if (child < 1 || child > people || records.individuals[child].ParentsMarriage != 0) continue;
       records.individuals[child].ParentsMarriage = static_cast<int32_t>(m);
       *link = child;
@@ -177,18 +177,18 @@ bool WriteFile(const std::string& path, const std::vector<Record>& records, Enco
 
 }  // namespace
 
-PafRecords BuildPafRecords(const PafDatabaseSpec& spec) {
+PafRecords BuildPafRecords(const PafDatabasePlan& plan) {
   NameTable table;
-  for (const PersonSpec& person : spec.individuals) CollectNames(person, table);
+  for (const PersonPlan& person : plan.individuals) CollectNames(person, table);
   PafRecords records;
   records.names = table.BuildTree();
-  records.individuals.resize(spec.individuals.size() + 1);
-  for (size_t rin = 1; rin <= spec.individuals.size(); ++rin) {
-    records.individuals[rin] = IndividualFrom(spec.individuals[rin - 1], table);
+  records.individuals.resize(plan.individuals.size() + 1);
+  for (size_t rin = 1; rin <= plan.individuals.size(); ++rin) {
+    records.individuals[rin] = IndividualFrom(plan.individuals[rin - 1], table);
   }
-  records.marriages.resize(spec.marriages.size() + 1);
-  LinkMarriageChains(spec, records);
-  LinkChildren(spec, records);
+  records.marriages.resize(plan.marriages.size() + 1);
+  LinkMarriageChains(plan, records);
+  LinkChildren(plan, records);
   return records;
 }
 
@@ -208,8 +208,8 @@ bool WritePafRecords(const std::string& host_directory, const PafRecords& record
   return written;
 }
 
-bool WritePafDatabase(const std::string& host_directory, const PafDatabaseSpec& spec) {
-  return WritePafRecords(host_directory, BuildPafRecords(spec));
+bool WritePafDatabase(const std::string& host_directory, const PafDatabasePlan& plan) {
+  return WritePafRecords(host_directory, BuildPafRecords(plan));
 }
 
 }  // namespace kr

@@ -11,30 +11,30 @@
 
 namespace kr {
 
-struct EventSpec {
+struct EventPlan {
   std::string date;  // as typed ("12 JAN 1850", "ABT 1850"); empty for no date
   std::array<std::string, 4> places;
 };
 
-struct PersonSpec {
+struct PersonPlan {
   std::string surname, given1, given2, given3, title;
   char sex = 'M';
-  EventSpec birth, christening, death, burial;
+  EventPlan birth, christening, death, burial;
   std::string id_text;  // up to 10 characters
 };
 
 // Children in the order of their NextSibling chain. A child's ParentsMarriage is the first
 // marriage that lists it; each person's own marriages chain in the order they appear here.
-struct MarriageSpec {
+struct MarriagePlan {
   int32_t husband = 0;
   int32_t wife = 0;
   std::vector<int32_t> children;
 };
 
 // RIN n is individuals[n - 1]; marriage number m is marriages[m - 1].
-struct PafDatabaseSpec {
-  std::vector<PersonSpec> individuals;
-  std::vector<MarriageSpec> marriages;
+struct PafDatabasePlan {
+  std::vector<PersonPlan> individuals;
+  std::vector<MarriagePlan> marriages;
 };
 
 // The decoded records of a database before writing, element 0 unused, so that a test can damage
@@ -45,9 +45,9 @@ struct PafRecords {
   std::vector<NameRecord> names;
 };
 
-PafRecords BuildPafRecords(const PafDatabaseSpec& spec);
+PafRecords BuildPafRecords(const PafDatabasePlan& plan);
 // Creates or replaces INDIV2.DAT, MARR2.DAT and NAME2.DAT in host_directory; false on failure.
 bool WritePafRecords(const std::string& host_directory, const PafRecords& records);
-bool WritePafDatabase(const std::string& host_directory, const PafDatabaseSpec& spec);
+bool WritePafDatabase(const std::string& host_directory, const PafDatabasePlan& plan);
 
 }  // namespace kr

@@ -17,7 +17,8 @@ namespace kr {
 namespace {
 
 struct PrinterState {
-  std::optional<std::string> spec;  // unset until first asked: the default is looked up lazily
+  // Unset until first asked: the default is looked up lazily.
+  std::optional<std::string> printer_name;
   std::FILE* stream = nullptr;
   bool is_pipe = false;
   bool failed = false;
@@ -48,13 +49,13 @@ void Fail(std::string problem) {
 }
 
 bool OpenStream() {
-  const std::string& spec = PrinterSpec();
-  if (spec.empty()) {
+  const std::string& printer_name = PrinterName();
+  if (printer_name.empty()) {
     Fail("no printer is set up");
     return false;
   }
-  if (spec.front() == '|') {
-    std::string command = spec.substr(1);
+  if (printer_name.front() == '|') {
+    std::string command = printer_name.substr(1);
     if (command.find_first_not_of(' ') == std::string::npos) {
       Fail("the command is empty");
       return false;
@@ -73,13 +74,13 @@ bool OpenStream() {
     g_printer.is_pipe = true;
     return true;
   }
-  if (IsPafDatabaseFile(spec)) {
+  if (IsPafDatabaseFile(printer_name)) {
     Fail("a database file is never printed to");
     return false;
   }
   // Opened without waiting: a device or named pipe with nobody reading would otherwise block
   // the program for good. Writes then wait as usual.
-  int fd = ::open(spec.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+  int fd = ::open(printer_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                   0666);
   if (fd < 0) {
     Fail(errno == ENXIO ? std::string("nothing is reading from it") : std::strerror(errno));
@@ -98,16 +99,16 @@ bool OpenStream() {
 
 }  // namespace
 
-std::string DefaultPrinterSpec() { return ExecutableOnPath("lp") ? "|lp -o raw" : std::string(); }
+std::string DefaultPrinterName() { return ExecutableOnPath("lp") ? "|lp -o raw" : std::string(); }
 
-void SetPrinterSpec(std::string spec) {
+void SetPrinterName(std::string printer_name) {
   ClosePrinter();
-  g_printer.spec = std::move(spec);
+  g_printer.printer_name = std::move(printer_name);
 }
 
-const std::string& PrinterSpec() {
-  if (!g_printer.spec) g_printer.spec = DefaultPrinterSpec();
-  return *g_printer.spec;
+const std::string& PrinterName() {
+  if (!g_printer.printer_name) g_printer.printer_name = DefaultPrinterName();
+  return *g_printer.printer_name;
 }
 
 bool WritePrinterBytes(std::string_view bytes) {

@@ -9,10 +9,10 @@
 namespace kr {
 
 // "|lp -o raw" when lp is on PATH, otherwise empty (no printer).
-std::string DefaultPrinterSpec();
+std::string DefaultPrinterName();
 // Replaces the printer; an open stream is closed first.
-void SetPrinterSpec(std::string spec);
-const std::string& PrinterSpec();
+void SetPrinterName(std::string printer_name);
+const std::string& PrinterName();
 
 // Sends bytes exactly as given. False when the printer cannot be opened or written;
 // PrinterProblem() then tells why in a few words, without the printer's name.

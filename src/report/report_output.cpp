@@ -41,8 +41,8 @@ std::string MessageWithName(std::string_view before, std::string_view name,
 }
 
 std::string PrinterMessage(std::string_view after) {
-  if (PrinterSpec().empty()) return "Printer: " + PrinterProblem() + std::string(after);
-  return MessageWithName("Printer ", PrinterSpec(), ": " + PrinterProblem() + std::string(after));
+  if (PrinterName().empty()) return "Printer: " + PrinterProblem() + std::string(after);
+  return MessageWithName("Printer ", PrinterName(), ": " + PrinterProblem() + std::string(after));
 }
 
 

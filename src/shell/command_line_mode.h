@@ -1,6 +1,6 @@
 #pragma once
 // Reports without menus, for scripts: kinrel --report RIN [--report RIN ...] [--rin-file FILE]
-// [--output FILE] [--printer SPEC] [DIR].
+// [--output FILE] [--printer PRINTER] [DIR].
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -30,7 +30,7 @@ int RunProgram(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : 2;
   }
-  SetPrinterSpec(printer.empty() ? DefaultPrinterSpec() : printer);
+  SetPrinterName(printer.empty() ? DefaultPrinterName() : printer);
   request.to_printer = !printer.empty();
   if (request.to_printer && !request.output_file.empty()) {
     std::fputs("kinrel: give either --output or --printer, not both\n", stderr);

@@ -92,12 +92,12 @@ TEST_F(NameLookupTest, TextsThatTheTreeDoesNotHoldAreNotFound) {
 
 TEST_F(NameLookupTest, IndexNameJoinsSurnameGivenNamesAndTitle) {
   struct Case {
-    PersonSpec person;
+    PersonPlan person;
     const char* index;
   };
   auto person = [](const char* surname, const char* g1, const char* g2, const char* g3,
                    const char* title) {
-    PersonSpec p;
+    PersonPlan p;
     p.surname = surname;
     p.given1 = g1;
     p.given2 = g2;
@@ -115,9 +115,9 @@ TEST_F(NameLookupTest, IndexNameJoinsSurnameGivenNamesAndTitle) {
       {person("von der M\x81hle", "Ann", "", "", ""), "VON DER M\x81HLE, Ann"},  // CP437 u-umlaut
       {person("", "", "", "", ""), ","},
   };
-  PafDatabaseSpec spec;
-  for (const Case& c : cases) spec.individuals.push_back(c.person);
-  ASSERT_TRUE(WritePafDatabase(dir_.path(), spec));
+  PafDatabasePlan plan;
+  for (const Case& c : cases) plan.individuals.push_back(c.person);
+  ASSERT_TRUE(WritePafDatabase(dir_.path(), plan));
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(Index(static_cast<int32_t>(i + 1)), cases[i].index);
   }

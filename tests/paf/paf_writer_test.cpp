@@ -19,15 +19,15 @@ std::string Trimmed(const std::array<char, 10>& text) {
   return result;
 }
 
-PersonSpec Named(std::string given1, std::string surname) {
-  PersonSpec person;
+PersonPlan Named(std::string given1, std::string surname) {
+  PersonPlan person;
   person.given1 = std::move(given1);
   person.surname = std::move(surname);
   return person;
 }
 
-PersonSpec FullPerson() {
-  PersonSpec person;
+PersonPlan FullPerson() {
+  PersonPlan person;
   person.surname = "Harrow";
   person.given1 = "Edith";
   person.given2 = "Mae";
@@ -44,12 +44,12 @@ PersonSpec FullPerson() {
 
 TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   test::TempDirectory dir;
-  PafDatabaseSpec spec;
-  spec.individuals = {FullPerson(), Named("Tom", "harrow")};
-  spec.individuals[1].id_text = "0123456789ABC";  // longer than its field
-  spec.marriages = {MarriageSpec{2, 1, {}}};
-  ASSERT_TRUE(WritePafDatabase(dir.path(), spec));
-  PafRecords built = BuildPafRecords(spec);
+  PafDatabasePlan plan;
+  plan.individuals = {FullPerson(), Named("Tom", "harrow")};
+  plan.individuals[1].id_text = "0123456789ABC";  // longer than its field
+  plan.marriages = {MarriagePlan{2, 1, {}}};
+  ASSERT_TRUE(WritePafDatabase(dir.path(), plan));
+  PafRecords built = BuildPafRecords(plan);
 
   ASSERT_EQ(ReadRecordCount(dir.dos(), "INDIV2.DAT"), 2);
   ASSERT_EQ(ReadRecordCount(dir.dos(), "MARR2.DAT"), 1);
@@ -66,7 +66,7 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   // And the fields mean what the description said.
   IndividualRecord edith;
   ReadIndividual(dir.dos(), 1, edith);
-  const PersonSpec& person = spec.individuals[0];
+  const PersonPlan& person = plan.individuals[0];
   EXPECT_EQ(ReadName(dir.dos(), edith.Surname), "Harrow");
   EXPECT_EQ(ReadName(dir.dos(), edith.Given1), "Edith");
   EXPECT_EQ(ReadName(dir.dos(), edith.Given2), "Mae");
@@ -77,7 +77,7 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(edith.ChristeningDate, EncodeDate(person.christening.date));
   EXPECT_EQ(edith.DeathDate, EncodeDate(person.death.date));
   EXPECT_EQ(edith.BurialDate, EncodeDate(person.burial.date));
-  const std::array<std::pair<const EventSpec*, const std::array<int32_t, 4>*>, 4> events = {{
+  const std::array<std::pair<const EventPlan*, const std::array<int32_t, 4>*>, 4> events = {{
       {&person.birth, &edith.BirthPlace},
       {&person.christening, &edith.ChristeningPlace},
       {&person.death, &edith.DeathPlace},
@@ -183,14 +183,14 @@ void ExpectBalancedSearchTree(const std::vector<NameRecord>& names) {
 }
 
 TEST(PafWriterTest, NamesFormABalancedSearchTreeRootedAtNameOne) {
-  PafDatabaseSpec spec;
+  PafDatabasePlan plan;
   for (int i = 0; i < 1000; ++i) {
-    PersonSpec person;
+    PersonPlan person;
     person.surname = "Surname" + std::to_string(i * 7919 % 1000);
     person.given1 = i % 2 ? "ann" : "ANN";
-    spec.individuals.push_back(person);
+    plan.individuals.push_back(person);
   }
-  PafRecords records = BuildPafRecords(spec);
+  PafRecords records = BuildPafRecords(plan);
   EXPECT_EQ(records.names.size(), 1002u);  // 1000 surnames, one "Ann", the unused element 0
   ExpectBalancedSearchTree(records.names);
 }
@@ -217,10 +217,10 @@ TEST(PafWriterTest, LongNamesAreCutSoTheZeroByteStaysInTheNameField) {
 
 TEST(PafWriterTest, HeadersHoldTheCountRightAlignedInBytesTwoToEleven) {
   test::TempDirectory dir;
-  PafDatabaseSpec spec;
-  spec.individuals.resize(42, Named("", "Same"));
-  spec.marriages.resize(3);
-  ASSERT_TRUE(WritePafDatabase(dir.path(), spec));
+  PafDatabasePlan plan;
+  plan.individuals.resize(42, Named("", "Same"));
+  plan.marriages.resize(3);
+  ASSERT_TRUE(WritePafDatabase(dir.path(), plan));
   std::string indiv = dir.Read("INDIV2.DAT");
   std::string marr = dir.Read("MARR2.DAT");
   ASSERT_EQ(indiv.size(), 43u * 92);
@@ -231,7 +231,7 @@ TEST(PafWriterTest, HeadersHoldTheCountRightAlignedInBytesTwoToEleven) {
 
 TEST(PafWriterTest, AnEmptyDatabaseHasHeadersAndNoRecords) {
   test::TempDirectory dir;
-  ASSERT_TRUE(WritePafDatabase(dir.path(), PafDatabaseSpec{}));
+  ASSERT_TRUE(WritePafDatabase(dir.path(), PafDatabasePlan{}));
   EXPECT_EQ(ReadRecordCount(dir.dos(), "INDIV2.DAT"), 0);
   EXPECT_EQ(ReadRecordCount(dir.dos(), "MARR2.DAT"), 0);
   EXPECT_EQ(dir.Read("NAME2.DAT").size(), 21u);
@@ -239,7 +239,7 @@ TEST(PafWriterTest, AnEmptyDatabaseHasHeadersAndNoRecords) {
 
 TEST(PafWriterTest, WritingIntoAMissingDirectoryFails) {
   test::TempDirectory dir;
-  EXPECT_FALSE(WritePafDatabase(dir.path() + "/no/such/place", PafDatabaseSpec{}));
+  EXPECT_FALSE(WritePafDatabase(dir.path() + "/no/such/place", PafDatabasePlan{}));
 }
 
 }  // namespace

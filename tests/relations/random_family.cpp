@@ -71,14 +71,14 @@ char RandomSex(Dice& dice) {
 
 struct Builder {
   Dice dice;
-  PafDatabaseSpec spec;
+  PafDatabasePlan plan;
   std::vector<std::vector<int32_t>> generations;
   std::vector<int32_t> youngest_born;  // children of the last generation that has any
   size_t youngest_generation = 0;
   bool deep = false;  // many generations of small sibships rather than a few of large ones
 
   int32_t AddPerson(size_t generation, const std::string& surname, char sex) {
-    PersonSpec person;
+    PersonPlan person;
     person.surname = dice.Chance(90) ? surname : dice.Pick(kSurnames);
     person.given1 = dice.Chance(92) ? dice.Pick(kGivenNames) : "";
     if (dice.Chance(35)) person.given2 = dice.Pick(kGivenNames);
@@ -90,13 +90,13 @@ struct Builder {
     if (dice.Chance(30)) person.christening.date = DateText(dice, year);
     if (dice.Chance(50)) person.death.date = DateText(dice, year + 60);
     if (dice.Chance(30)) person.burial.date = DateText(dice, year + 61);
-    spec.individuals.push_back(person);
-    const auto rin = static_cast<int32_t>(spec.individuals.size());
+    plan.individuals.push_back(person);
+    const auto rin = static_cast<int32_t>(plan.individuals.size());
     generations[generation].push_back(rin);
     return rin;
   }
 
-  bool Full() const { return spec.individuals.size() >= kMostPeople; }
+  bool Full() const { return plan.individuals.size() >= kMostPeople; }
 
   int32_t Spouse(size_t generation, int32_t person) {
     const uint32_t roll = dice.Below(100);
@@ -106,7 +106,7 @@ struct Builder {
       if (other != person) return other;
     }
     if (Full()) return 0;
-    const char sex = spec.individuals[person - 1].sex == 'F' ? 'M' : 'F';
+    const char sex = plan.individuals[person - 1].sex == 'F' ? 'M' : 'F';
     return AddPerson(generation, dice.Pick(kSurnames), dice.Chance(5) ? RandomSex(dice) : sex);
   }
 
@@ -133,16 +133,16 @@ struct Builder {
 
   void Marry(size_t generation, int32_t person, uint32_t fewest_children) {
     const int32_t spouse = Spouse(generation, person);
-    const char sex = spec.individuals[person - 1].sex;
+    const char sex = plan.individuals[person - 1].sex;
     bool person_is_husband = sex == 'M' || (sex != 'F' && dice.Chance(50));
     if (dice.Chance(3)) person_is_husband = !person_is_husband;
-    MarriageSpec marriage;
+    MarriagePlan marriage;
     marriage.husband = person_is_husband ? person : spouse;
     marriage.wife = person_is_husband ? spouse : person;
     if (generation + 1 < generations.size()) {
       const uint32_t children = std::max(fewest_children, ChildCount());
       const std::string surname =
-          spec.individuals[marriage.husband > 0 ? marriage.husband - 1 : person - 1].surname;
+          plan.individuals[marriage.husband > 0 ? marriage.husband - 1 : person - 1].surname;
       for (uint32_t c = 0; c < children && !Full(); ++c) {
         marriage.children.push_back(AddPerson(generation + 1, surname, RandomSex(dice)));
         if (generation + 1 > youngest_generation) youngest_born.clear();
@@ -151,11 +151,11 @@ struct Builder {
       }
     }
     // A child entered under two marriages, as happens when a family is typed in twice.
-    if (dice.Chance(6) && !spec.marriages.empty()) {
-      const MarriageSpec& earlier = dice.Pick(spec.marriages);
+    if (dice.Chance(6) && !plan.marriages.empty()) {
+      const MarriagePlan& earlier = dice.Pick(plan.marriages);
       if (!earlier.children.empty()) marriage.children.push_back(dice.Pick(earlier.children));
     }
-    spec.marriages.push_back(marriage);
+    plan.marriages.push_back(marriage);
   }
 };
 
@@ -232,12 +232,12 @@ RandomFamily MakeRandomFamily(uint32_t seed) {
   for (size_t g = 0; g < builder.generations.size(); ++g) builder.Marriages(g);
 
   RandomFamily family;
-  family.records = BuildPafRecords(builder.spec);
+  family.records = BuildPafRecords(builder.plan);
   if (dice.Chance(30)) Damage(dice, family.records);
   family.starting_rins.push_back(builder.generations.front().front());
   if (!builder.youngest_born.empty())
     family.starting_rins.push_back(dice.Pick(builder.youngest_born));
-  const auto people = static_cast<uint32_t>(builder.spec.individuals.size());
+  const auto people = static_cast<uint32_t>(builder.plan.individuals.size());
   for (int pick = 0; pick < 3; ++pick) {
     family.starting_rins.push_back(static_cast<int32_t>(1 + dice.Below(people)));
   }

@@ -64,7 +64,7 @@ class ReferenceWalkTest : public ::testing::Test {
   void TearDown() override {
     FixToday({0, 0, 0});
     SetPresenter(nullptr);
-    SetPrinterSpec("");
+    SetPrinterName("");
   }
 
   void Write(const PafRecords& records) {
@@ -95,10 +95,10 @@ class ReferenceWalkTest : public ::testing::Test {
       settings_.CompressOffCodes[i] = static_cast<uint8_t>(paper.compress_off[i]);
     }
     dir_.Write("printer.out", "");
-    SetPrinterSpec(dir_.path() + "/printer.out");
+    SetPrinterName(dir_.path() + "/printer.out");
     EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
     EndReportOutput();
-    SetPrinterSpec("");
+    SetPrinterName("");
     return dir_.Read("printer.out");
   }
 

@@ -397,11 +397,11 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   ExpectNoReportFilesLeft();
 
   // On paper the report still ends as every report does: compressed print off, page out.
-  SetPrinterSpec(dir_.path() + "/printer.out");
+  SetPrinterName(dir_.path() + "/printer.out");
   settings_.Destination = 2;
   settings_.Compressed = -1;
   ASSERT_EQ(Report(gone), 0);
-  SetPrinterSpec("");
+  SetPrinterName("");
   EXPECT_EQ(user.Waits(), 2);
   EXPECT_EQ(dir_.Read("printer.out"), "\x12\f\r\n");
   ExpectNoReportFilesLeft();
@@ -439,13 +439,13 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   family.Person("Hermit", "Alone", 'M');
   Write(family);
   const std::string printer = dir_.path() + "/printer.out";
-  SetPrinterSpec(printer);
+  SetPrinterName(printer);
   settings_.Destination = 2;
   settings_.TopMargin = 2;
   settings_.LeftMargin = 3;
   settings_.Compressed = -1;
   ASSERT_EQ(Report(1), 0);
-  SetPrinterSpec("");
+  SetPrinterName("");
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
             "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading

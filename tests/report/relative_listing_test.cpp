@@ -16,10 +16,10 @@ class RelativeListingTest : public test::ReportFixture {
   // Six people who between them show every rule of the person line: given names, a title,
   // years from each of the four events, no given names, no names at all, sex neither M nor F.
   void BuildSixPeople() {
-    PersonSpec& john = family.person(family.Person("John", "Smith", 'M', "1820", "1890"));
+    PersonPlan& john = family.person(family.Person("John", "Smith", 'M', "1820", "1890"));
     john.given2 = "Henry";
     john.title = "Jr.";
-    PersonSpec& ann = family.person(family.Person("Ann", "Smith", 'F'));
+    PersonPlan& ann = family.person(family.Person("Ann", "Smith", 'F'));
     ann.christening.date = "1801";
     ann.burial.date = "1870";
     family.Person("Lee", "van Buren", ' ', "1850");
@@ -45,7 +45,7 @@ class RelativeListingTest : public test::ReportFixture {
 
 TEST_F(RelativeListingTest, DisplayNameAndLifeYearsFollowTheNameAndEventRules) {
   BuildSixPeople();
-  PersonSpec& untitled = family.person(family.Person("Mary", "Smith", 'F', "1900"));
+  PersonPlan& untitled = family.person(family.Person("Mary", "Smith", 'F', "1900"));
   untitled.title = "placeholder";
   PafRecords records = family.Records();
   records.individuals[7].Title = 30000;  // a title reference whose text is empty

@@ -79,7 +79,7 @@ TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
 
 TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoesOn) {
   const std::string printer = dir.path() + "/spool/printer.out";
-  SetPrinterSpec(printer);
+  SetPrinterName(printer);
   settings.Destination = 2;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   ScreenLine("Relatives of Ann");
@@ -110,7 +110,7 @@ TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoe
 TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForever) {
   const std::string printer = dir.path() + "/printer.fifo";
   ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
-  SetPrinterSpec(printer);
+  SetPrinterName(printer);
   settings.Destination = 2;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   PrinterLine(settings, "Relatives of Ann");
@@ -120,7 +120,7 @@ TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForeve
 }
 
 TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
-  SetPrinterSpec("|cat > '" + dir.path() + "/piped.out'");
+  SetPrinterName("|cat > '" + dir.path() + "/piped.out'");
   settings.Destination = 2;
   settings.LeftMargin = 2;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
@@ -134,7 +134,7 @@ TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
 
 TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
   const struct {
-    std::string spec;
+    std::string printer_name;
     std::string message_part;
   } cases[] = {
       {"|exit 3", "Printer |exit 3: stopped taking output (Broken pipe); report on screen only."},
@@ -144,9 +144,9 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
   };
   const std::string lots(1 << 20, 'x');  // more than a pipe holds once its reader is gone
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.printer_name);
     ClearScreen();
-    SetPrinterSpec(c.spec);
+    SetPrinterName(c.printer_name);
     ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
     PrinterBytes(lots);
     EndReportOutput();
@@ -156,7 +156,7 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
 
   // A command that takes everything and then fails is reported when the report ends.
   ClearScreen();
-  SetPrinterSpec("|cat >/dev/null; exit 4");
+  SetPrinterName("|cat >/dev/null; exit 4");
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   PrinterBytes("page");
   EndReportOutput();

@@ -58,20 +58,20 @@ class ReportFixture : public ::testing::Test {
   void SetUp() override {
     SetColours(7, 1);
     ClearScreen();
-    SetPrinterSpec(dir.path() + "/printer.out");
+    SetPrinterName(dir.path() + "/printer.out");
     settings.DatabaseDirectory = dir.dos();
     settings.OutputFile = dir.dos() + "PRINT.DAT";
   }
   void TearDown() override {
     EndReportOutput();
     SetFileFailureHook({});
-    SetPrinterSpec("");
+    SetPrinterName("");
   }
 
   void WriteDatabase() {
     ASSERT_TRUE(family.Write(dir.path()));
-    settings.IndividualCount = static_cast<int32_t>(family.spec().individuals.size());
-    settings.MarriageCount = static_cast<int32_t>(family.spec().marriages.size());
+    settings.IndividualCount = static_cast<int32_t>(family.plan().individuals.size());
+    settings.MarriageCount = static_cast<int32_t>(family.plan().marriages.size());
   }
   void WriteWorkFile(const std::string& name, const std::vector<int32_t>& rins) {
     std::string bytes;

@@ -22,8 +22,8 @@ std::string ReadGolden(const std::string& name) {
 }
 
 // Every field filled except the christening date, whose places are still there.
-PafDatabaseSpec OneFullPerson() {
-  PersonSpec person;
+PafDatabasePlan OneFullPerson() {
+  PersonPlan person;
   person.surname = "Whitfield";
   person.given1 = "Eleanor";
   person.given2 = "Margaret";
