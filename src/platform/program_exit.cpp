@@ -19,6 +19,16 @@ volatile std::sig_atomic_t g_interrupt_signal = 0;
 
 void OnInterrupt(int signal_number) { g_interrupt_signal = signal_number; }
 
+void (*volatile g_crash_restore)() = nullptr;
+
+void OnCrash(int signal_number) {
+  void (*restore)() = g_crash_restore;
+  g_crash_restore = nullptr;
+  if (restore) restore();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
 void RunCleanups() {
   while (!g_cleanups.empty()) {
     auto cleanup = std::move(g_cleanups.back().second);
@@ -61,6 +71,17 @@ void InstallInterruptHandlers() {
 }
 
 bool InterruptRequested() { return g_interrupt_signal != 0; }
+
+void InstallCrashRestore(void (*restore)()) {
+  g_crash_restore = restore;
+  struct sigaction action {};
+  action.sa_handler = OnCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+}
 
 int InterruptExitStatus() { return 128 + g_interrupt_signal; }
 

@@ -19,6 +19,10 @@ void RemoveExitCleanup(int id);
 // report in progress stops at its next stop test, so cleanups never run inside a signal handler.
 void InstallInterruptHandlers();
 bool InterruptRequested();
+
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs restore once, best effort, so the
+// user's terminal is usable afterwards, then ends the program by the same signal.
+void InstallCrashRestore(void (*restore)());
 int InterruptExitStatus();
 
 }  // namespace kr

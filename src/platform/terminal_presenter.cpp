@@ -333,6 +333,9 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(std::move(state)));
   TerminalPresenter* restorable = presenter.get();
   presenter->state_->cleanup_id = AddExitCleanup([restorable] { restorable->Restore(); });
+  // After a crash the program's state cannot be trusted, but leaving the user's terminal in raw
+  // mode on the alternate screen is worse: endwin alone gives it back.
+  InstallCrashRestore([] { endwin(); });
   TakeTerminalSize(*presenter->state_);
   return presenter;
 }

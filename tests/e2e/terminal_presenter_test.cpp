@@ -254,6 +254,14 @@ TEST_P(TerminalPresenterTest, SigtermRestoresTheTerminal) {
   EXPECT_TRUE(session_->WaitForRestoredExit(128 + SIGTERM));
 }
 
+TEST_P(TerminalPresenterTest, ACrashStillGivesTheTerminalBack) {
+  const std::string first = session_->Row(1);
+  const int pid = std::atoi(first.substr(first.find("pid ") + 4).c_str());
+  ASSERT_GT(pid, 1);
+  ASSERT_EQ(kill(pid, SIGSEGV), 0);
+  EXPECT_TRUE(session_->WaitForRestoredExit(128 + SIGSEGV));
+}
+
 TEST_P(TerminalPresenterTest, FatalErrorRestoresTheTerminalThenShowsTheMessage) {
   session_->SendKeys({"f"});
   EXPECT_TRUE(session_->WaitForRestoredExit(1));
