@@ -122,8 +122,6 @@ bool WritePrinterBytes(std::string_view bytes) {
   return true;
 }
 
-bool PrinterFailed() { return g_printer.failed; }
-
 std::string PrinterProblem() { return g_printer.problem; }
 
 bool ClosePrinter() {

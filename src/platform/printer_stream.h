@@ -17,7 +17,6 @@ const std::string& PrinterName();
 // Sends bytes exactly as given. False when the printer cannot be opened or written;
 // PrinterProblem() then tells why in a few words, without the printer's name.
 bool WritePrinterBytes(std::string_view bytes);
-bool PrinterFailed();
 std::string PrinterProblem();
 // Flushes and closes the stream (waits for a printer command to end). False, with
 // PrinterProblem() set, when the last bytes could not be delivered or the command failed.

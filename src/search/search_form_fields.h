@@ -40,7 +40,6 @@ enum class SearchField : uint8_t {
 
 inline constexpr int kSearchFieldCount = 26;
 inline constexpr int kEventCount = 4;  // birth, christening, death, burial
-inline constexpr int kNameFieldWidth = 17;
 
 // Exit codes of the field editor.
 inline constexpr int FieldNext = 0;

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
-#include <vector>
 
 #include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"

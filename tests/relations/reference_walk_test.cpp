@@ -9,7 +9,6 @@
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "platform/clock.h"
-#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"

@@ -18,7 +18,6 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
-#include "relations/work_files.h"
 #include "report/report_files.h"
 
 namespace kr {
