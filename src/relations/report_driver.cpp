@@ -228,17 +228,6 @@ void WalkAncestors(ReportWalk& walk) {
   DeleteWorkFile(walk.directory, kChildren);
 }
 
-// What the index step would have sent first, for a report that has no index.
-void SendClosingPrinterCode(const RunSettings& settings) {
-  if (settings.Destination != 2 || settings.Compressed == 0 || settings.CompressOffCount <= 0) {
-    return;
-  }
-  const size_t count =
-      std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
-  PrinterBytes(
-      std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()), count));
-}
-
 }  // namespace
 
 int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
@@ -279,8 +268,9 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   if (walk.state == WalkState::Running) {
     BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block);
   } else if (walk.state == WalkState::Deleted) {
-    // Without a single name there is no index to print, but the printer still gets its code.
-    SendClosingPrinterCode(settings);
+    // Without a single name there is no index to print, but the printer still gets the code
+    // that the index would have sent first.
+    SendCompressOffCodes(settings);
   }
   FinishReport(walk.directory, settings);
   RemoveExitCleanup(cleanup_id);

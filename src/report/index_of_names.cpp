@@ -23,7 +23,6 @@ constexpr int16_t kExpandedMemory = -1;
 constexpr int16_t kConventionalMemory = 1;
 constexpr int16_t kTextKey = 2;
 constexpr size_t kLineWidth = 79;
-constexpr std::string_view kPageBreak = "\f\r\n";
 
 // A report that cannot get its index still leaves the database directory as it found it.
 [[noreturn]] void EndWithoutIndex(std::string_view directory, const std::string& summary) {
@@ -116,11 +115,7 @@ int32_t LoadIndexLines(const std::string& dos_name, int32_t wanted, int16_t hand
 
 void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block) {
-  if (settings.Destination == 2 && settings.Compressed != 0 && settings.CompressOffCount > 0) {
-    const size_t count = std::min<size_t>(settings.CompressOffCount, 5);
-    PrinterBytes(std::string(settings.CompressOffCodes.begin(),
-                             settings.CompressOffCodes.begin() + count));
-  }
+  SendCompressOffCodes(settings);
 
   const int32_t lines_expected = std::clamp(running_total, 0, INT32_MAX - 1);
   block.CountOrFirst = lines_expected + 1;
@@ -160,10 +155,7 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   ScreenLine(title);
   ScreenLine("");
   if (settings.Destination == 2) {
-    std::string new_page(kPageBreak);
-    for (int i = 1; i < settings.TopMargin; ++i) new_page += "\r\n";
-    PrinterBytes(new_page);
-    settings.LineCount = settings.TopMargin;
+    StartPrinterPage(settings);
   } else if (settings.Destination == 3) {
     ReportFileLine("");
     ReportFileLine(title);
@@ -174,20 +166,14 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     ArrayFetch(handle, i, element);
     std::string_view text(element.data(), element.size());
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    ScreenLine(text);
-    if (settings.Destination == 2) {
-      PrinterLine(settings, text);
-      AdvancePrinterLine(settings);
-    } else if (settings.Destination == 3) {
-      ReportFileLine(text);
-    }
+    PrintReportLine(settings, text);
   }
   ArrayRelease(handle);
 }
 
 void FinishReport(std::string_view directory, RunSettings& settings) {
   CloseReportFiles();
-  if (settings.Destination == 2) PrinterBytes(kPageBreak);
+  if (settings.Destination == 2) PrinterBytes("\f\r\n");
   EndReportOutput();
   DeleteReportFiles(directory);
 }

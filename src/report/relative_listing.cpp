@@ -1,5 +1,6 @@
 #include "report/relative_listing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -63,13 +64,38 @@ std::string CentredText(std::string_view text) {
   return std::string(blanks, ' ') + std::string(text);
 }
 
+void PrintReportLine(RunSettings& settings, std::string_view text) {
+  ScreenLine(text);
+  if (settings.Destination == 2) {
+    PrinterLine(settings, text);
+    AdvancePrinterLine(settings);
+  } else if (settings.Destination == 3) {
+    ReportFileLine(text);
+  }
+}
+
 void AdvancePrinterLine(RunSettings& settings) {
   ++settings.LineCount;
-  if (settings.LineCount < settings.PaperHeight - settings.BottomMargin) return;
+  if (settings.LineCount >= settings.PaperHeight - settings.BottomMargin) {
+    StartPrinterPage(settings);
+  }
+}
+
+void StartPrinterPage(RunSettings& settings) {
   std::string page_break = "\f\r\n";
   for (int i = 1; i < settings.TopMargin; ++i) page_break += "\r\n";
   PrinterBytes(page_break);
   settings.LineCount = settings.TopMargin;
+}
+
+void SendCompressOffCodes(const RunSettings& settings) {
+  if (settings.Destination != 2 || settings.Compressed == 0 || settings.CompressOffCount <= 0) {
+    return;
+  }
+  const size_t count =
+      std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
+  PrinterBytes(
+      std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()), count));
 }
 
 void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
@@ -112,13 +138,7 @@ void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRe
   line += ".  ";
   line += DisplayName(directory, record);
   line += LifeYears(record);
-  ScreenLine(line);
-  if (settings.Destination == 2) {
-    PrinterLine(settings, line);
-    AdvancePrinterLine(settings);
-  } else if (settings.Destination == 3) {
-    ReportFileLine(line);
-  }
+  PrintReportLine(settings, line);
   std::string index_line = IndexName(directory, record);
   index_line += " - ";
   index_line += code;

@@ -20,7 +20,14 @@ void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRe
                      RunSettings& settings, std::string_view code);
 std::string DisplayName(std::string_view directory, const IndividualRecord& record);
 std::string LifeYears(const IndividualRecord& record);
+// One line of the report on the screen and on its destination: the printer, counting it
+// towards the page, or the report file.
+void PrintReportLine(RunSettings& settings, std::string_view text);
 void AdvancePrinterLine(RunSettings& settings);
+// A form feed, then the top margin of the new page; the page's line count starts after it.
+void StartPrinterPage(RunSettings& settings);
+// The printer codes that end compressed print, when the printer was set to it.
+void SendCompressOffCodes(const RunSettings& settings);
 // (80 - length) / 2 blanks in front; none for 80 characters or more.
 std::string CentredText(std::string_view text);
 
