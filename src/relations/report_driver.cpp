@@ -55,12 +55,8 @@ void StopTest(ReportWalk& walk) {
 }
 
 void FailWorkFiles(ReportWalk& walk) {
-  std::string place = walk.directory;
-  constexpr std::string_view kBefore = "Work files cannot be written in ";
-  constexpr std::string_view kAfter = "; the report ends.";
-  const size_t room = kScreenColumns - kBefore.size() - kAfter.size();
-  if (place.size() > room) place = "..." + place.substr(place.size() - (room - 3));
-  ShowReportMessage(fmt::format("{}{}{}", kBefore, place, kAfter));
+  ShowReportMessage(
+      MessageWithName("Work files cannot be written in ", walk.directory, "; the report ends."));
   walk.state = WalkState::Failed;
 }
 

@@ -27,24 +27,10 @@ struct ReportOutputState {
 
 ReportOutputState g_output;
 
-// A name too long for the message row keeps its end, which tells most about it.
-std::string MessageWithName(std::string_view before, std::string_view name,
-                            std::string_view after) {
-  constexpr size_t kShortest = 12;
-  const size_t fixed = before.size() + after.size();
-  std::string shown(name);
-  if (fixed + shown.size() > kScreenColumns && shown.size() > kShortest) {
-    const size_t room = fixed + kShortest < kScreenColumns ? kScreenColumns - fixed : kShortest;
-    shown = "..." + shown.substr(shown.size() - (room - 3));
-  }
-  return std::string(before) + shown + std::string(after);
-}
-
 std::string PrinterMessage(std::string_view after) {
   if (PrinterName().empty()) return "Printer: " + PrinterProblem() + std::string(after);
   return MessageWithName("Printer ", PrinterName(), ": " + PrinterProblem() + std::string(after));
 }
-
 
 void FailReportFile() {
   if (!g_output.failed) {
@@ -78,8 +64,19 @@ bool CloseFile(DosFile& file) {
 
 }  // namespace
 
-// Row 23 in the message colours; the cursor and colours come back so that the report's own
-// lines carry on where they were.
+// A name too long for the message row keeps its end, which tells most about it.
+std::string MessageWithName(std::string_view before, std::string_view name,
+                            std::string_view after) {
+  constexpr size_t kShortest = 12;
+  const size_t fixed = before.size() + after.size();
+  std::string shown(name);
+  if (fixed + shown.size() > kScreenColumns && shown.size() > kShortest) {
+    const size_t room = fixed + kShortest < kScreenColumns ? kScreenColumns - fixed : kShortest;
+    shown = "..." + shown.substr(shown.size() - (room - 3));
+  }
+  return std::string(before) + shown + std::string(after);
+}
+
 void ShowReportMessage(std::string_view text) {
   VirtualScreen& screen = Screen();
   const int row = screen.cursor_row;

@@ -23,6 +23,10 @@ void PrinterBytes(std::string_view bytes);
 // Text then CR LF, bytes unchanged; between StartReportOutput and EndReportOutput only.
 void ReportFileLine(std::string_view text);
 void IndexFileLine(std::string_view text);
+// before + name + after; a name that would carry the message past 80 columns shows only its
+// last characters behind "..." (at least 12 of them).
+std::string MessageWithName(std::string_view before, std::string_view name,
+                            std::string_view after);
 // A message of the report on row 23 in the message colours; the cursor and colours come back so
 // that the report's lines carry on where they were. ReportOutputProblem() then returns it.
 void ShowReportMessage(std::string_view text);
