@@ -192,11 +192,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool all_reported = true;
   for (const RinEntry& entry : entries) {
     if (InterruptRequested() || presenter.Stopping()) break;
-    std::string problem = RinEntryProblem(entry, settings.IndividualCount);
-    if (problem.empty()) {
-      ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
-      if (IsDeleted(record)) problem = "RIN " + entry.text + " is a deleted record";
-    }
+    const std::string problem =
+        RinEntryProblem(entry, directory, settings.IndividualCount, record);
     if (!problem.empty()) {
       Complain(problem + "; skipped");
       all_reported = false;

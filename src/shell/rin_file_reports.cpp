@@ -46,12 +46,16 @@ std::vector<RinEntry> ReadRinEntries(std::FILE* file) {
   return entries;
 }
 
-std::string RinEntryProblem(const RinEntry& entry, int32_t individual_count) {
+std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
+                            int32_t individual_count, IndividualRecord& record) {
   if (!entry.is_number) return "\"" + entry.text + "\" is not a RIN";
   if (entry.value < 1 || entry.value > individual_count) {
     return "RIN " + entry.text + " is not in this database (RINs 1 to " +
            std::to_string(individual_count) + ")";
   }
+  // The report would stop at a deleted record to wait for a key, and a batch asks nothing.
+  ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
+  if (IsDeleted(record)) return "RIN " + entry.text + " is a deleted record";
   return {};
 }
 
@@ -78,12 +82,8 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
   bool reported = false;
   for (const RinEntry& entry : entries) {
     if (InterruptRequested()) break;
-    std::string problem = RinEntryProblem(entry, settings.IndividualCount);
-    if (problem.empty()) {
-      // The report would stop at a deleted record to wait for a key, and a batch asks nothing.
-      ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
-      if (IsDeleted(record)) problem = "RIN " + entry.text + " is a deleted record";
-    }
+    const std::string problem =
+        RinEntryProblem(entry, directory, settings.IndividualCount, record);
     if (!problem.empty()) {
       skipped.push_back(problem + "; skipped.");
       continue;

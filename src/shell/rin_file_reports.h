@@ -26,9 +26,10 @@ struct RinEntry {
 
 std::vector<RinEntry> ReadRinEntries(std::FILE* file);
 
-// Why an entry cannot be reported, or empty when it can: not a number, or outside 1 to the
-// individual count.
-std::string RinEntryProblem(const RinEntry& entry, int32_t individual_count);
+// Why an entry cannot be reported, or empty when it can: not a number, outside 1 to the
+// individual count, or a deleted record. The record of a RIN in range is read into record.
+std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
+                            int32_t individual_count, IndividualRecord& record);
 
 // Asks for the input file (default INPUT.RIN, always below directory) and runs one report per
 // RIN in it. Entries that are no RIN of the database, and deleted records, are passed over
