@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/pc_text.h"
+#include "shell/text_file.h"
 
 namespace kr {
 namespace {
@@ -16,24 +16,6 @@ namespace {
 constexpr size_t kLargestConfiguration = 64 * 1024;
 constexpr int kMaxCodes = 5;
 constexpr int kLargestSetting = 999;
-
-std::vector<std::string> ReadLines(std::string_view file_name) {
-  std::vector<std::string> lines;
-  DosFile file = OpenDosFile(file_name, FileOp::OpenRead);
-  if (!file) return lines;
-  std::string bytes(kLargestConfiguration, '\0');
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // A number as the system's text files hold it: leading blanks skipped, ending at a blank, a
 // comma or the line end; the rest of the line is passed over.
@@ -115,7 +97,7 @@ std::string ConfigurationText(const RunSettings& settings) {
 }  // namespace
 
 void ReadConfiguration(RunSettings& settings, std::string_view file_name) {
-  const std::vector<std::string> lines = ReadLines(file_name);
+  const std::vector<std::string> lines = ReadTextLines(file_name, kLargestConfiguration);
   if (!lines.empty()) {
     if (lines[0] == "C") settings.Compressed = -1;
     if (lines[0] == "N") settings.Compressed = 0;
@@ -133,11 +115,7 @@ void ReadConfiguration(RunSettings& settings, std::string_view file_name) {
 }
 
 bool SaveConfiguration(const RunSettings& settings, std::string_view directory) {
-  DosFile file = OpenDosFile(std::string(directory) + "KINREL.CFG", FileOp::Create);
-  if (!file) return false;
-  const std::string text = ConfigurationText(settings);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  return std::fclose(file.release()) == 0 && written;
+  return WriteTextFile(std::string(directory) + "KINREL.CFG", ConfigurationText(settings));
 }
 
 }  // namespace kr

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
+#include "shell/text_file.h"
 #include "support/dos_services.h"
 
 namespace kr {
@@ -53,19 +53,11 @@ std::string RecentListFile(std::string_view program_path) {
 std::vector<std::string> ReadRecentDirectories(std::string_view list_file) {
   std::vector<std::string> recent;
   if (list_file.empty() || !FileExists(list_file)) return recent;
-  DosFile file = OpenDosFile(list_file, FileOp::OpenRead);
-  if (!file) return recent;
-  std::string bytes(kLargestList, '\0');
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  size_t start = 0;
-  while (start < bytes.size() && recent.size() < kMostRecentDirectories) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = ToCapitals(std::string_view(bytes).substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.back() != '\\') line += '\\';
-    recent.push_back(std::move(line));
-    start = end + 1;
+  for (const std::string& line : ReadTextLines(list_file, kLargestList)) {
+    if (recent.size() == kMostRecentDirectories) break;
+    std::string directory = ToCapitals(line);
+    if (directory.empty() || directory.back() != '\\') directory += '\\';
+    recent.push_back(std::move(directory));
   }
   return recent;
 }
@@ -85,12 +77,9 @@ bool WriteRecentDirectories(std::string_view list_file, const std::vector<std::s
   if (list_file.empty()) return false;
   std::error_code ignored;
   std::filesystem::create_directories(HostPath(PathPart(3, list_file)), ignored);
-  DosFile file = OpenDosFile(list_file, FileOp::Create);
-  if (!file) return false;
   std::string text;
   for (const std::string& entry : recent) text += entry + "\r\n";
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  return std::fclose(file.release()) == 0 && written;
+  return WriteTextFile(list_file, text);
 }
 
 }  // namespace kr
