@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/pc_text.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"
+#include "platform/pc_text.h"
 #include "platform/text_screen.h"
 #include "ui/keyboard.h"
 

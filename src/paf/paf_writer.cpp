@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "platform/pc_text.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/record_layout.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {

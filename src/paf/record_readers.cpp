@@ -5,11 +5,11 @@
 #include <limits>
 #include <optional>
 
-#include "platform/pc_text.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"
 #include "platform/dos_files.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {

@@ -110,7 +110,6 @@ std::string ReadLine(std::string_view prompt, size_t max_length) {
   return text;
 }
 
-
 int64_t ReadNumber(std::string_view prompt, int row, int column) {
   for (;;) {
     LocateCursor(row, column);

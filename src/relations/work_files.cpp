@@ -16,7 +16,6 @@ std::string DosName(std::string_view directory, std::string_view name) {
 
 bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
-
 }  // namespace
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
@@ -82,6 +81,5 @@ int RenameWorkFile(std::string_view directory, std::string_view from, std::strin
   DeleteDosFile(target);
   return RenameDosFile(DosName(directory, from), target) ? 0 : kWorkFileFailed;
 }
-
 
 }  // namespace kr

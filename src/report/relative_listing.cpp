@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/pc_text.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "platform/dos_files.h"
+#include "platform/pc_text.h"
 #include "report/report_output.h"
 
 namespace kr {

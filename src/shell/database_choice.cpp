@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/pc_text.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
-#include "platform/pc_text.h"
 #include "shell/recent_directories.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"

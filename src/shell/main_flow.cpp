@@ -6,6 +6,7 @@
 
 #include "paf/database_readers.h"
 #include "platform/input.h"
+#include "platform/pc_text.h"
 #include "platform/terminal_presenter.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -13,15 +14,14 @@
 #include "search/search_form.h"
 #include "shell/configuration_file.h"
 #include "shell/database_choice.h"
-#include "platform/pc_text.h"
 #include "shell/output_file_choice.h"
 #include "shell/printer_settings.h"
 #include "shell/rin_file_reports.h"
-#include "ui/screen_colours.h"
 #include "shell/shell_menu.h"
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 #include "ui/title_screen.h"
 
 namespace kr {

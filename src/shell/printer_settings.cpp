@@ -8,8 +8,8 @@
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "shell/configuration_file.h"
-#include "ui/screen_colours.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {

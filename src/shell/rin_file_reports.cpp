@@ -9,9 +9,9 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
-#include "ui/screen_colours.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {

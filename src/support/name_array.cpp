@@ -69,8 +69,8 @@ void GiveBackMemory(ArraySlot& slot) {
   slot = ArraySlot{};
 }
 
-// The start of the page that holds element index, mapped into physical page 0 when the array
-// lives in expanded memory; null when the manager refuses the mapping.
+// The start of page `page` of the array, mapped into physical page 0 when the array lives in
+// expanded memory; null when the manager refuses the mapping.
 char* ReachPage(const ArraySlot& slot, uint32_t page) {
   if (slot.Kind == kArrayConventional)
     return slot.Block.get() + size_t{page} * kConventionalPageBytes;
