@@ -51,9 +51,7 @@ std::string IndexName(std::string_view directory, const IndividualRecord& record
   const std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
   std::string name;
   name.reserve(80);
-  for (char c : StoredNameText(file, record.Surname)) {
-    name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  for (char c : StoredNameText(file, record.Surname)) name += ToCapital(c);
   const std::string_view given1 = StoredNameText(file, record.Given1);
   name += given1.empty() ? "," : ", ";
   name += given1;

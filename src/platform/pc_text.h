@@ -10,11 +10,13 @@ namespace kr {
 
 // Only the letters a to z change: the accented letters of the PC character set keep their case,
 // as they did on DOS, so names compare and search the way the database was built.
+inline char ToCapital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 inline std::string ToCapitals(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = ToCapital(c);
   return result;
 }
 

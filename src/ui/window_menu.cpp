@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "platform/pc_text.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "support/mouse_services.h"
@@ -104,8 +105,6 @@ void DrawWindow(const MenuWindow& window, std::span<const std::string> items,
   PrintCentred(window, geometry, geometry.bottom_row, hint, window.HintFg, window.HintBg);
 }
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Item i owns the i-th character: the first of its own characters (leading blanks skipped,
 // letters in upper case) that no earlier item has taken.
 std::string HotCharacters(std::span<const std::string> items) {
@@ -114,7 +113,7 @@ std::string HotCharacters(std::span<const std::string> items) {
     const size_t start = std::min(item.find_first_not_of(' '), item.size());
     bool found = false;
     for (size_t i = start; i < item.size() && !found; ++i) {
-      const char c = UpperCase(item[i]);
+      const char c = ToCapital(item[i]);
       if (hot.find(c) == std::string::npos) {
         hot += c;
         found = true;
@@ -167,7 +166,7 @@ void ChooseItem(MenuWindow& window, std::span<const std::string> items,
       if (block.ScanOrColumn == kScanUp && current > 1) --current;
       if (block.ScanOrColumn == kScanDown && current < item_count) ++current;
     } else if (key) {
-      const char c = UpperCase(static_cast<char>(block.CharOrRow));
+      const char c = ToCapital(static_cast<char>(block.CharOrRow));
       if (c == kKeyEnter) {
         window.Selection = static_cast<int16_t>(current);
       } else if (c == kKeyEsc) {
