@@ -1,8 +1,12 @@
 #include "shell/program.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"
 #include "shell/main_flow.h"
@@ -21,6 +25,13 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
+  std::vector<std::string> drives;
+  app.add_option("--drive", drives,
+                 "mount a directory as a DOS drive letter, e.g. --drive D=/mnt/paf; C: is the "
+                 "root; may be given several times")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("DIR", request.directory,
                  "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
   // Scripts tell bad options by status 2, whatever number the parser gives its error.
@@ -28,6 +39,16 @@ int RunProgram(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : 2;
+  }
+  for (const std::string& drive : drives) {
+    const bool letter = drive.size() > 2 && std::isalpha(static_cast<unsigned char>(drive[0])) &&
+                        drive[1] == '=';
+    if (!letter || !HostIsDirectory(drive.substr(2))) {
+      std::fprintf(stderr, "kinrel: --drive %s: give a letter, \"=\" and an existing directory\n",
+                   drive.c_str());
+      return 2;
+    }
+    MountDrive(drive[0], drive.substr(2));
   }
   SetPrinterName(printer.empty() ? DefaultPrinterName() : printer);
   request.to_printer = !printer.empty();

@@ -144,6 +144,9 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
       {{"--report", "1", "--output", Path("missing/report.txt"), Database()},
        "report.txt: cannot create the report file: no such directory"},
       {{"--report", "1", "--output", Path("empty"), Database()}, "a directory, not a file"},
+      {{"--drive", "D", "--report", "1", "D:\\"}, "--drive D: give a letter"},
+      {{"--drive", "D=" + Path("missing"), "--report", "1", "D:\\"}, "an existing directory"},
+      {{"--report", "1", "Q:\\"}, "no such directory"},
   };
   for (const Case& c : cases) {
     const Finished finished = Kinrel(c.args);
@@ -152,6 +155,12 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
     EXPECT_NE(finished.err.find(c.message), std::string::npos) << shown << "\n" << finished.err;
     EXPECT_EQ(Count(finished.out, "Relatives of"), 0u) << shown;
   }
+}
+
+TEST_F(CommandLineTest, AMountedDriveLetterReachesTheDatabase) {
+  const Finished finished = Kinrel({"--drive", "d=" + Database(), "--report", "2", "D:\\"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(Count(finished.out, "Relatives of Mary JONES (2)"), 1u) << finished.out;
 }
 
 // Entries that are no RIN of the database are said and skipped; the others still run, and the
