@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "paf/records.h"
-#include "relations/work_files.h"
+#include "report/work_files.h"
 #include "report/seen_flags.h"
 #include "shell/run_settings.h"
 

@@ -12,7 +12,7 @@
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
-#include "relations/work_files.h"
+#include "report/work_files.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_output.h"

@@ -11,39 +11,22 @@
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "report/report_output.h"
+#include "report/work_files.h"
 
 namespace kr {
 namespace {
 
 constexpr std::string_view kNoGivenName = "________________ ";
 
-bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-
-// The numbers of a work file in their order. A file that is missing holds nobody; a stretch
-// that is not a number (a damaged file) is passed over rather than read as someone.
-std::vector<int32_t> ReadWorkFile(const std::string& dos_name) {
+// The valid RINs of a work file in their order. Only the expansion writes work files, and it
+// writes valid RINs; anything else is damage and is passed over.
+std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
+                                   int32_t individual_count) {
   std::vector<int32_t> rins;
-  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
-  if (!file) return rins;
-  std::string bytes;
-  char buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-
-  size_t at = 0;
-  while (at < bytes.size()) {
-    while (at < bytes.size() && IsSeparator(bytes[at])) ++at;
-    size_t end = at;
-    while (end < bytes.size() && !IsSeparator(bytes[end])) ++end;
-    if (end == at) break;
-    int64_t value = 0;
-    bool number = true;
-    for (size_t i = at; i < end && number; ++i) {
-      number = bytes[i] >= '0' && bytes[i] <= '9' && value <= INT32_MAX;
-      value = value * 10 + (bytes[i] - '0');
-    }
-    if (number && value <= INT32_MAX) rins.push_back(static_cast<int32_t>(value));
-    at = end;
+  WorkFileReader reader = OpenWorkFile(directory, name);
+  int32_t rin = 0;
+  while (ReadWorkFileNumber(reader, rin)) {
+    if (rin >= 1 && rin <= individual_count) rins.push_back(rin);
   }
   return rins;
 }
@@ -102,9 +85,8 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
                   std::string_view male_code, std::string_view female_code,
                   IndividualRecord& record, RunSettings& settings, SeenFlags& seen_flags) {
   const std::string directory = SettingText(settings.DatabaseDirectory);
-  std::vector<int32_t> rins = ReadWorkFile(directory + std::string(work_file_name));
-  // Only the expansion writes work files, and it writes valid RINs; anything else is damage.
-  std::erase_if(rins, [&](int32_t rin) { return rin < 1 || rin > settings.IndividualCount; });
+  const std::vector<int32_t> rins =
+      ReadValidRins(directory, work_file_name, settings.IndividualCount);
   if (rins.empty()) return;
 
   const std::string title_line = CentredText(title);

@@ -1,4 +1,4 @@
-#include "relations/work_files.h"
+#include "report/work_files.h"
 
 #include <charconv>
 #include <cstdint>
