@@ -149,6 +149,8 @@ bool ReportOutputFailed() { return g_output.failed; }
 
 std::string ReportOutputProblem() { return g_output.problem; }
 
+void ForgetReportOutputProblem() { g_output.problem.clear(); }
+
 void CloseIndexFile() {
   if (!CloseFile(g_output.index_file)) FailIndexFile();
 }

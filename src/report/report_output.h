@@ -35,6 +35,9 @@ bool ReportOutputFailed();
 // The last message shown about an output destination (the printer included), empty when none;
 // for runs whose screen nobody sees.
 std::string ReportOutputProblem();
+// Once the problem was told, so that a later report that starts no output (a deleted starting
+// individual) is not blamed for it.
+void ForgetReportOutputProblem();
 // KR.IDX complete on disk, so that the index of names can read it back.
 void CloseIndexFile();
 // The report file and KR.IDX complete on disk; the printer stays open.

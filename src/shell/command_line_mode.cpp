@@ -207,7 +207,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
       all_reported = false;
+    } else if (settings.Destination == 2 && !ReportOutputProblem().empty()) {
+      // The menus still show such a report on the screen; here nothing else receives it.
+      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
+               ReportOutputProblem());
+      all_reported = false;
     }
+    ForgetReportOutputProblem();
   }
   if (!presenter.Stopping() && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;

@@ -9,6 +9,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
+#include "report/report_output.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
@@ -104,6 +105,12 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
 }
 
 void ReportFinish() {
+  // A printer that failed early in a long report had its message scrolled away; the user should
+  // learn before leaving the report that the paper is missing.
+  if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
+    ShowReportMessage(problem);
+    ForgetReportOutputProblem();
+  }
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
   PrintText("Hit <Enter>");

@@ -157,6 +157,19 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
   }
 }
 
+TEST_F(CommandLineTest, APrinterThatFailsIsAFailureThatSaysWhy) {
+  for (const std::string& printer : {Path("missing/printer"), std::string("|false")}) {
+    const Finished finished = Kinrel({"--report", "2", "--printer", printer, Database()});
+    EXPECT_EQ(finished.status, 1) << printer;
+    EXPECT_NE(finished.err.find("the report of RIN 2 did not reach the printer: Printer "),
+              std::string::npos)
+        << printer << "\n" << finished.err;
+  }
+  const Finished printed = Kinrel({"--report", "2", "--printer", Path("printer.out"), Database()});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(dir_.Read("printer.out").find("Relatives of Mary JONES (2)"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, AMountedDriveLetterReachesTheDatabase) {
   const Finished finished = Kinrel({"--drive", "d=" + Database(), "--report", "2", "D:\\"});
   EXPECT_EQ(finished.status, 0) << finished.err;
