@@ -1,7 +1,9 @@
 #include "shell/database_choice.h"
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "platform/program_exit.h"
@@ -36,6 +38,19 @@ std::string AsDirectoryText(std::string text) {
   if (!text.empty() && text.back() == '/') text.pop_back();
   if (text.empty() || text.back() != '\\') text += '\\';
   return text;
+}
+
+// A directory given relative to the current directory is remembered from the root: the recent
+// list is read again from wherever the program is started next, where the same relative text
+// would name another place or none.
+std::string AnchoredDirectory(const std::string& candidate) {
+  const bool has_drive = candidate.size() >= 2 && candidate[1] == ':';
+  if (has_drive || candidate.front() == '\\' || candidate.front() == '/') return candidate;
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(HostPath(candidate), error).lexically_normal();
+  if (error) return candidate;
+  return AsDirectoryText(ToCapitals(absolute.string()));
 }
 
 // The menu text of a recent directory. One too long for the window on the screen shows its
@@ -119,6 +134,7 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
       use_tail = false;
       continue;
     }
+    candidate = AnchoredDirectory(candidate);
     MoveToFront(recent, candidate);
     WriteRecentDirectories(list_file, recent);
     return candidate;

@@ -175,6 +175,17 @@ TEST_F(ChooseDatabaseTest, CommandTailIsTriedFirstAndListed) {
   EXPECT_EQ(ListFile(), database + "\r\n");
 }
 
+// A list read again from another current directory must still find it.
+TEST_F(ChooseDatabaseTest, ARelativeDirectoryIsRememberedFromTheRoot) {
+  const std::string database = Database("family");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root_.path());
+  const std::string chosen = Run("family");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(chosen, database);
+  EXPECT_EQ(ListFile(), database + "\r\n");
+}
+
 TEST_F(ChooseDatabaseTest, CommandTailThatFailsLeadsToTheWindow) {
   const std::string database = Database("family");
   screen_.keys().Type(" ");  // the "does not contain NAME2.DAT" message
