@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "platform/clock.h"
@@ -31,27 +32,6 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   return "at byte " + std::to_string(at) + "\n  expected: " + expected.substr(from, 160) +
          "\n  actual:   " + actual.substr(std::min(from, actual.size()), 160);
 }
-
-// Answers each wait for a key (the message about a deleted starting individual); a poll at a
-// stop test finds nothing, so every report runs to its end.
-class KeyOnlyWhenWaitedFor : public Presenter {
- public:
-  void Show(const VirtualScreen&, bool) override {}
-  InputEvent Poll() override {
-    if (!waiting_) return {};
-    waiting_ = false;
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.key_code = 13;
-    return event;
-  }
-  void WaitForInput() override { waiting_ = true; }
-  void Bell() override {}
-  int MouseButtons() override { return 0; }
-
- private:
-  bool waiting_ = false;
-};
 
 class ReferenceWalkTest : public ::testing::Test {
  protected:
@@ -102,7 +82,7 @@ class ReferenceWalkTest : public ::testing::Test {
   }
 
   test::TempDirectory dir_;
-  KeyOnlyWhenWaitedFor presenter_;
+  test::KeyWhenWaitedFor presenter_;
   RunSettings settings_;
   IndividualRecord record_;
   ElementBuffer element_{};

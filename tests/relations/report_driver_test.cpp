@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/family_builder.h"
@@ -92,34 +93,19 @@ class KeyOnceShown : public Presenter {
   bool delivered_ = false;
 };
 
-// Answers a wait for a key, and only a wait: a poll at a stop test finds nothing. Keeps the
-// message row as it was when the program waited.
-class KeyWhenWaitedFor : public Presenter {
+// Keeps the message row as it was when the program waited.
+class KeyWhenWaitedFor : public test::KeyWhenWaitedFor {
  public:
-  void Show(const VirtualScreen&, bool) override {}
-  InputEvent Poll() override {
-    if (!waiting_) return {};
-    waiting_ = false;
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.key_code = 13;
-    return event;
-  }
-  void WaitForInput() override {
-    waiting_ = true;
-    ++waits_;
-    message_row_ = RowText(23);
-    message_colours_ = {CellAt(23, 1).fg, CellAt(23, 1).bg};
-  }
-  void Bell() override {}
-  int MouseButtons() override { return 0; }
-  int Waits() const { return waits_; }
   const std::string& MessageRow() const { return message_row_; }
   std::pair<int, int> MessageColours() const { return message_colours_; }
 
+ protected:
+  void OnWait() override {
+    message_row_ = RowText(23);
+    message_colours_ = {CellAt(23, 1).fg, CellAt(23, 1).bg};
+  }
+
  private:
-  bool waiting_ = false;
-  int waits_ = 0;
   std::string message_row_;
   std::pair<int, int> message_colours_;
 };
