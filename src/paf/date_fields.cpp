@@ -13,18 +13,6 @@ constexpr std::array<std::string_view, 14> kMonthTexts = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of the digits from at on, up to the first character that is not a digit; that is
-// where the day's run and the year's run both end, be it a blank, a "/" or anything else. Held
-// at 4096 so that a long run cannot overflow; the digit rule writes any such value as zero.
-int DigitRunValue(std::string_view text, size_t at) {
-  int value = 0;
-  for (; at < text.size() && IsDigit(text[at]); ++at) {
-    value = value * 10 + (text[at] - '0');
-    if (value > 4096) value = 4096;
-  }
-  return value;
-}
-
 size_t FirstDigitFrom(std::string_view text, size_t from) {
   for (size_t at = from; at < text.size(); ++at) {
     if (IsDigit(text[at])) return at;

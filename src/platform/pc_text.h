@@ -1,6 +1,7 @@
 #pragma once
 // Text forms the whole system shares: the PC's own upper case and the number form of messages
 // and text files.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,17 @@ inline std::string NumberForm(int64_t value) {
   std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value)
                                                  : static_cast<uint64_t>(value));
   return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+// The value of the run of digits from at on, up to the first character that is not a digit
+// (0 when there is none), as a date's day and year and a printer code are read. Held at 4096:
+// no caller takes a value that large, and a long run cannot overflow.
+inline int DigitRunValue(std::string_view text, size_t at) {
+  int value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = std::min(value * 10 + (text[at] - '0'), 4096);
+  }
+  return value;
 }
 
 // A whole number as a line input takes it: blanks around it and one sign allowed, the empty

@@ -18,24 +18,15 @@ constexpr int kMaxCodes = 5;
 constexpr int kLargestSetting = 999;
 
 // A number as the system's text files hold it: leading blanks skipped, ending at a blank, a
-// comma or the line end; the rest of the line is passed over.
+// comma or the line end; the rest of the line is passed over. A line that opens with a comma
+// holds no number.
 std::optional<int64_t> LeadingNumber(std::string_view line) {
   size_t i = line.find_first_not_of(' ');
   if (i == std::string_view::npos) return std::nullopt;
   size_t end = line.find_first_of(" ,", i);
   std::string_view field = line.substr(i, end == std::string_view::npos ? end : end - i);
-  bool negative = false;
-  if (field.front() == '-' || field.front() == '+') {
-    negative = field.front() == '-';
-    field.remove_prefix(1);
-  }
-  if (field.empty() || field.size() > 9) return std::nullopt;
-  int64_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
+  if (field.empty()) return std::nullopt;
+  return ParseWholeNumber(field);
 }
 
 void ReadSetting(const std::vector<std::string>& lines, size_t index, int16_t& field,
@@ -54,12 +45,7 @@ void ReadCodes(const std::vector<std::string>& lines, size_t index,
   for (size_t k = 1; k <= codes.size(); ++k) {
     if (line.size() < 4 * k) break;
     std::string_view digits = std::string_view(line).substr(4 * k - 3, 3);
-    size_t i = 0;
-    while (i < digits.size() && digits[i] == ' ') ++i;
-    int value = 0;
-    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
-      value = value * 10 + (digits[i] - '0');
-    }
+    const int value = DigitRunValue(digits, digits.find_first_not_of(' '));
     if (value <= 255) codes[k - 1] = static_cast<uint8_t>(value);
   }
 }

@@ -131,6 +131,11 @@ TEST(ConfigurationFile, DamagedFilesChangeOnlyWhatTheyStateSoundly) {
          s.PaperHeight = 0;
          s.PaperWidth = 0;
        }},
+      {"number lines that open with a comma", "N\r\n,3\r\n\\027\r\n  , 4\r\n",
+       [](RunSettings& s) {
+         s.Compressed = 0;
+         s.CompressOnCodes[0] = 27;
+       }},
       {"not text at all",
        std::string("\x00\xff\x1a\r\x00\n\x80\x81\n\x82\x83\x84\x85\x86\x87\x88\x89", 17),
        [](RunSettings& s) {
