@@ -10,11 +10,13 @@
 #include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"
 #include "shell/main_flow.h"
+#include "shell/program_version.h"
 
 namespace kr {
 
 int RunProgram(int argc, char** argv) {
   CLI::App app{"kinrel - relatives report for a PAF 2.1 database"};
+  app.set_version_flag("--version", ProgramVersion());
   CommandLineRequest request;
   std::string printer;
   app.add_option("--report", request.rins,
