@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdio>
+
 namespace kr {
 namespace {
 
@@ -26,9 +28,13 @@ bool TerminalCanShowMenus() {
   return can_place_cursor;
 }
 
+// putp goes through standard output's buffer, which curses never flushes: without the flush the
+// shape reached the terminal only when the program ended. Curses has written everything of its
+// own by then (it flushes at every refresh), so the sequence cannot land inside one of its own.
 void ShapeTerminalCursor(bool block) {
   if (const char* style = Capability("Ss")) {
     putp(tiparm(style, block ? kBlockCursorStyle : kUnderlineCursorStyle));
+    std::fflush(stdout);
   }
 }
 
@@ -38,6 +44,7 @@ void ResetTerminalCursorShape() {
   } else if (const char* style = Capability("Ss")) {
     putp(tiparm(style, kDefaultCursorStyle));
   }
+  std::fflush(stdout);
 }
 
 }  // namespace kr

@@ -2,6 +2,7 @@
 // keys and mouse, a report to a file, leaving, and being interrupted.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -226,6 +227,46 @@ TEST_F(InteractiveSessionTest, SearchFormFindsThePersonForAPrintedReport) {
   EXPECT_NE(printed.find("ASHWORTH (" + rin + ")"), std::string::npos) << rin;
   EXPECT_EQ(printed.back(), '\n');
   EXPECT_NE(printed.find('\f'), std::string::npos);
+}
+
+// Whether the terminal has seen the sequence among what the program wrote to it so far.
+::testing::AssertionResult WaitForBytes(const fs::path& recording, const std::string& bytes) {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (ReadWhole(recording).find(bytes) != std::string::npos) {
+      return ::testing::AssertionSuccess();
+    }
+    usleep(50 * 1000);
+  }
+  return ::testing::AssertionFailure() << "the terminal never received the sequence";
+}
+
+// Insert switches the field editor between inserting and overwriting; the user sees which by
+// the cursor's shape, so the shape must reach the terminal when the key is pressed and not
+// when the program ends.
+TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
+  const fs::path recording = fs::path(work_.path()) / "terminal.bytes";
+  StartProgram();
+  OpenDemoDatabase();
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
+  session_->Type("abc");
+  session_->SendKeys({"Home"});
+  ASSERT_TRUE(session_->WaitForText("Surname: abc"));
+  session_->RecordOutput(recording.string());
+  session_->SendKeys({"Insert"});
+  EXPECT_TRUE(WaitForBytes(recording, "\x1b[2 q"));  // block: overwriting
+  session_->Type("X");
+  ASSERT_TRUE(session_->WaitForText("Surname: Xbc"));
+  session_->SendKeys({"Insert"});
+  EXPECT_TRUE(WaitForBytes(recording, "\x1b[4 q"));  // underline: inserting
+  session_->SendKeys({"C-y", "F2"});  // a blank field, so no name lookup holds the form
+  ASSERT_TRUE(session_->WaitForText("Are you sure? (Y/N)"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
 }
 
 TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {

@@ -77,6 +77,11 @@ std::string TmuxSession::TmuxOutput(const std::string& arguments) {
   return output;
 }
 
+void TmuxSession::RecordOutput(const std::string& path) {
+  Tmux("pipe-pane -O -t " + std::string(kSessionName) + " " +
+       ShellQuote("cat >> " + ShellQuote(path)));
+}
+
 void TmuxSession::RunReported(const std::string& command_line) {
   // The quotes split the reported words, so that the typed line itself never reads as the
   // report.

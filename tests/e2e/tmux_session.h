@@ -43,6 +43,8 @@ class TmuxSession {
   std::string Row(int row);
   // The same with the terminal's colour sequences in it, as tmux writes them.
   std::string RowWithColours(int row);
+  // From now on, every byte the program writes to the terminal is appended to the file.
+  void RecordOutput(const std::string& path);
   // A tmux format of the pane, e.g. "#{alternate_on}".
   std::string PaneFormat(const std::string& format);
 
