@@ -15,6 +15,7 @@
 #include "report/work_files.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
+#include "report/report_lock.h"
 #include "report/report_output.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
@@ -233,7 +234,11 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   const int32_t highest_rin = std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
   if (starting_rin < 1 || starting_rin > highest_rin) return kReportRinOutOfRange;
   ReportWalk walk{SettingText(settings.DatabaseDirectory), starting_rin, record, settings, {}};
-  // Files left by a run that was killed would be read or appended to as this report's own.
+  // Held to the end of the report: the work files below are this report's alone.
+  const ReportLock lock(walk.directory);
+  if (!lock.Held()) return kReportNotMade;
+  // Files left by a run that was killed would be read or appended to as this report's own; with
+  // the lock held they cannot belong to a report still running.
   if (!DeleteReportFiles(walk.directory)) {
     FailWorkFiles(walk);
     return kReportFailed;

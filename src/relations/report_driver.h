@@ -23,6 +23,9 @@ inline constexpr int kReportFailed = -1;
 // The starting RIN lies outside 1 to IndividualCount (or past 32767, the highest RIN a database
 // can refer to); nothing was done.
 inline constexpr int kReportRinOutOfRange = -2;
+// Another report held the database directory and the wait for it was given up (Esc, Ctrl-C,
+// SIGTERM or the wait limit); the message has been shown and nothing was done.
+inline constexpr int kReportNotMade = -3;
 
 // 0 for a report that ran: to its end, up to a stop, or to the message that the starting
 // individual's record is deleted (then nothing is listed and there is no index).

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
+#include "report/report_lock.h"
 #include "report/report_output.h"
 #include "shell/configuration_file.h"
 #include "shell/rin_file_reports.h"
@@ -139,6 +141,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // A reader of standard output that leaves early shows as a failed write, not as a signal that
   // would end the program with the report's work files still in the database directory.
   std::signal(SIGPIPE, SIG_IGN);
+  SetReportWaitLimit(std::chrono::seconds(request.lock_wait_seconds));
 
   const std::string directory = DosDirectory(request.directory);
   if (!CheckDatabase(request.directory, directory)) return 2;

@@ -1,6 +1,6 @@
 #pragma once
 // Reports without menus, for scripts: kinrel --report RIN [--report RIN ...] [--rin-file FILE]
-// [--output FILE] [--printer PRINTER] [DIR].
+// [--output FILE] [--printer PRINTER] [--lock-wait SECONDS] [DIR].
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,8 @@ struct CommandLineRequest {
   std::string output_file;  // host path as given; empty: screen lines to standard output
   bool to_printer = false;  // the report goes to the printer stream instead
   std::string directory;    // database directory as given
+  // How long a report waits while another report uses the same database directory.
+  int lock_wait_seconds = 60;
 };
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.

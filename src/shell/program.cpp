@@ -27,6 +27,10 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
+  app.add_option("--lock-wait", request.lock_wait_seconds,
+                 "seconds a report waits while another report uses the same database (default "
+                 "60)")
+      ->check(CLI::NonNegativeNumber);
   std::vector<std::string> drives;
   app.add_option("--drive", drives,
                  "mount a directory as a DOS drive letter, e.g. --drive D=/mnt/paf; C: is the "

@@ -89,7 +89,11 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
       skipped.push_back(problem + "; skipped.");
       continue;
     }
-    ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block);
+    // Whoever gave up the wait for another report's end wants none of the batch.
+    if (ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block) ==
+        kReportNotMade) {
+      break;
+    }
     reported = true;
   }
   SetColours(kNormalFg, kNormalBg);

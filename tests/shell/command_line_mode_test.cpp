@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,9 +13,7 @@
 
 #include "common/temp_directory.h"
 #include "paf/family_builder.h"
-#include "report/report_files.h"
-
-extern char** environ;
+#include "kinrel_process.h"
 
 namespace kr {
 namespace {
@@ -25,81 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Finished {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
-
-int StatusOf(int wait_status) {
-  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
-  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-  return -1;
-}
-
-// The program started with standard output and standard error into files of dir (or standard
-// output into stdout_path when given).
-pid_t Start(const test::TempDirectory& dir, const std::vector<std::string>& args,
-            const std::string& stdout_path = {}) {
-  std::vector<std::string> argv_text = {KR_BINARY_PATH};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = stdout_path.empty() ? dir.path() + "/stdout" : stdout_path;
-  const std::string err = dir.path() + "/stderr";
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Waits at most a minute: a program that does not end is a failure, not a hanging test.
-int WaitFor(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      ADD_FAILURE() << "the program did not end within a minute";
-      return -1;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return StatusOf(wait_status);
-}
-
-Finished RunKinrel(const test::TempDirectory& dir, const std::vector<std::string>& args) {
-  Finished finished;
-  finished.status = WaitFor(Start(dir, args));
-  finished.out = dir.Read("stdout");
-  finished.err = dir.Read("stderr");
-  return finished;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-// The report files of a database directory that are still there, in any letter case.
-std::vector<std::string> ReportFilesLeft(const std::string& host_directory) {
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(host_directory)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (std::string_view report_file : kReportFileNames) {
-      if (name == report_file) left.push_back(entry.path().filename().string());
-    }
-  }
-  return left;
-}
+using test::Count;
+using test::Finished;
+using test::ReportFilesLeft;
+using test::RunKinrel;
+using test::StartKinrel;
+using test::WaitFor;
 
 // 1 John Smith and 2 Mary Jones with their children 3 Ann and 4 Tom; 5 is a deleted record.
 class CommandLineTest : public ::testing::Test {
@@ -245,7 +172,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailureThatSaysWhy) {
             std::string::npos)
       << to_file.err;
 
-  const int status = WaitFor(Start(dir_, {"--report", "1", Database()}, "/dev/full"));
+  const int status = WaitFor(StartKinrel(dir_, {"--report", "1", Database()}, "/dev/full"));
   EXPECT_EQ(status, 1);
   EXPECT_NE(dir_.Read("stderr").find("standard output cannot be written"), std::string::npos);
   EXPECT_TRUE(ReportFilesLeft(Database()).empty());
@@ -286,7 +213,7 @@ class LongRunTest : public CommandLineTest {
 
 TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
   for (int signal_number : {SIGTERM, SIGINT}) {
-    const pid_t pid = Start(dir_, ManyReports({"--output", Path("report.txt")}));
+    const pid_t pid = StartKinrel(dir_, ManyReports({"--output", Path("report.txt")}));
     ASSERT_TRUE(AwaitReport());
     kill(pid, signal_number);
     EXPECT_EQ(WaitFor(pid), 128 + signal_number);
@@ -298,7 +225,7 @@ TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
 TEST_F(LongRunTest, AReaderThatLeavesEndsTheRunWithoutLeavingWorkFiles) {
   int pipe_ends[2];
   ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
-  const pid_t pid = Start(dir_, ManyReports({}), "/dev/fd/" + std::to_string(pipe_ends[1]));
+  const pid_t pid = StartKinrel(dir_, ManyReports({}), "/dev/fd/" + std::to_string(pipe_ends[1]));
   close(pipe_ends[1]);
   char first[64];
   EXPECT_GT(read(pipe_ends[0], first, sizeof first), 0);

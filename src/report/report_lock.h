@@ -1,0 +1,33 @@
+#pragma once
+// One report at a time per database directory, between processes: the work files have fixed
+// names there, so a second report would read and delete the first one's. The lock is an
+// flock on the open directory, which the system drops when the holder ends in any way, so a
+// killed report never leaves the directory locked.
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace kr {
+
+// How long a report waits for another one to end before it gives up; none: until Esc.
+void SetReportWaitLimit(std::optional<std::chrono::milliseconds> limit);
+
+class ReportLock {
+ public:
+  // Takes the lock, waiting while another report holds it with "Another report is using this
+  // database; waiting..." on the message row. The wait ends on the lock, on Esc, on Ctrl-C or
+  // SIGTERM, or at the wait limit; the last three leave the lock not held, with a message.
+  // A directory that cannot be locked at all (a file system without locks) is used unlocked.
+  explicit ReportLock(std::string_view directory);
+  ~ReportLock();
+  ReportLock(const ReportLock&) = delete;
+  ReportLock& operator=(const ReportLock&) = delete;
+
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace kr
