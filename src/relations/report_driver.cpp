@@ -18,12 +18,12 @@
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
 
-constexpr int kMessageRow = 23;
 constexpr int32_t kHighestStoredRin = 32767;
 
 constexpr std::string_view kParents = "PARENTS.DAT";
@@ -111,15 +111,8 @@ void StartWith(ReportWalk& walk, std::string_view work_file) {
 
 void ShowDeletedMessage() {
   SetColours(kNormalFg, kNormalBg);
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(60, ' '));
-  LocateCursor(kMessageRow, 1);
-  SetColours(kMessageFg, kMessageBg);
-  PrintText("Individual record is deleted.  Hit <Enter>");
-  SetColours(kNormalFg, kNormalBg);
-  WaitKey();
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(60, ' '));
+  BlankRow(kMessageRow, 60);
+  SayAndWait(kMessageRow, 1, "Individual record is deleted.  Hit <Enter>", 60);
 }
 
 std::string HeadingLine(std::string_view heading_name) {

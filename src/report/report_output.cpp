@@ -7,12 +7,11 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
-
-constexpr int kMessageRow = 23;
 
 struct ReportOutputState {
   std::string directory;
@@ -84,8 +83,7 @@ void ShowReportMessage(std::string_view text) {
   const int fg = screen.fg;
   const int bg = screen.bg;
   SetColours(kMessageFg, kMessageBg);
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(kScreenColumns, ' '));
+  BlankRow(kMessageRow, kScreenColumns);
   LocateCursor(kMessageRow, 1);
   PrintLine(text.substr(0, kScreenColumns));
   SetColours(fg, bg);

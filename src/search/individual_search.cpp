@@ -12,7 +12,7 @@
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_form_fields.h"
-#include "ui/keyboard.h"
+#include "ui/message_line.h"
 
 namespace kr {
 namespace {
@@ -38,15 +38,7 @@ struct SearchCriteria {
 
 enum class MatchAnswer { Accept, GoOn, GiveUp };
 
-constexpr int kMessageRow = 23;
 constexpr int kHintRow = 25;
-
-uint16_t KeyInCapitals(uint16_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
-void PrintAt(int row, int column, std::string_view text) {
-  LocateCursor(row, column);
-  PrintText(text);
-}
 
 // Checks the text of a field just left and takes it as the field's criterion. False when the
 // text cannot stand (a name that NAME2.DAT does not hold, a letter other than M or F as the
@@ -94,41 +86,27 @@ bool MeetsCriteria(const SearchCriteria& criteria, const IndividualRecord& recor
 
 // True when the user confirms giving up; false after "N", the texts and criteria kept.
 bool ConfirmQuit() {
-  for (;;) {
-    PrintAt(kMessageRow, 1, "Are you sure? (Y/N)");
-    uint16_t key = KeyInCapitals(WaitKey());
-    if (key == 'Y') return true;
-    if (key == 'N') {
-      PrintAt(kMessageRow, 1, std::string(60, ' '));
-      return false;
-    }
-  }
+  PrintAt(kMessageRow, 1, "Are you sure? (Y/N)");
+  if (WaitForYesOrNo()) return true;
+  BlankRow(kMessageRow, 60);
+  return false;
 }
 
 MatchAnswer ConfirmMatch(std::string_view directory, int32_t rin, const IndividualRecord& record,
                          const SearchColours& colours) {
   DrawSearchForm();
   ShowIndividual(directory, colours.normal_fg, colours.normal_bg, record);
-  SetColours(colours.message_fg, colours.message_bg);
-  PrintAt(kMessageRow, 1, "RIN =" + NumberForm(rin) + " Is this the match? (Y/N)");
+  PrintAt(kMessageRow, 1, "RIN =" + NumberForm(rin) + " Is this the match? (Y/N)",
+          colours.message_fg, colours.message_bg);
   SetColours(colours.normal_fg, colours.normal_bg);
-  for (;;) {
-    uint16_t key = KeyInCapitals(WaitKey());
-    if (key == 'Y') return MatchAnswer::Accept;
-    if (key == 'N') break;
-  }
-  PrintAt(kMessageRow, 1, std::string(46, ' '));
-  SetColours(colours.message_fg, colours.message_bg);
-  PrintAt(kMessageRow, 1, "Continue with the search? (Y/N)");
+  if (WaitForYesOrNo()) return MatchAnswer::Accept;
+  BlankRow(kMessageRow, 46);
+  PrintAt(kMessageRow, 1, "Continue with the search? (Y/N)", colours.message_fg,
+          colours.message_bg);
   SetColours(colours.normal_fg, colours.normal_bg);
-  for (;;) {
-    uint16_t key = KeyInCapitals(WaitKey());
-    if (key == 'Y') {
-      PrintText(" Y");
-      return MatchAnswer::GoOn;
-    }
-    if (key == 'N') return MatchAnswer::GiveUp;
-  }
+  if (!WaitForYesOrNo()) return MatchAnswer::GiveUp;
+  PrintText(" Y");
+  return MatchAnswer::GoOn;
 }
 
 // The header's count, but no further than the records INDIV2.DAT holds: a damaged header can

@@ -21,6 +21,7 @@
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
 #include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 #include "ui/title_screen.h"
 
@@ -118,10 +119,10 @@ void ReportKnownRin(Shell& shell) {
   SetColours(kNormalFg, kNormalBg);
   const int64_t rin = ReadNumber("Which RIN", 17, 33);
   if (rin < 1 || rin > shell.settings.IndividualCount) {
-    LocateCursor(18, 15);
-    SetColours(kMessageFg, kMessageBg);
-    PrintText("RINs must be between 1 and" + NumberForm(shell.settings.IndividualCount) +
-              ".  Hit <Enter>");
+    PrintAt(kPromptRow, kPromptColumn,
+            "RINs must be between 1 and" + NumberForm(shell.settings.IndividualCount) +
+                ".  Hit <Enter>",
+            kMessageFg, kMessageBg);
     SetColours(7, 0);
     WaitKey();
     for (int row : {17, 18}) {
@@ -134,17 +135,8 @@ void ReportKnownRin(Shell& shell) {
   DrawSearchForm();
   ReadIndividual(shell.directory, starting_rin, shell.record);
   ShowIndividual(shell.directory, kNormalFg, kNormalBg, shell.record);
-  LocateCursor(23, 1);
-  SetColours(kMessageFg, kMessageBg);
-  PrintText("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)");
-  SetColours(kNormalFg, kNormalBg);
-  for (;;) {
-    const uint16_t key = WaitKey();
-    if (key == 'N' || key == 'n') return;
-    if (key == 'Y' || key == 'y') {
-      RunReport(shell, starting_rin);
-      return;
-    }
+  if (AskYesOrNo("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)")) {
+    RunReport(shell, starting_rin);
   }
 }
 
@@ -156,16 +148,9 @@ void ReportSearchedIndividual(Shell& shell) {
     RunReport(shell, rin);
   } else if (rin == 0) {
     // The last question of the scan stands on this row and is longer than the message.
-    LocateCursor(23, 1);
     SetColours(kNormalFg, kNormalBg);
-    PrintText(std::string(kScreenColumns, ' '));
-    LocateCursor(23, 1);
-    SetColours(kMessageFg, kMessageBg);
-    PrintText("No match found.  Hit <Enter>");
-    WaitKey();
-    LocateCursor(23, 1);
-    SetColours(kNormalFg, kNormalBg);
-    PrintText(std::string(29, ' '));
+    BlankRow(kMessageRow, kScreenColumns);
+    SayAndWait(kMessageRow, 1, "No match found.  Hit <Enter>", 29);
   }
 }
 

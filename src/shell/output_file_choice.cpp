@@ -8,27 +8,14 @@
 #include "platform/text_screen.h"
 #include "report/report_files.h"
 #include "support/dos_services.h"
-#include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
 
-constexpr int kPromptRow = 18;
-constexpr int kPromptColumn = 15;
-
-void ClearPromptRow() {
-  LocateCursor(kPromptRow, 1);
-  SetColours(kNormalFg, kNormalBg);
-  PrintText(std::string(80, ' '));
-}
-
 void SayRefused(std::string_view message) {
-  LocateCursor(kPromptRow, kPromptColumn);
-  SetColours(kMessageFg, kMessageBg);
-  PrintText(std::string(message) + "  Hit any key");
-  WaitKey();
-  ClearPromptRow();
+  SayAndWait(kPromptRow, kPromptColumn, std::string(message) + "  Hit any key", kScreenColumns);
 }
 
 // Why the name cannot be the report file, or empty when it can. A wildcard would let the
@@ -58,11 +45,10 @@ void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
       continue;
     }
     if (FileExists(name)) {
-      LocateCursor(kPromptRow, kPromptColumn);
-      PrintText(name + " already exists.  Overwrite it? (Y/N) ");
-      const uint16_t key = WaitKey();
+      PrintAt(kPromptRow, kPromptColumn, name + " already exists.  Overwrite it? (Y/N) ");
+      const bool overwrite = WaitForYes();
       ClearPromptRow();
-      if (key != 'Y' && key != 'y') {
+      if (!overwrite) {
         // Without any report file the report would have nowhere to go.
         if (settings.OutputFile.empty()) continue;
         return;

@@ -9,6 +9,7 @@
 #include "platform/text_screen.h"
 #include "shell/configuration_file.h"
 #include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -48,11 +49,6 @@ constexpr std::array<ValueItem, 6> kValueItems = {{
     {&RunSettings::PaperHeight, "Number of lines for paper height: ", "lines"},
     {&RunSettings::PaperWidth, "Number of spaces for paper width: ", "spaces"},
 }};
-
-void PrintAt(int row, int column, std::string_view text) {
-  LocateCursor(row, column);
-  PrintText(text);
-}
 
 std::string CodeGroups(const std::array<uint8_t, 5>& codes, int16_t count) {
   if (count <= 0) return "No printer codes    ";
@@ -120,12 +116,7 @@ void EnterValue(RunSettings& settings, const ValueItem& item, const MenuWindow& 
 void SaveOrSay(const RunSettings& settings, std::string_view directory,
                const MenuWindow& window) {
   if (SaveConfiguration(settings, directory)) return;
-  const int row = window.Top + 15;
-  SetColours(kMessageFg, kMessageBg);
-  PrintAt(row, window.Left + 20, "Could not write KINREL.CFG.  Hit any key");
-  WaitKey();
-  SetColours(kNormalFg, kNormalBg);
-  PrintAt(row, 1, std::string(79, ' '));
+  SayAndWait(window.Top + 15, window.Left + 20, "Could not write KINREL.CFG.  Hit any key", 79);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "report/report_output.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -22,12 +23,6 @@ bool IsSeparator(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' 
 RinEntry ParseEntry(std::string text) {
   const std::optional<int64_t> value = ParseWholeNumber(text);
   return {std::move(text), value.has_value(), value.value_or(0)};
-}
-
-void ClearRow18() {
-  LocateCursor(18, 1);
-  SetColours(kNormalFg, kNormalBg);
-  PrintText(std::string(80, ' '));
 }
 
 }  // namespace
@@ -62,17 +57,16 @@ std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
 
 bool ReportsFromFile(const std::string& directory, RunSettings& settings,
                      IndividualRecord& record, ElementBuffer& element, SupportBlock& block) {
-  LocateCursor(18, 15);
+  LocateCursor(kPromptRow, kPromptColumn);
   SetColours(kNormalFg, kNormalBg);
   std::string answer = ReadLine("Location and name of input file: ");
-  ClearRow18();
+  ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
   std::string file_name = directory + answer;
   if (FileExists(file_name) == 0) {
-    LocateCursor(18, 15);
-    PrintText(answer + " doesn't exists.  Hit any key to continue.");
+    PrintAt(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.");
     WaitKey();
-    ClearRow18();
+    ClearPromptRow();
     return false;
   }
   std::vector<RinEntry> entries;

@@ -10,6 +10,7 @@
 #include "platform/text_screen.h"
 #include "support/mouse_services.h"
 #include "ui/keyboard.h"
+#include "ui/message_line.h"
 
 namespace kr {
 namespace {
@@ -64,17 +65,12 @@ std::string FittedText(std::string_view text, int64_t width) {
   return fitted;
 }
 
-void PrintAt(int64_t row, int64_t column, std::string_view text, int fg, int bg) {
-  LocateCursor(static_cast<int>(row), static_cast<int>(column));
-  SetColours(fg, bg);
-  PrintText(text);
-}
-
 void PrintCentred(const MenuWindow& window, const MenuGeometry& geometry, int64_t row,
                   std::string_view text, int fg, int bg) {
   if (text.empty()) return;
   const int64_t length = static_cast<int64_t>(text.size());
-  PrintAt(row, (window.Left + geometry.right_column + 1 - length) / 2, text, fg, bg);
+  PrintAt(static_cast<int>(row),
+          static_cast<int>((window.Left + geometry.right_column + 1 - length) / 2), text, fg, bg);
 }
 
 void DrawWindow(const MenuWindow& window, std::span<const std::string> items,
@@ -89,7 +85,7 @@ void DrawWindow(const MenuWindow& window, std::span<const std::string> items,
   const std::string vertical(1, static_cast<char>(edges.vertical));
   for (int64_t i = 1; i <= geometry.item_count; ++i) {
     const int64_t row = window.Top + i;
-    PrintAt(row, window.Left, vertical, window.FrameFg, window.FrameBg);
+    PrintAt(static_cast<int>(row), window.Left, vertical, window.FrameFg, window.FrameBg);
     SetColours(window.TextFg, window.TextBg);
     PrintText(" " + FittedText(items[static_cast<size_t>(i - 1)], geometry.width) + " ");
     SetColours(window.FrameFg, window.FrameBg);
@@ -99,7 +95,7 @@ void DrawWindow(const MenuWindow& window, std::span<const std::string> items,
   std::string bottom(1, static_cast<char>(edges.bottom_left));
   bottom.append(inner, static_cast<char>(edges.horizontal));
   bottom += static_cast<char>(edges.bottom_right);
-  PrintAt(geometry.bottom_row, window.Left, bottom, window.FrameFg, window.FrameBg);
+  PrintAt(static_cast<int>(geometry.bottom_row), window.Left, bottom, window.FrameFg, window.FrameBg);
 
   PrintCentred(window, geometry, window.Top, title, window.TitleFg, window.TitleBg);
   PrintCentred(window, geometry, geometry.bottom_row, hint, window.HintFg, window.HintBg);
