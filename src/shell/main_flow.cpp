@@ -51,8 +51,8 @@ enum class Stage { DatabaseSetUp, OutputMenu, StartingMenu, Exit };
 
 // What the shell owns for the whole run.
 struct Shell {
+  // Its DatabaseDirectory is the database in use, for the shell and for every report.
   RunSettings settings;
-  std::string directory;
   MenuWindow window = StartupMenuWindow();
   SupportBlock block;
   IndividualRecord record;
@@ -63,25 +63,25 @@ struct Shell {
 
 Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
-  shell.directory =
+  std::string& directory = shell.settings.DatabaseDirectory;
+  directory =
       ChooseDatabase(shell.window, kMenuHint, shell.block, shell.command_tail, shell.program_path);
-  if (shell.directory.empty()) return Stage::Exit;
+  if (directory.empty()) return Stage::Exit;
   // NAME2.DAT alone passes the choice; without the other two every count would read as 0 and
   // every RIN would be refused with no word of why.
   for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
-    if (!FileExists(shell.directory + std::string(file_name))) {
+    if (!FileExists(directory + std::string(file_name))) {
       SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
                   ".");
       shell.command_tail.clear();  // else the same directory would come back at once
       return Stage::DatabaseSetUp;
     }
   }
-  const std::string configuration = shell.directory + "KINREL.CFG";
+  const std::string configuration = directory + "KINREL.CFG";
   if (FileExists(configuration)) ReadConfiguration(shell.settings, configuration);
   ShowTitleScreen();
-  shell.settings.IndividualCount = ReadRecordCount(shell.directory, "INDIV2.DAT");
-  shell.settings.MarriageCount = ReadRecordCount(shell.directory, "MARR2.DAT");
-  shell.settings.DatabaseDirectory = shell.directory;
+  shell.settings.IndividualCount = ReadRecordCount(directory, "INDIV2.DAT");
+  shell.settings.MarriageCount = ReadRecordCount(directory, "MARR2.DAT");
   return Stage::OutputMenu;
 }
 
@@ -96,10 +96,11 @@ Stage RunOutputMenu(Shell& shell) {
       shell.settings.Destination = 1;
       return Stage::StartingMenu;
     case 2:
-      PrinterSettings(shell.settings, shell.directory, shell.window, kMenuHint, shell.block);
+      PrinterSettings(shell.settings, shell.settings.DatabaseDirectory, shell.window, kMenuHint,
+                      shell.block);
       return Stage::StartingMenu;
     case 3:
-      ChooseOutputFile(shell.settings, shell.directory);
+      ChooseOutputFile(shell.settings, shell.settings.DatabaseDirectory);
       return Stage::StartingMenu;
     case 5:
       return Stage::Exit;
@@ -133,8 +134,8 @@ void ReportKnownRin(Shell& shell) {
   }
   const int32_t starting_rin = static_cast<int32_t>(rin);
   DrawSearchForm();
-  ReadIndividual(shell.directory, starting_rin, shell.record);
-  ShowIndividual(shell.directory, kNormalFg, kNormalBg, shell.record);
+  ReadIndividual(shell.settings.DatabaseDirectory, starting_rin, shell.record);
+  ShowIndividual(shell.settings.DatabaseDirectory, kNormalFg, kNormalBg, shell.record);
   if (AskYesOrNo("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)")) {
     RunReport(shell, starting_rin);
   }
@@ -142,8 +143,8 @@ void ReportKnownRin(Shell& shell) {
 
 void ReportSearchedIndividual(Shell& shell) {
   int32_t rin = 0;
-  SearchIndividual(shell.directory, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
-                   shell.record);
+  SearchIndividual(shell.settings.DatabaseDirectory, rin, kNormalFg, kNormalBg, kMessageFg,
+                   kMessageBg, shell.record);
   if (rin > 0) {
     RunReport(shell, rin);
   } else if (rin == 0) {
@@ -169,8 +170,8 @@ Stage RunStartingMenu(Shell& shell) {
       ReportSearchedIndividual(shell);
       return Stage::StartingMenu;
     case 3:
-      if (ReportsFromFile(shell.directory, shell.settings, shell.record, shell.element,
-                          shell.block)) {
+      if (ReportsFromFile(shell.settings.DatabaseDirectory, shell.settings, shell.record,
+                          shell.element, shell.block)) {
         ReportFinish();
       }
       return Stage::StartingMenu;

@@ -95,7 +95,8 @@ void DrawWindow(const MenuWindow& window, std::span<const std::string> items,
   std::string bottom(1, static_cast<char>(edges.bottom_left));
   bottom.append(inner, static_cast<char>(edges.horizontal));
   bottom += static_cast<char>(edges.bottom_right);
-  PrintAt(static_cast<int>(geometry.bottom_row), window.Left, bottom, window.FrameFg, window.FrameBg);
+  PrintAt(static_cast<int>(geometry.bottom_row), window.Left, bottom, window.FrameFg,
+          window.FrameBg);
 
   PrintCentred(window, geometry, window.Top, title, window.TitleFg, window.TitleBg);
   PrintCentred(window, geometry, geometry.bottom_row, hint, window.HintFg, window.HintBg);
