@@ -24,9 +24,9 @@ std::string ReadName(std::string_view directory, int32_t name_number);
 // The same text inside the bytes of NAME2.DAT, without a copy, for a caller that reads several
 // names from one look at the file; valid as long as the bytes are.
 std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t name_number);
-// The name number of text in the name tree, or 0 after showing "Name not found in NAME2.DAT.
-// Hit <Enter>" on row 23 and waiting for a key. A tree whose links loop or leave the file ends
-// the walk as not found.
+// The name number of text in the name tree (letter case aside), or 0 when the tree does not hold
+// it; telling the user is the caller's part. A tree whose links loop or leave the file ends the
+// walk as not found.
 int32_t FindName(std::string_view directory, std::string_view text);
 // "SURNAME, Given1 Given2 Given3 Title".
 std::string IndexName(std::string_view directory, const IndividualRecord& record);

@@ -4,21 +4,9 @@
 #include "paf/database_readers.h"
 #include "paf/record_layout.h"
 #include "platform/pc_text.h"
-#include "platform/text_screen.h"
-#include "ui/keyboard.h"
 
 namespace kr {
 namespace {
-
-constexpr int kMessageRow = 23;
-
-void ShowNameNotFound() {
-  LocateCursor(kMessageRow, 1);
-  PrintText("Name not found in NAME2.DAT.  Hit <Enter>");
-  WaitKey();
-  LocateCursor(kMessageRow, 1);
-  PrintText(std::string(60, ' '));
-}
 
 // Name number n is record n + 1, and record 1 holds no name.
 int32_t NamesHeld(std::span<const uint8_t> file) {
@@ -42,7 +30,6 @@ int32_t FindName(std::string_view directory, std::string_view text) {
     if (wanted == stored) return node;
     node = wanted < stored ? record.LeftLink : record.RightLink;
   }
-  ShowNameNotFound();
   return 0;
 }
 

@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "paf/records.h"
-#include "report/work_files.h"
+#include "report/run_settings.h"
 #include "report/seen_flags.h"
-#include "shell/run_settings.h"
+#include "report/work_files.h"
 
 namespace kr {
 

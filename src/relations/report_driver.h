@@ -12,7 +12,7 @@
 
 #include "paf/records.h"
 #include "report/index_of_names.h"
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 #include "support/support_block.h"
 
 namespace kr {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "report/count_words.h"
+#include "relations/count_words.h"
 
 namespace kr {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 #include "support/support_block.h"
 
 namespace kr {

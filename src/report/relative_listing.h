@@ -7,7 +7,7 @@
 
 #include "paf/records.h"
 #include "report/seen_flags.h"
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 
 namespace kr {
 

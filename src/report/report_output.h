@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 
 namespace kr {
 

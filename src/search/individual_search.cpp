@@ -12,6 +12,7 @@
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_form_fields.h"
+#include "ui/keyboard.h"
 #include "ui/message_line.h"
 
 namespace kr {
@@ -40,6 +41,13 @@ enum class MatchAnswer { Accept, GoOn, GiveUp };
 
 constexpr int kHintRow = 25;
 
+// Shown in the form's colours, not the message colours, as the user has always seen it.
+void ShowNameNotFound() {
+  PrintAt(kMessageRow, 1, "Name not found in NAME2.DAT.  Hit <Enter>");
+  WaitKey();
+  BlankRow(kMessageRow, 60);
+}
+
 // Checks the text of a field just left and takes it as the field's criterion. False when the
 // text cannot stand (a name that NAME2.DAT does not hold, a letter other than M or F as the
 // sex), so that the user must edit the field again.
@@ -50,7 +58,10 @@ bool TakeCriterion(std::string_view directory, SearchField field, SearchCriteria
     case FieldKind::Name:
     case FieldKind::Place: {
       int32_t number = text.empty() ? 0 : FindName(directory, text);
-      if (!text.empty() && number == 0) return false;
+      if (!text.empty() && number == 0) {
+        ShowNameNotFound();
+        return false;
+      }
       criteria.NameNumber[index] = number;
       return true;
     }

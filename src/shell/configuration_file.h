@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 
 namespace kr {
 

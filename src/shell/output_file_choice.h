@@ -2,7 +2,7 @@
 // The report file: asked for on row 18, PRINT.DAT in the database directory by default.
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 
 namespace kr {
 

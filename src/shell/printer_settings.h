@@ -3,7 +3,7 @@
 // a time, and saved to the database's KINREL.CFG.
 #include <string_view>
 
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 #include "support/support_block.h"
 #include "ui/window_menu.h"
 

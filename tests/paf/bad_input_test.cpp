@@ -116,16 +116,13 @@ TEST_F(BadInputTest, ANameTreeThatLoopsOrLeavesTheFileEndsAsNotFound) {
     PafRecords records = family_.Records();
     c.damage(records.names);
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
-    presenter_.Key(kKeyEnter);
     EXPECT_EQ(FindName(dir_.dos(), "AAAA"), 0) << c.what;
-    EXPECT_TRUE(presenter_.ScriptEmpty()) << c.what << ": the message waited for its key";
   }
 }
 
 TEST_F(BadInputTest, AMissingNameFileFindsNothing) {
   ASSERT_TRUE(family_.Write(dir_.path()));
   fs::remove(Path("NAME2.DAT"));
-  presenter_.Key(kKeyEnter);
   EXPECT_EQ(FindName(dir_.dos(), "Frost"), 0);
   EXPECT_EQ(ReadName(dir_.dos(), 1), "");
 }
@@ -194,7 +191,6 @@ TEST_F(BadInputTest, NoReaderChangesTheDatabaseFiles) {
     ReadName(dir_.dos(), number);
   }
   FindName(dir_.dos(), "frost");
-  presenter_.Key(kKeyEnter);
   FindName(dir_.dos(), "nobody");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(listing(), files_before);

@@ -5,12 +5,10 @@
 #include "paf/family_builder.h"
 #include "platform/headless_presenter.h"
 #include "platform/input.h"
-#include "ui/keyboard.h"
+#include "platform/text_screen.h"
 
 namespace kr {
 namespace {
-
-const std::string kMessage = "Name not found in NAME2.DAT.  Hit <Enter>";
 
 class NameLookupTest : public ::testing::Test {
  protected:
@@ -59,21 +57,14 @@ TEST_F(NameLookupTest, FindsStoredMixedCaseFromAnyCase) {
   EXPECT_EQ(FindName(dir_.dos(), "VANDYKE"), record.Surname);
 }
 
-TEST_F(NameLookupTest, NotFoundShowsTheMessageOnRowTwentyThreeAndWaitsForOneKey) {
+TEST_F(NameLookupTest, NotFoundIsZeroWithoutAWordOnScreenOrAKeyTaken) {
   Add("John", "Smith");
   Write();
-  // With no key scripted the wait fails, and the screen shows what the user would see then.
-  EXPECT_THROW(FindName(dir_.dos(), "Smyth"), ScriptExhausted);
-  EXPECT_EQ(ScreenLines()[22], kMessage);
-
-  ClearScreen();
-  LocateCursor(23, 1);
-  PrintText(std::string(70, '#'));
+  const std::vector<std::string> screen = ScreenLines();
   presenter_.Key('x');
-  presenter_.Key('y');
   EXPECT_EQ(FindName(dir_.dos(), "Smyth"), 0);
-  EXPECT_EQ(ScreenLines()[22], std::string(60, ' ') + std::string(10, '#'));
-  EXPECT_EQ(PollKey(), 'y') << "exactly one key is taken";
+  EXPECT_EQ(ScreenLines(), screen);
+  EXPECT_EQ(TakeKey(), 'x');
 }
 
 TEST_F(NameLookupTest, TextsThatTheTreeDoesNotHoldAreNotFound) {
@@ -81,12 +72,10 @@ TEST_F(NameLookupTest, TextsThatTheTreeDoesNotHoldAreNotFound) {
   Add("Bartholomew-Maximilian", "Lee");
   Write();
   for (const char* text : {"Ann", "Le", "Lees", "Bartholomew-Maximilian", ""}) {
-    presenter_.Key(kKeyEnter);
     EXPECT_EQ(FindName(dir_.dos(), text), 0) << text;
   }
   EXPECT_NE(FindName(dir_.dos(), "ann  "), 0) << "the same blanks find it";
   EXPECT_NE(FindName(dir_.dos(), "bartholomew-maxi"), 0) << "the stored name is cut";
-  presenter_.Key(kKeyEnter);
   EXPECT_EQ(FindName(dir_.dos(), std::string(5000, 'Z')), 0);
 }
 

@@ -17,7 +17,7 @@
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "report/report_output.h"
-#include "shell/run_settings.h"
+#include "report/run_settings.h"
 
 namespace kr::test {
 

@@ -150,6 +150,18 @@ TEST_F(IndividualSearchTest, ANameNotInTheDatabaseKeepsTheUserInTheFieldAndDrops
   EXPECT_EQ(moments[7].cursor_column, 10);
 }
 
+TEST_F(IndividualSearchTest, TheNameNotFoundMessageTakesExactlyOneKeyAndIsBlankedAfterIt) {
+  presenter_.Type("Smyth");
+  Keys({kKeyEnter, 'x'});
+  // 'x' answers the message; the field then waits for a key that the script does not hold.
+  EXPECT_THROW(Search(), ScriptExhausted);
+  const auto& moments = presenter_.moments();
+  ASSERT_EQ(moments.size(), 7u);
+  EXPECT_EQ(moments[6].message_row, "Name not found in NAME2.DAT.  Hit <Enter>");
+  EXPECT_EQ(moments[6].cursor_row, 23);
+  EXPECT_EQ(ScreenLines()[22], "");
+}
+
 TEST_F(IndividualSearchTest, QuitAnsweredNoKeepsTextsAndTheCriteriaAlreadyTaken) {
   // Mary was typed but never looked up: the search still offers every Smith.
   presenter_.Type("smith\tMary");

@@ -1,8 +1,9 @@
-#include "report/count_words.h"
+#include "relations/count_words.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace kr {
 namespace {
@@ -105,18 +106,28 @@ std::string TrimBoth(std::string_view text) {
   return std::string(text.substr(start, end - start + 1));
 }
 
-}  // namespace
+std::string GroupWords(int value) {
+  if (value < 1 || value > 999) return {};
+  std::string words;
+  if (value >= 100) {
+    words = std::string(kNumberWordTable[value / 100]) + " hundred ";
+    value %= 100;
+  }
+  if (value > 20) {
+    words += kNumberWordTable[18 + value / 10];
+    value %= 10;
+    if (value > 0) words += '-';
+  }
+  if (value > 0) words += kNumberWordTable[value];
+  return words;
+}
 
-std::string CountWord(int16_t count) {
-  if (count == 0) return "No Times";
-  if (count == 1) return "Once";
-  if (count == 2) return "Twice";
-  std::string number = std::to_string(count);
-  if (count >= 0) number.insert(0, " ");
-  std::string words = NumberWords(number);
-  // A whole number always ends with " and NO/100".
-  words.resize(words.size() >= 11 ? words.size() - 11 : 0);
-  return words + " Times";
+int16_t IntegerOfText(std::string_view text) {
+  SignedReading reading = ReadSignedDigits(text, 32768);
+  if (reading.negative) {
+    return reading.magnitude > 32768 ? 0 : static_cast<int16_t>(-reading.magnitude);
+  }
+  return reading.magnitude > 32767 ? 0 : static_cast<int16_t>(reading.magnitude);
 }
 
 std::string NumberWords(std::string_view number_text) {
@@ -149,28 +160,18 @@ std::string NumberWords(std::string_view number_text) {
   return result;
 }
 
-std::string GroupWords(int value) {
-  if (value < 1 || value > 999) return {};
-  std::string words;
-  if (value >= 100) {
-    words = std::string(kNumberWordTable[value / 100]) + " hundred ";
-    value %= 100;
-  }
-  if (value > 20) {
-    words += kNumberWordTable[18 + value / 10];
-    value %= 10;
-    if (value > 0) words += '-';
-  }
-  if (value > 0) words += kNumberWordTable[value];
-  return words;
-}
+}  // namespace
 
-int16_t IntegerOfText(std::string_view text) {
-  SignedReading reading = ReadSignedDigits(text, 32768);
-  if (reading.negative) {
-    return reading.magnitude > 32768 ? 0 : static_cast<int16_t>(-reading.magnitude);
-  }
-  return reading.magnitude > 32767 ? 0 : static_cast<int16_t>(reading.magnitude);
+std::string CountWord(int16_t count) {
+  if (count == 0) return "No Times";
+  if (count == 1) return "Once";
+  if (count == 2) return "Twice";
+  std::string number = std::to_string(count);
+  if (count >= 0) number.insert(0, " ");
+  std::string words = NumberWords(number);
+  // A whole number always ends with " and NO/100".
+  words.resize(words.size() >= 11 ? words.size() - 11 : 0);
+  return words + " Times";
 }
 
 }  // namespace kr
