@@ -15,88 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "paf/paf_writer.h"
+#include "paf/generated_population.h"
 
 namespace {
-
-// A small fixed generator, so every machine builds the same population.
-struct Random {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int Between(int low, int high) { return low + static_cast<int>(Next() % (high - low + 1)); }
-};
-
-struct Population {
-  kr::PafDatabasePlan plan;
-  int32_t well_connected = 0;
-};
-
-const char* const kSurnames[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Fisher",
-                                 "Garner", "Hughes", "Ingram", "Jarvis", "Keller", "Lawson"};
-const char* const kGiven[] = {"Ann", "Ben", "Cora", "Dan", "Eve", "Finn", "Gwen", "Hal",
-                              "Iris", "Jack", "Kate", "Liam", "Mia", "Ned", "Olga", "Pat"};
-
-// Founder couples, then generation after generation: every couple has two to six children, the
-// children marry across families, some marry again (half-siblings, step-relatives), and spouses
-// from outside join. Stops at size individuals.
-Population MakePopulation(int size) {
-  Random random{20261223};
-  Population population;
-  auto& people = population.plan.individuals;
-  auto& marriages = population.plan.marriages;
-  auto add_person = [&](char sex, int32_t family) -> int32_t {
-    kr::PersonPlan person;
-    person.sex = sex;
-    person.surname = kSurnames[family % 12];
-    person.given1 = kGiven[random.Next() % 16];
-    person.birth.date = std::to_string(1600 + static_cast<int>(people.size() % 400));
-    people.push_back(person);
-    return static_cast<int32_t>(people.size());
-  };
-  std::vector<int32_t> couples;
-  for (int f = 0; f < 24 && static_cast<int>(people.size()) + 2 <= size; ++f) {
-    int32_t husband = add_person('M', f);
-    int32_t wife = add_person('F', f + 5);
-    marriages.push_back({husband, wife, {}});
-    couples.push_back(static_cast<int32_t>(marriages.size()));
-  }
-  std::vector<int32_t> previous_generation;
-  while (static_cast<int>(people.size()) < size && !couples.empty()) {
-    std::vector<int32_t> men, women;
-    for (int32_t m : couples) {
-      int children = random.Between(2, 6);
-      for (int c = 0; c < children && static_cast<int>(people.size()) < size; ++c) {
-        char sex = random.Next() % 2 ? 'M' : 'F';
-        int32_t child = add_person(sex, m);
-        marriages[m - 1].children.push_back(child);
-        (sex == 'M' ? men : women).push_back(child);
-      }
-    }
-    if (!men.empty()) previous_generation = men;
-    couples.clear();
-    for (size_t i = 0; i < men.size() && static_cast<int>(people.size()) < size; ++i) {
-      // Partners from another family: women are taken in a shifted order.
-      int32_t wife = i < women.size() ? women[(i * 7 + 3) % women.size()] : add_person('F', 11);
-      marriages.push_back({men[i], wife, {}});
-      couples.push_back(static_cast<int32_t>(marriages.size()));
-      if (random.Next() % 10 == 0 && static_cast<int>(people.size()) < size) {
-        marriages.push_back({men[i], add_person('F', static_cast<int32_t>(i)), {}});
-        couples.push_back(static_cast<int32_t>(marriages.size()));
-      }
-    }
-  }
-  // A man two generations above the youngest: he has ancestors, cousins and descendants.
-  population.well_connected = previous_generation.empty() ? 1 : previous_generation[0];
-  for (const auto& m : marriages) {
-    for (int32_t child : m.children) {
-      if (child == population.well_connected) return population;
-    }
-  }
-  return population;
-}
 
 struct Run {
   double seconds = 0;
@@ -186,7 +107,7 @@ int main(int argc, char** argv) {
   std::filesystem::path work = std::filesystem::temp_directory_path() / "kinrel-bench-report";
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {2047, 8191, 32767}) {
-    Population population = MakePopulation(size);
+    kr::GeneratedPopulation population = kr::MakePopulation(size);
     std::filesystem::path directory = work / std::to_string(size);
     std::filesystem::create_directories(directory);
     if (!kr::WritePafDatabase(directory.string(), population.plan)) {

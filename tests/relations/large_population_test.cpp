@@ -1,0 +1,113 @@
+// The founder's report of the generated 32,767-person population, held fixed by checksums: the
+// report file, the printer stream, the screen lines and the last screen. A change to the speed
+// of the walk, the listing or the index must leave every one of these bytes as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/temp_directory.h"
+#include "paf/database_readers.h"
+#include "paf/generated_population.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/headless_presenter.h"
+#include "platform/printer_stream.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "report/report_output.h"
+
+namespace kr {
+namespace {
+
+constexpr int kPopulation = 32767;
+
+// Written when the report was first held fixed; KR_REGENERATE_GOLDEN=1 rewrites it.
+std::string GoldenPath() {
+  return std::string(KR_TEST_SOURCE_DIR) + "/relations/golden/founder_32k_checksums.txt";
+}
+
+// FNV-1a, 64 bits: enough to see any change, and short enough to read.
+std::string Checksum(std::string_view label, const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(label) + ": " + std::to_string(bytes.size()) + " bytes, FNV-1a 64 " + hex +
+         "\n";
+}
+
+class LargePopulationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixToday({2026, 12, 23});
+    SetPresenter(&presenter_);
+    ClearScreen();
+    ASSERT_TRUE(WritePafDatabase(dir_.path(), MakePopulation(kPopulation).plan));
+    settings_.DatabaseDirectory = dir_.dos();
+    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+  }
+  void TearDown() override {
+    FixToday({0, 0, 0});
+    SetLineTranscript(nullptr);
+    SetPresenter(nullptr);
+    SetPrinterName("");
+  }
+
+  int Report() { return ReportRelatives(kFirstFounder, record_, settings_, element_, block_); }
+
+  test::TempDirectory dir_;
+  HeadlessPresenter presenter_;
+  RunSettings settings_;
+  IndividualRecord record_;
+  ElementBuffer element_{};
+  SupportBlock block_;
+};
+
+TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
+  // The screen lines as the command line's standard output receives them.
+  std::string screen_lines;
+  SetLineTranscript([&](std::string_view line) { screen_lines += Cp437ToUtf8(line) + "\n"; });
+  settings_.Destination = 3;
+  settings_.OutputFile = dir_.dos() + "PRINT.DAT";
+  dir_.Write("PRINT.DAT", "");
+  ASSERT_EQ(Report(), 0);
+  SetLineTranscript(nullptr);
+  std::string last_screen;
+  for (int row = 1; row <= kScreenRows; ++row) last_screen += RowText(row) + "\n";
+
+  // The printer with the default page and a left margin, so that page breaks and margins show.
+  settings_.Destination = 2;
+  settings_.LeftMargin = 3;
+  dir_.Write("printer.out", "");
+  SetPrinterName(dir_.path() + "/printer.out");
+  ASSERT_EQ(Report(), 0);
+  EndReportOutput();
+  SetPrinterName("");
+
+  const std::string checksums = Checksum("report file", dir_.Read("PRINT.DAT")) +
+                                Checksum("printer stream", dir_.Read("printer.out")) +
+                                Checksum("screen lines", screen_lines) +
+                                Checksum("last screen", last_screen);
+  if (const char* regenerate = std::getenv("KR_REGENERATE_GOLDEN"); regenerate && *regenerate) {
+    std::ofstream(GoldenPath(), std::ios::binary) << checksums;
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(GoldenPath()))
+      << GoldenPath() << " is missing; run with KR_REGENERATE_GOLDEN=1 to write it";
+  std::ifstream in(GoldenPath(), std::ios::binary);
+  std::ostringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(checksums, golden.str()) << "golden file " << GoldenPath();
+}
+
+}  // namespace
+}  // namespace kr
