@@ -1,11 +1,18 @@
-// The whole relatives report for a well-connected person, through the command-line mode of the
-// real program, on deterministic populations of 2k, 8k and 32k individuals. Prints wall time,
-// peak memory and the number of persons listed; asserts nothing.
-//   bench_report [path/to/kinrel]        (KINREL_BENCH_KEEP=1 keeps the databases)
+// The whole relatives report of the first founder of generated 2k, 8k and 32k populations (and
+// of a well-connected man of the 32k one), through the command-line mode of the real program.
+// Prints per report the median wall time of several runs with their minimum and maximum, the
+// peak memory and the persons listed; then the floor of the same work measured in the same run
+// (starting a trivial C++ program that reads the three database files and writes a file of the
+// report's size), the ratio to it, standard output against --output, and the growth per person
+// listed. Asserts nothing.
+//   bench_report [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 7;
+//                                    KINREL_BENCH_KEEP=1 keeps the databases)
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,31 +26,70 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Run {
-  double seconds = 0;
+  double ms = 0;
+  double cpu_ms = 0;
   long peak_kb = 0;
   bool ok = false;
 };
 
-Run RunReport(const std::string& program, const std::string& directory, int32_t rin,
-              const std::string& output) {
-  std::filesystem::remove(output);
+struct Figures {
+  double median = 0, min = 0, max = 0, cpu = 0;
+  long peak_kb = 0;
+};
+
+// Runs args with standard output into stdout_path, timed from the fork to the end of the wait.
+Run RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    std::string rin_text = std::to_string(rin);
-    execl(program.c_str(), program.c_str(), "--report", rin_text.c_str(), "--output",
-          output.c_str(), directory.c_str(), static_cast<char*>(nullptr));
+    int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   Run run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count();
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
   run.peak_kb = usage.ru_maxrss;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool Measure(const std::vector<std::string>& args, const std::string& stdout_path, int runs,
+             Figures& figures) {
+  std::vector<double> wall, cpu;
+  for (int i = 0; i < runs; ++i) {
+    Run run = RunProgram(args, stdout_path);
+    if (!run.ok) {
+      std::fprintf(stderr, "bench_report: %s failed\n", args[0].c_str());
+      return false;
+    }
+    wall.push_back(run.ms);
+    cpu.push_back(run.cpu_ms);
+    figures.peak_kb = std::max(figures.peak_kb, run.peak_kb);
+  }
+  figures.median = Median(wall);
+  figures.min = *std::min_element(wall.begin(), wall.end());
+  figures.max = *std::max_element(wall.begin(), wall.end());
+  figures.cpu = Median(cpu);
+  return true;
 }
 
 // Person lines stand before the index of names: six-wide RIN, ".  ", the name.
@@ -58,34 +104,104 @@ int PersonsListed(const std::string& report) {
   return count;
 }
 
+// The floor, run as a program of its own: read the three database files whole, write a file of
+// the report's size, and end.
+int Floor(const std::string& directory, const std::string& output, long bytes) {
+  static char buffer[1 << 16];
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    int in = open((directory + "/" + name).c_str(), O_RDONLY);
+    if (in < 0) return 1;
+    while (read(in, buffer, sizeof buffer) > 0) {
+    }
+    close(in);
+  }
+  int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) return 1;
+  for (long left = bytes; left > 0;) {
+    const ssize_t wrote = write(out, buffer, std::min<long>(left, sizeof buffer));
+    if (wrote <= 0) return 1;
+    left -= wrote;
+  }
+  return close(out) == 0 ? 0 : 1;
+}
+
+struct Case {
+  int size;
+  int32_t rin;
+  const char* who;
+};
+
+std::string ReportPath(const fs::path& work, const Case& c) {
+  return (work / ("report-" + std::to_string(c.size) + "-" + std::to_string(c.rin) + ".txt"))
+      .string();
+}
+
 // Runs the reports from a freshly executed, small process: a child forked from the generator
 // would count the generator's population in its peak memory.
-int Measure(const std::string& program, const std::filesystem::path& work,
-            const std::vector<std::pair<int, int32_t>>& databases) {
-  std::printf("%-12s %-8s %-10s %-10s %-10s %s\n", "individuals", "RIN", "listed", "wall ms",
-              "peak MB", "us/person");
-  for (auto [size, rin] : databases) {
-    std::filesystem::path directory = work / std::to_string(size);
-    std::string output = (work / ("report-" + std::to_string(size) + ".txt")).string();
-    Run best;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      Run run = RunReport(program, directory.string(), rin, output);
-      if (!run.ok) {
-        std::fprintf(stderr, "%s failed on %s\n", program.c_str(), directory.c_str());
-        return 1;
-      }
-      if (attempt == 0 || run.seconds < best.seconds) best = run;
+int MeasureAll(const std::string& program, const fs::path& work, const std::vector<Case>& cases) {
+  int runs = 11;
+  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(7, std::atoi(wanted));
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  const std::string discard = (work / "stdout.txt").string();
+  std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
+  std::printf("%-11s %-7s %-14s %-8s %-22s %-8s %-8s\n", "individuals", "RIN", "who", "listed",
+              "wall ms", "cpu ms", "peak MB");
+  struct Row {
+    Case what;
+    int listed;
+    Figures report;
+  };
+  std::vector<Row> rows;
+  for (const Case& c : cases) {
+    const std::string directory = (work / std::to_string(c.size)).string();
+    const std::string output = ReportPath(work, c);
+    Figures report;
+    if (!Measure({program, "--report", std::to_string(c.rin), "--output", output, directory},
+                 discard, runs, report)) {
+      return 1;
     }
-    int listed = PersonsListed(output);
-    std::printf("%-12d %-8d %-10d %-10.1f %-10.1f %.2f\n", size, rin, listed,
-                best.seconds * 1000, best.peak_kb / 1024.0,
-                listed ? best.seconds * 1e6 / listed : 0.0);
+    const int listed = PersonsListed(output);
+    rows.push_back({c, listed, report});
+    std::printf("%-11d %-7d %-14s %-8d %6.1f (%5.1f-%5.1f)   %-8.1f %-8.1f\n", c.size, c.rin,
+                c.who, listed, report.median, report.min, report.max, report.cpu,
+                report.peak_kb / 1024.0);
   }
-  // KINREL_BENCH_KEEP keeps the databases for profiling the program on them.
-  if (std::getenv("KINREL_BENCH_KEEP")) {
-    std::printf("databases kept in %s\n", work.c_str());
-  } else {
-    std::filesystem::remove_all(work);
+
+  // The floor and standard output for the largest founder report.
+  const Row* founder = nullptr;
+  for (const Row& row : rows) {
+    if (row.what.rin == kr::kFirstFounder) founder = &row;
+  }
+  const std::string directory = (work / std::to_string(founder->what.size)).string();
+  const std::string output = ReportPath(work, founder->what);
+  const long report_bytes = static_cast<long>(fs::file_size(output));
+  Figures floor, to_stdout;
+  if (!Measure({self, "--floor", directory, (work / "floor.txt").string(),
+                std::to_string(report_bytes)},
+               discard, runs, floor) ||
+      !Measure({program, "--report", std::to_string(founder->what.rin), directory},
+               (work / "stdout-report.txt").string(), runs, to_stdout)) {
+    return 1;
+  }
+  std::printf("\nfloor (start a C++ program, read the 3 files, write %.2f MB): %.1f ms (%.1f-%.1f)\n",
+              report_bytes / 1048576.0, floor.median, floor.min, floor.max);
+  std::printf("founder report of %d: %.1f ms = %.1f x the floor\n", founder->what.size,
+              founder->report.median, founder->report.median / floor.median);
+  std::printf("standard output: %.1f ms (%.1f-%.1f), %.2f x --output\n", to_stdout.median,
+              to_stdout.min, to_stdout.max, to_stdout.median / founder->report.median);
+
+  // Growth: the straight line through the smallest and the largest founder report.
+  const Row* smallest = nullptr;
+  for (const Row& row : rows) {
+    if (row.what.rin == kr::kFirstFounder && (!smallest || row.listed < smallest->listed)) {
+      smallest = &row;
+    }
+  }
+  if (smallest && founder != smallest && founder->listed > smallest->listed) {
+    const double per_person = (founder->report.median - smallest->report.median) * 1000 /
+                              (founder->listed - smallest->listed);
+    const double fixed = smallest->report.median - per_person * smallest->listed / 1000;
+    std::printf("growth: %.1f ms + %.2f us per person listed\n", fixed, per_person);
   }
   return 0;
 }
@@ -94,22 +210,40 @@ int Measure(const std::string& program, const std::filesystem::path& work,
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 2 && args[0] == "--measure") {
-    std::vector<std::pair<int, int32_t>> databases;
-    for (size_t i = 3; i + 1 < args.size(); i += 2) {
-      databases.emplace_back(std::stoi(args[i]), std::stoi(args[i + 1]));
-    }
-    return Measure(args[1], args[2], databases);
+  if (args.size() == 4 && args[0] == "--floor") {
+    return Floor(args[1], args[2], std::stol(args[3]));
   }
-  std::string program = !args.empty() ? args[0]
-                                      : (std::filesystem::canonical("/proc/self/exe")
-                                             .parent_path() / ".." / "kinrel").string();
-  std::filesystem::path work = std::filesystem::temp_directory_path() / "kinrel-bench-report";
+  if (args.size() >= 3 && args[0] == "--measure") {
+    std::vector<Case> cases;
+    for (size_t i = 3; i + 1 < args.size(); i += 2) {
+      const int32_t rin = std::stoi(args[i + 1]);
+      cases.push_back({std::stoi(args[i]), rin,
+                       rin == kr::kFirstFounder ? "founder" : "well-connected"});
+    }
+    const int status = MeasureAll(args[1], args[2], cases);
+    // KINREL_BENCH_KEEP keeps the databases for profiling the program on them.
+    if (std::getenv("KINREL_BENCH_KEEP")) {
+      std::printf("databases kept in %s\n", args[2].c_str());
+    } else {
+      fs::remove_all(args[2]);
+    }
+    return status;
+  }
+  const std::string program =
+      !args.empty() ? args[0]
+                    : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
+  // A directory of its own, so that two benchmarks on one machine do not share databases.
+  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-report-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("bench_report: mkdtemp");
+    return 1;
+  }
+  const fs::path work = pattern;
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {2047, 8191, 32767}) {
-    kr::GeneratedPopulation population = kr::MakePopulation(size);
-    std::filesystem::path directory = work / std::to_string(size);
-    std::filesystem::create_directories(directory);
+    const kr::GeneratedPopulation population = kr::MakePopulation(size);
+    const fs::path directory = work / std::to_string(size);
+    fs::create_directories(directory);
     if (!kr::WritePafDatabase(directory.string(), population.plan)) {
       std::fprintf(stderr, "cannot write %s\n", directory.c_str());
       return 1;
@@ -117,11 +251,15 @@ int main(int argc, char** argv) {
     // A database in use was written long ago; the readers do not trust a freshly written file
     // and would load it again at every look for the first seconds.
     for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-      std::filesystem::last_write_time(
-          directory / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+      fs::last_write_time(directory / name,
+                          fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
     measure.push_back(std::to_string(size));
-    measure.push_back(std::to_string(population.well_connected));
+    measure.push_back(std::to_string(kr::kFirstFounder));
+    if (size == 32767) {
+      measure.push_back(std::to_string(size));
+      measure.push_back(std::to_string(population.well_connected));
+    }
   }
   // The same goes for the disk: the databases are written out before the first measurement,
   // so that no report waits behind the write-out of the files just generated.
