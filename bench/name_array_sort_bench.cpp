@@ -1,5 +1,7 @@
 // Time to fill, sort and read back an index of names of n 80-byte lines, in expanded and in
-// conventional memory, and with the comb sort the array store falls back to without a stack.
+// conventional memory: with the standard sort that a key of the whole element gets, with the
+// quicksort that a shorter key gets (here 79 bytes, the same work), and with the comb sort the
+// array store falls back to without memory of its own.
 // Prints figures; the report's whole budget is 0.1 s for about 25,000 names.
 #include <algorithm>
 #include <chrono>
@@ -43,7 +45,17 @@ struct Figures {
   double fetch_ms = 0;
 };
 
-Figures RunOnce(const std::vector<std::vector<char>>& lines, int16_t kind, bool comb_sort) {
+enum class Sorting { Standard, Quicksort, Comb };
+
+const char* NameOf(Sorting sorting) {
+  switch (sorting) {
+    case Sorting::Standard: return "standard";
+    case Sorting::Quicksort: return "quicksort";
+    default: return "comb";
+  }
+}
+
+Figures RunOnce(const std::vector<std::vector<char>>& lines, int16_t kind, Sorting sorting) {
   const int32_t count = static_cast<int32_t>(lines.size());
   std::vector<char> element(80, ' ');
   kr::SupportBlock block;
@@ -63,10 +75,10 @@ Figures RunOnce(const std::vector<std::vector<char>>& lines, int16_t kind, bool 
   block.CountOrFirst = 1;
   block.LastIndex = count;
   block.KindOrKeyPosition = 0;
-  block.KeyLength = 80;
+  block.KeyLength = sorting == Sorting::Quicksort ? 79 : 80;
   block.KeyType = 2;
   block.CaseExact = 1;
-  kr::RefuseSortStack(comb_sort);
+  kr::RefuseSortStack(sorting == Sorting::Comb);
   const int16_t sorted = kr::ArraySort(block);
   kr::RefuseSortStack(false);
   const auto sorted_at = Clock::now();
@@ -81,9 +93,9 @@ Figures RunOnce(const std::vector<std::vector<char>>& lines, int16_t kind, bool 
 }
 
 // The median of several runs, so that one slow run on a busy machine does not decide.
-Figures Median(const std::vector<std::vector<char>>& lines, int16_t kind, bool comb_sort) {
+Figures Median(const std::vector<std::vector<char>>& lines, int16_t kind, Sorting sorting) {
   std::vector<Figures> runs;
-  for (int run = 0; run < 7; ++run) runs.push_back(RunOnce(lines, kind, comb_sort));
+  for (int run = 0; run < 7; ++run) runs.push_back(RunOnce(lines, kind, sorting));
   auto middle = [&](double Figures::*field) {
     std::vector<double> values;
     for (const Figures& f : runs) values.push_back(f.*field);
@@ -101,10 +113,10 @@ int main() {
   for (int count : {2000, 8000, 25000, 32000}) {
     const std::vector<std::vector<char>> lines = IndexLines(count);
     for (int16_t kind : {int16_t{-1}, int16_t{1}}) {
-      for (bool comb_sort : {false, true}) {
-        const Figures figures = Median(lines, kind, comb_sort);
+      for (Sorting sorting : {Sorting::Standard, Sorting::Quicksort, Sorting::Comb}) {
+        const Figures figures = Median(lines, kind, sorting);
         std::printf("%8d  %-12s  %-10s  %9.2f  %9.2f  %9.2f\n", count,
-                    kind < 0 ? "expanded" : "conventional", comb_sort ? "comb" : "quicksort",
+                    kind < 0 ? "expanded" : "conventional", NameOf(sorting),
                     figures.fill_ms, figures.sort_ms, figures.fetch_ms);
       }
     }

@@ -270,6 +270,71 @@ void QuickSort(SortRun& run, int64_t first, int64_t last) {
   }
 }
 
+// Equal keys mean equal elements when the key is the whole element and compares its bytes
+// exactly, or as one number: then every correct sort leaves the same contents in the array,
+// whichever way it orders ties.
+bool TiesAreIdentical(const SortKey& key, uint32_t element_size) {
+  return key.offset == 0 && key.length == element_size && key.kind != KeyKind::FoldedText;
+}
+
+// Where element index is reached now, through window 0 in expanded memory; null when the
+// mapping was refused.
+char* ReachOne(SortRun& run, int64_t index) {
+  const ElementPlace place = Locate(run, index);
+  if (run.slot->Kind == kArrayConventional) {
+    return run.slot->Block.get() + size_t{place.page} * kConventionalPageBytes + place.offset;
+  }
+  char* page = ShowInWindow(run, 0, place.page);
+  return page ? page + place.offset : nullptr;
+}
+
+// The standard sort, several times faster than the quicksort: it orders a copy of the
+// elements, then the array is brought into that order by swaps, so that a mapping refused on
+// the way still leaves every element in the array. False, with nothing done, when the memory
+// for the copy cannot be had.
+bool SortThroughCopy(SortRun& run, int64_t first, int64_t last) {
+  const auto count = static_cast<size_t>(last - first + 1);
+  const size_t size = run.slot->ElementSize;
+  std::unique_ptr<char[]> copy(g_refuse_sort_stack ? nullptr
+                                                   : new (std::nothrow) char[count * size]);
+  std::unique_ptr<uint32_t[]> order(new (std::nothrow) uint32_t[count]);
+  // at[p]: which element of the input now stands at position p; where[e]: where element e
+  // of the input now stands.
+  std::unique_ptr<uint32_t[]> at(new (std::nothrow) uint32_t[count]);
+  std::unique_ptr<uint32_t[]> where(new (std::nothrow) uint32_t[count]);
+  if (!copy || !order || !at || !where) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
+    if (!element) return true;
+    std::memcpy(copy.get() + i * size, element, size);
+    order[i] = at[i] = where[i] = static_cast<uint32_t>(i);
+  }
+  const char* elements = copy.get();
+  if (run.key.kind == KeyKind::ExactText && !run.key.descending) {
+    // The index of names: its lines alone, compared without the general key's detour.
+    std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
+      return std::memcmp(elements + a * size, elements + b * size, size) < 0;
+    });
+  } else {
+    std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
+      return CompareKeys(run.key, elements + a * size, elements + b * size) < 0;
+    });
+  }
+  for (size_t p = 0; p < count; ++p) {
+    const uint32_t wanted = order[p];
+    const uint32_t from = where[wanted];
+    if (from == p) continue;
+    SwapElements(run, first + static_cast<int64_t>(p), first + from);
+    if (run.refused) return true;
+    const uint32_t displaced = at[p];
+    at[p] = wanted;
+    where[wanted] = static_cast<uint32_t>(p);
+    at[from] = displaced;
+    where[displaced] = from;
+  }
+  return true;
+}
+
 // The key the block asks for, or false when it does not fit the element.
 bool ChooseKey(const SupportBlock& block, uint32_t element_size, SortKey& key) {
   key.offset = block.KindOrKeyPosition >= 1 ? uint32_t(block.KindOrKeyPosition - 1) : 0;
@@ -303,7 +368,9 @@ int16_t ArraySort(const SupportBlock& block) {
   const int64_t last = std::min<int64_t>(block.LastIndex, count - 1);
   if (last < first) return -4;
   if (last == first) return 0;
-  QuickSort(run, first, last);
+  if (!TiesAreIdentical(run.key, run.slot->ElementSize) || !SortThroughCopy(run, first, last)) {
+    QuickSort(run, first, last);
+  }
   return run.refused ? -3 : 0;
 }
 

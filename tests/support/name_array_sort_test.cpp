@@ -267,6 +267,28 @@ TEST_F(NameArrayTest, SortsAsTheStandardSortDoesInBothMemoryKinds) {
   }
 }
 
+// Lines of an index of names, many of them the same line and many the same but for letter case:
+// whichever sort runs, the array ends with the same bytes as after the comb sort, the order
+// every sort of the array must give.
+TEST_F(NameArrayTest, AWholeElementKeyEndsInTheSameBytesWhicheverSortRuns) {
+  const char* names[] = {"SMITH, John - s", "SMITH, John - s", "Smith, John - s", "SMITH, john - s",
+                         "SMITH, John - b", "SMITH, John", "SMITHE, Ann - d", "\x82MILE, Eve - w"};
+  std::mt19937 random(11);
+  Elements input;
+  for (int i = 0; i < 3000; ++i) input.push_back(Element(names[random() % 8]));
+  for (int16_t kind : {kExpanded, kConventional}) {
+    std::vector<Elements> results;
+    for (bool comb_sort : {true, false}) {
+      const int16_t handle = CreateHolding(kind, input);
+      RefuseSortStack(comb_sort);
+      ASSERT_EQ(ArraySort(SortOf(handle, 0, 2999)), 0);
+      results.push_back(Contents(handle, 3000));
+      ArrayRelease(handle);
+    }
+    EXPECT_EQ(results[0], results[1]) << (kind == kExpanded ? "expanded" : "conventional");
+  }
+}
+
 TEST_F(NameArrayTest, TheLastElementTakesPartInEitherSort) {
   for (bool comb_sort : {false, true}) {
     const Elements input = {Element("m"), Element("k"), Element("q"), Element("b"), Element("a")};
