@@ -1,0 +1,48 @@
+# What `cmake --install` puts where (GNU install directories), and the Debian package that
+# `cpack -G DEB` makes of it.
+include(GNUInstallDirs)
+
+install(TARGETS kinrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian keeps man pages compressed; -n leaves the name and time out, so the same page always
+# gives the same bytes.
+set(man_page ${CMAKE_BINARY_DIR}/man/kinrel.1.gz)
+add_custom_command(OUTPUT ${man_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/man/kinrel.1 > ${man_page}
+  DEPENDS ${CMAKE_SOURCE_DIR}/man/kinrel.1
+  COMMENT "Compressing the man page")
+add_custom_target(kr_man_page ALL DEPENDS ${man_page})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# bash-completion loads it from here by the command's name when kinrel is first completed.
+install(FILES ${CMAKE_SOURCE_DIR}/completion/kinrel
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The database files only: the report would write its work files beside them, so users copy
+# the directory somewhere writable first.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/INDIV2.DAT ${CMAKE_SOURCE_DIR}/examples/demo/MARR2.DAT
+              ${CMAKE_SOURCE_DIR}/examples/demo/NAME2.DAT
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kinrel/demo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kindrex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "relatives report for PAF 2.1 genealogy databases")
+# The summary is the Description's first line; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "kinrel reports, for one starting individual of a genealogy database in
+the PAF 2.1 format (INDIV2.DAT, MARR2.DAT, NAME2.DAT), every relative the
+database connects to that person, each under the name of the
+relationship, with a count per section and a sorted index of names.
+It runs as an 80 x 25 colour menu program in a terminal, and from the
+command line for scripts. A demo database is in /usr/share/kinrel/demo.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER
+    "Kindrex maintainers <maintainers@users.noreply.c-seed-95316a6b.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lp is the default printer.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
+include(CPack)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package, made as a user makes it: a release build of the program alone and
+# `cpack -G DEB`. Unpacked into a temporary root, it holds the files it should, depends on the
+# libraries the binary links (and not on a sanitizer's), and its program prints the version and
+# writes, on a copy of the packaged demo database, the same report as the build under test.
+# Usage: deb_package_test.sh SOURCE_DIR BUILD_DIR VERSION KINREL_UNDER_TEST CXX_COMPILER
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+version=$3
+kinrel_under_test=$4
+compiler=$5
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# The build directory stays between runs, so that a second run builds only what changed.
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_PROGRAM_ONLY=ON \
+      -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
+cmake --build "$build_dir" -j 4 >/dev/null
+rm -f "$build_dir"/*.deb
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+debs=("$build_dir"/kindrex_"$version"_*.deb)
+[ -f "${debs[0]}" ] || fail "cpack made no kindrex_${version}_*.deb in $build_dir"
+deb=${debs[0]}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6 libncursesw6 libfmt; do
+  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+[[ $depends != *asan* && $depends != *ubsan* ]] || fail "Depends names a sanitizer: $depends"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "Kindrex maintainers <"*@*">" ]] ||
+  fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the package has no description"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz \
+            usr/share/bash-completion/completions/kinrel usr/share/doc/kindrex/README.md \
+            usr/share/kinrel/demo/INDIV2.DAT usr/share/kinrel/demo/MARR2.DAT \
+            usr/share/kinrel/demo/NAME2.DAT; do
+  [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+zcat "$root/usr/share/man/man1/kinrel.1.gz" | cmp -s - "$source_dir/man/kinrel.1" ||
+  fail "the packaged man page is not man/kinrel.1"
+
+version_line=$("$root/usr/bin/kinrel" --version)
+[[ $version_line =~ ^kinrel\ ${version//./\\.}(\ \(commit\ [0-9a-f]{7}(,\ modified)?\))?$ ]] ||
+  fail "kinrel --version printed: $version_line"
+
+# The packaged demo is read-only for users; the report writes its work files beside it.
+cp -r "$root/usr/share/kinrel/demo" "$tmp/demo"
+mkdir "$tmp/expected-demo"
+cp "$source_dir"/examples/demo/{INDIV2,MARR2,NAME2}.DAT "$tmp/expected-demo"
+"$root/usr/bin/kinrel" --report 1 --output "$tmp/packaged.txt" "$tmp/demo" ||
+  fail "the packaged kinrel failed the report of RIN 1 (status $?)"
+"$kinrel_under_test" --report 1 --output "$tmp/expected.txt" "$tmp/expected-demo"
+[ -s "$tmp/packaged.txt" ] || fail "the packaged kinrel wrote an empty report"
+cmp "$tmp/packaged.txt" "$tmp/expected.txt" || fail "the packaged kinrel's report differs"
+leftover=$(ls "$tmp/demo" | grep -vxE 'INDIV2.DAT|MARR2.DAT|NAME2.DAT' || true)
+[ -z "$leftover" ] || fail "the report left files in the demo copy: $leftover"
