@@ -62,6 +62,8 @@ class UnattendedPresenter : public Presenter {
   bool stop_delivered_ = false;
 };
 
+}  // namespace
+
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
 void Complain(const std::string& message) {
@@ -97,6 +99,8 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
   }
   return true;
 }
+
+namespace {
 
 // The RIN file is named as the host names it, not below the database directory.
 std::optional<std::vector<RinEntry>> ReadRinFile(const std::string& name) {

@@ -17,6 +17,14 @@ struct CommandLineRequest {
   int lock_wait_seconds = 60;
 };
 
+// "kinrel: " and the message on standard error, a control byte shown as \xHH.
+void Complain(const std::string& message);
+// The DOS directory text of a directory as given on the command line (empty: the current one).
+std::string DosDirectory(std::string directory);
+// Whether directory (DosDirectory of given) holds a PAF database; says why not on standard error,
+// naming the directory as given.
+bool CheckDatabase(const std::string& given, const std::string& directory);
+
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);
 

@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"
+#include "shell/export_command.h"
 #include "shell/main_flow.h"
 #include "shell/program_version.h"
 
@@ -24,6 +25,8 @@ int RunProgram(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string export_file;
+  app.add_option("--export", export_file, "write the database as a GEDCOM 5.5.1 file (UTF-8)");
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
@@ -61,6 +64,14 @@ int RunProgram(int argc, char** argv) {
   if (request.to_printer && !request.output_file.empty()) {
     std::fputs("kinrel: give either --output or --printer, not both\n", stderr);
     return 2;
+  }
+  if (!export_file.empty()) {
+    if (!request.rins.empty() || !request.rin_file.empty() || !request.output_file.empty() ||
+        request.to_printer) {
+      std::fputs("kinrel: --export runs alone, without reports\n", stderr);
+      return 2;
+    }
+    return RunExportCommand(export_file, request.directory);
   }
   if (!request.rins.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   return RunInteractive(request.directory);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -233,6 +234,79 @@ TEST_F(LongRunTest, AReaderThatLeavesEndsTheRunWithoutLeavingWorkFiles) {
   EXPECT_EQ(WaitFor(pid), 128 + SIGPIPE);
   EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
   EXPECT_EQ(dir_.Read("stderr"), "");
+}
+
+// The export reads the database and writes one file, whole or not at all.
+TEST_F(CommandLineTest, ExportWritesTheGedcomFileAndLeavesTheDatabaseAsItWas) {
+  std::vector<std::string> database_bytes;
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    database_bytes.push_back(dir_.Read(std::string("family/") + name));
+  }
+  dir_.Write("elsewhere.txt", "kept");
+  fs::create_symlink(Path("elsewhere.txt"), Path("family.ged"));
+  const Finished finished = Kinrel({"--export", Path("family.ged"), Database()});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.out, Path("family.ged") + ": 4 individuals, 1 families; 1 deleted record left out\n");
+  EXPECT_EQ(finished.err, "");
+  // A link at the name is replaced by the file, not written through.
+  EXPECT_FALSE(fs::is_symlink(Path("family.ged")));
+  EXPECT_EQ(dir_.Read("elsewhere.txt"), "kept");
+  const std::string gedcom = dir_.Read("family.ged");
+  EXPECT_EQ(gedcom.rfind("0 HEAD\n", 0), 0u);
+  EXPECT_NE(gedcom.find("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n0 TRLR\n"),
+            std::string::npos);
+  int n = 0;
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    EXPECT_EQ(dir_.Read(std::string("family/") + name), database_bytes[n++]) << name;
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"elsewhere.txt", "family", "family.ged", "stderr",
+                                            "stdout"}));
+}
+
+TEST_F(CommandLineTest, AnExportThatCannotRunEndsWithStatus2AndLeavesAnEarlierFile) {
+  dir_.Write("old.ged", "an earlier export");
+  fs::create_directories(Path("a_directory.ged"));
+  const std::string individuals = dir_.Read("family/INDIV2.DAT");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--export", Path("old.ged"), Path("missing")}, "missing: no such directory"},
+      {{"--export", Path("no/such/dir/x.ged"), Database()}, "no such directory"},
+      {{"--export", Path("a_directory.ged"), Database()}, "it is a directory"},
+      {{"--export", Database() + "/indiv2.dat", Database()}, "is never written"},
+      {{"--export", Path("x.ged"), "--report", "1", Database()}, "runs alone"},
+  };
+  for (const Case& c : cases) {
+    const Finished finished = Kinrel(c.args);
+    EXPECT_EQ(finished.status, 2) << c.message;
+    EXPECT_NE(finished.err.find(c.message), std::string::npos) << finished.err;
+  }
+  EXPECT_EQ(dir_.Read("old.ged"), "an earlier export");
+  EXPECT_EQ(dir_.Read("family/INDIV2.DAT"), individuals);
+  EXPECT_FALSE(fs::exists(Path("x.ged")));
+}
+
+TEST_F(CommandLineTest, ADamagedDatabaseExportsWithStatus1AndListsWhatItLeftOut) {
+  FamilyBuilder family;
+  const int32_t adam = family.Person("Adam", "Hale", 'M');
+  const int32_t beth = family.Person("Beth", "Hale", 'F');
+  const int32_t carl = family.Person("Carl", "Hale", 'M');
+  family.Marry(adam, beth, {carl});
+  PafRecords records = family.Records();
+  records.individuals[carl].NextSibling = carl;
+  ASSERT_TRUE(WritePafRecords(Database(), records));
+  const Finished finished = Kinrel({"--export", Path("damaged.ged"), Database()});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.err, "kinrel: marriage 1: the chain of children comes back to RIN 3; it ends there\n");
+  EXPECT_NE(finished.out.find("1 case not written as the database holds it"), std::string::npos);
+  EXPECT_NE(dir_.Read("damaged.ged").find("1 CHIL @I3@\n0 TRLR\n"), std::string::npos);
 }
 
 }  // namespace
