@@ -50,9 +50,39 @@ struct ReportWalk {
 
 bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
 
+// Where "Hit any key to quit" stood: the user was told there how to stop, so the answer comes
+// there too, and no line of the report is covered.
+void ShowStoppedMessage() {
+  VirtualScreen& screen = Screen();
+  const int row = screen.cursor_row;
+  const int column = screen.cursor_column;
+  const int fg = screen.fg;
+  const int bg = screen.bg;
+  SetColours(kNormalFg, kNormalBg);
+  LocateCursor(kScreenRows, 1);
+  PrintText(std::string(kScreenColumns, ' '));
+  LocateCursor(kScreenRows, 25);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText("Report stopped.");
+  SetColours(fg, bg);
+  LocateCursor(row, column);
+}
+
 void StopTest(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
-  if (InterruptRequested() || PollKey() != 0) walk.state = WalkState::Stopped;
+  if (InterruptRequested()) {
+    walk.state = WalkState::Stopped;
+  } else if (PollKey() != 0) {
+    walk.state = WalkState::Stopped;
+    ShowStoppedMessage();
+  }
+}
+
+// Keys typed before the report began (the Enter after a "Y" that needed none) were meant for a
+// question, not as the key that stops the report.
+void DiscardTypeAhead() {
+  while (PollKey() != 0) {
+  }
 }
 
 void FailWorkFiles(ReportWalk& walk) {
@@ -142,6 +172,8 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   ScreenLine(heading_line);
   RunSettings& settings = walk.settings;
   if (settings.Destination == 2) {
+    // Once per report, before anything else reaches the paper, so the whole report is small.
+    SendCompressOnCodes(settings);
     for (int line = 0; line < settings.TopMargin; ++line) PrinterLine(settings, "");
     PrinterLine(settings, heading_line);
     settings.LineCount = static_cast<int16_t>(settings.TopMargin + 1);
@@ -241,6 +273,7 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   const int cleanup_id = AddExitCleanup([directory] { DeleteReportFiles(directory); });
   walk.seen_flags.assign(static_cast<size_t>(highest_rin) + 1, 0);
 
+  DiscardTypeAhead();
   StopTest(walk);
   std::string heading_name;
   if (GoesOn(walk)) {

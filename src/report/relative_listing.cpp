@@ -40,6 +40,13 @@ void TitleOrCountBlock(const RunSettings& settings, std::initializer_list<std::s
   }
 }
 
+void SendPrinterCodes(const RunSettings& settings, const std::array<uint8_t, 5>& codes,
+                      int16_t code_count) {
+  if (settings.Destination != 2 || settings.Compressed == 0 || code_count <= 0) return;
+  const size_t count = std::min<size_t>(code_count, codes.size());
+  PrinterBytes(std::string_view(reinterpret_cast<const char*>(codes.data()), count));
+}
+
 }  // namespace
 
 std::string CentredText(std::string_view text) {
@@ -71,14 +78,12 @@ void StartPrinterPage(RunSettings& settings) {
   settings.LineCount = settings.TopMargin;
 }
 
+void SendCompressOnCodes(const RunSettings& settings) {
+  SendPrinterCodes(settings, settings.CompressOnCodes, settings.CompressOnCount);
+}
+
 void SendCompressOffCodes(const RunSettings& settings) {
-  if (settings.Destination != 2 || settings.Compressed == 0 || settings.CompressOffCount <= 0) {
-    return;
-  }
-  const size_t count =
-      std::min<size_t>(settings.CompressOffCount, settings.CompressOffCodes.size());
-  PrinterBytes(
-      std::string_view(reinterpret_cast<const char*>(settings.CompressOffCodes.data()), count));
+  SendPrinterCodes(settings, settings.CompressOffCodes, settings.CompressOffCount);
 }
 
 void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,

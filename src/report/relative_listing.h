@@ -26,7 +26,8 @@ void PrintReportLine(RunSettings& settings, std::string_view text);
 void AdvancePrinterLine(RunSettings& settings);
 // A form feed, then the top margin of the new page; the page's line count starts after it.
 void StartPrinterPage(RunSettings& settings);
-// The printer codes that end compressed print, when the printer was set to it.
+// The printer codes that start and end compressed print, when the printer is set to it.
+void SendCompressOnCodes(const RunSettings& settings);
 void SendCompressOffCodes(const RunSettings& settings);
 // (80 - length) / 2 blanks in front; none for 80 characters or more.
 std::string CentredText(std::string_view text);

@@ -517,6 +517,7 @@ std::string ReferencePrinterBytes(const ReferenceReport& report, const Reference
   for (const ReferenceLine& line : report.lines) {
     switch (line.kind) {
       case ReferenceLine::Kind::Heading:
+        bytes += printer.compress_on;
         for (int i = 0; i < printer.top_margin; ++i) printer_line("");
         printer_line(line.text);
         line_count = printer.top_margin + 1;

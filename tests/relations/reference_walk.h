@@ -40,6 +40,7 @@ struct ReferencePrinter {
   int bottom_margin = 6;
   int left_margin = 0;
   int paper_height = 66;
+  std::string compress_on;   // sent before the top margin when printing compressed
   std::string compress_off;  // sent before the index when printing compressed
 };
 

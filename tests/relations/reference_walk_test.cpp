@@ -69,6 +69,10 @@ class ReferenceWalkTest : public ::testing::Test {
     settings_.LeftMargin = static_cast<int16_t>(paper.left_margin);
     settings_.PaperHeight = static_cast<int16_t>(paper.paper_height);
     settings_.Compressed = paper.compress_off.empty() ? 0 : -1;
+    settings_.CompressOnCount = static_cast<int16_t>(paper.compress_on.size());
+    for (size_t i = 0; i < paper.compress_on.size() && i < settings_.CompressOnCodes.size(); ++i) {
+      settings_.CompressOnCodes[i] = static_cast<uint8_t>(paper.compress_on[i]);
+    }
     settings_.CompressOffCount = static_cast<int16_t>(paper.compress_off.size());
     for (size_t i = 0; i < paper.compress_off.size() && i < settings_.CompressOffCodes.size(); ++i) {
       settings_.CompressOffCodes[i] = static_cast<uint8_t>(paper.compress_off[i]);
@@ -95,8 +99,9 @@ class SeededFamilies : public ReferenceWalkTest, public ::testing::WithParamInte
 TEST_P(SeededFamilies, ReportFileAndPrinterMatchTheReference) {
   const test::ReferencePrinter papers[] = {
       {},                     // the defaults: 66 lines, margins of 6, no left margin
-      {0, 0, 4, 20, "\x12"},  // no top or bottom margin, short pages, compressed print
-      {3, 2, 1, 12, std::string("\x1b\x50\x00", 3)},  // a closing code holding a zero byte
+      {0, 0, 4, 20, "\x0f", "\x12"},  // no top or bottom margin, short pages, compressed print
+      // Codes holding a zero byte, of different lengths.
+      {3, 2, 1, 12, std::string("\x1b\x00\x0f", 3), std::string("\x1b\x50\x00", 3)},
   };
   int reports = 0;
   size_t lines = 0;

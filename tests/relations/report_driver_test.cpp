@@ -16,10 +16,12 @@
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/headless_presenter.h"
+#include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "report/report_files.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
@@ -299,6 +301,8 @@ TEST_F(ReportDriverTest, AKeyDuringGenerationThreeStopsAtGenerationFour) {
   SetPresenter(&presenter);
   ExpectReport(me, "stop_in_generation_3");
   EXPECT_TRUE(presenter.Delivered());
+  EXPECT_EQ(RowText(25), std::string(24, ' ') + "Report stopped." + std::string(41, ' '));
+  EXPECT_EQ(CellAt(25, 25).fg, kMessageFg);
 }
 
 // A key pressed while a section prints is taken at the next stop test: in the ancestor walk
@@ -407,12 +411,10 @@ TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
   family.Person("Hermit", "Alone", 'M', "1900", "1980");
   Write(family);
   settings_.Destination = 1;
-  presenter_.Key('x');  // taken at the first stop test: the report ends before its heading
+  // Typed before the report began, as the Enter after a "Y": not the key that stops it.
+  presenter_.Key(kKeyEnter);
   ASSERT_EQ(Report(1), 0);
-  EXPECT_EQ(RowText(1).find("Relatives of"), std::string::npos);
-  ExpectNoReportFilesLeft();
-
-  ASSERT_EQ(Report(1), 0);
+  EXPECT_TRUE(presenter_.ScriptEmpty());
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024");
   EXPECT_EQ(lines[24], std::string(24, ' ') + "Hit any key to quit");
@@ -433,7 +435,8 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   SetPrinterName("");
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
-            "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading
+            std::string("\x0f") +                  // compress on, once, with no line end
+                "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading
                 "\x12\f\r\n\r\n" +              // compress off, the index's new page
                 "   ALONE, Hermit - INDEX BASED ON THIS INDIVIDUAL<<<\r\n" + "\f\r\n");
 }
