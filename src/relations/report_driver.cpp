@@ -50,31 +50,13 @@ struct ReportWalk {
 
 bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
 
-// Where "Hit any key to quit" stood: the user was told there how to stop, so the answer comes
-// there too, and no line of the report is covered.
-void ShowStoppedMessage() {
-  VirtualScreen& screen = Screen();
-  const int row = screen.cursor_row;
-  const int column = screen.cursor_column;
-  const int fg = screen.fg;
-  const int bg = screen.bg;
-  SetColours(kNormalFg, kNormalBg);
-  LocateCursor(kScreenRows, 1);
-  PrintText(std::string(kScreenColumns, ' '));
-  LocateCursor(kScreenRows, 25);
-  SetColours(kMessageFg, kMessageBg);
-  PrintText("Report stopped.");
-  SetColours(fg, bg);
-  LocateCursor(row, column);
-}
-
 void StopTest(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
   if (InterruptRequested()) {
     walk.state = WalkState::Stopped;
   } else if (PollKey() != 0) {
     walk.state = WalkState::Stopped;
-    ShowStoppedMessage();
+    ShowReportNote("Report stopped.");
   }
 }
 

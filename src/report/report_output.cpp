@@ -1,5 +1,6 @@
 #include "report/report_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -89,6 +90,24 @@ void ShowReportMessage(std::string_view text) {
   SetColours(fg, bg);
   LocateCursor(row, column);
   g_output.problem = std::string(text);
+}
+
+void ShowReportNote(std::string_view text) {
+  VirtualScreen& screen = Screen();
+  const int row = screen.cursor_row;
+  const int column = screen.cursor_column;
+  const int fg = screen.fg;
+  const int bg = screen.bg;
+  SetColours(kNormalFg, kNormalBg);
+  LocateCursor(kScreenRows, 1);
+  PrintText(std::string(kScreenColumns, ' '));
+  // Short notes stand where "Hit any key to quit" stood; long ones from the first column.
+  const size_t shown = std::min<size_t>(text.size(), kScreenColumns);
+  LocateCursor(kScreenRows, shown + 24 <= kScreenColumns ? 25 : 1);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText(text.substr(0, shown));
+  SetColours(fg, bg);
+  LocateCursor(row, column);
 }
 
 bool StartReportOutput(std::string_view directory, const RunSettings& settings) {

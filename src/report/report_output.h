@@ -30,6 +30,9 @@ std::string MessageWithName(std::string_view before, std::string_view name,
 // A message of the report on row 23 in the message colours; the cursor and colours come back so
 // that the report's lines carry on where they were. ReportOutputProblem() then returns it.
 void ShowReportMessage(std::string_view text);
+// A note about the report as a whole (it was stopped, the printer failed) on row 25, where "Hit
+// any key to quit" stood, so that it covers no line of the report; cursor and colours come back.
+void ShowReportNote(std::string_view text);
 // True once a write to the report file or KR.IDX failed; the driver then ends the report.
 bool ReportOutputFailed();
 // The last message shown about an output destination (the printer included), empty when none;

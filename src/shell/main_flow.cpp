@@ -66,6 +66,8 @@ Stage SetUpDatabase(Shell& shell) {
   std::string& directory = shell.settings.DatabaseDirectory;
   directory =
       ChooseDatabase(shell.window, kMenuHint, shell.block, shell.command_tail, shell.program_path);
+  // The directory given at start is used once: "Change directory" must be able to leave it.
+  shell.command_tail.clear();
   if (directory.empty()) return Stage::Exit;
   // NAME2.DAT alone passes the choice; without the other two every count would read as 0 and
   // every RIN would be refused with no word of why.
@@ -73,7 +75,6 @@ Stage SetUpDatabase(Shell& shell) {
     if (!FileExists(directory + std::string(file_name))) {
       SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
                   ".");
-      shell.command_tail.clear();  // else the same directory would come back at once
       return Stage::DatabaseSetUp;
     }
   }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/input.h"
+#include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "shell/configuration_file.h"
 #include "ui/keyboard.h"
@@ -16,6 +17,10 @@ namespace kr {
 namespace {
 
 constexpr std::string_view kTitle = " Output to the printer will be: ";
+constexpr std::string_view kNoPrinterMessage =
+    "No printer is set up (see --printer): a report goes to the screen only.";
+// Below the rows where codes and values are typed.
+constexpr int kMissingPrinterRow = 23;
 
 const std::array<std::string, 11>& PrinterItems() {
   static const std::array<std::string, 11> items = [] {
@@ -111,6 +116,14 @@ void EnterValue(RunSettings& settings, const ValueItem& item, const MenuWindow& 
   PrintAt(row, column, std::string(item.prompt.size() + 4, ' '));
 }
 
+// Said where the printer is chosen, before a report runs and not over its last lines after it.
+void ShowMissingPrinter() {
+  if (!PrinterName().empty()) return;
+  SetColours(kMessageFg, kMessageBg);
+  PrintAt(kMissingPrinterRow, 1, kNoPrinterMessage);
+  SetColours(kNormalFg, kNormalBg);
+}
+
 // The settings stay in force for this run whatever happens to the file, so a failed save only
 // needs saying.
 void SaveOrSay(const RunSettings& settings, std::string_view directory,
@@ -132,6 +145,7 @@ void PrinterSettings(RunSettings& settings, std::string_view directory, MenuWind
     window.Top = 3;
     window.Left = 3;
     ShowPresentValues(settings, window);
+    ShowMissingPrinter();
     WindowMenu(window, PrinterItems(), kTitle, hint, block);
     SetColours(kNormalFg, kNormalBg);
     const int position = window.Selection;

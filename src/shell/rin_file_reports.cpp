@@ -104,9 +104,9 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
 
 void ReportFinish() {
   // A printer that failed early in a long report had its message scrolled away; the user should
-  // learn before leaving the report that the paper is missing.
+  // learn before leaving the report that the paper is missing, without losing a report line.
   if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
-    ShowReportMessage(problem);
+    ShowReportNote(problem);
     ForgetReportOutputProblem();
   }
   LocateCursor(24, 35);

@@ -121,18 +121,6 @@ TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
   EXPECT_EQ(test::ScreenRow(23), "RIN = 2  Is this the individual? (Y/N)");
 }
 
-TEST_F(MainFlowTest, EscInTheOutputMenuChoosesTheDatabaseAgain) {
-  Key(kKeyEsc);
-  Then([&] {
-    // With the command tail the same directory comes back at once.
-    EXPECT_EQ(test::ScreenSlice(8, 20, 38), "╔═ What is the location of the output?");
-    Type("4");
-  });
-  EXPECT_EQ(Run(Family()), -1);
-  EXPECT_EQ(test::ScreenSlice(8, 19, 2), "▓╔");
-  EXPECT_EQ(test::ScreenSlice(9, 20, 12), "║ 1.  Screen");
-}
-
 TEST_F(MainFlowTest, AClickChoosesAMenuItem) {
   ForgetMouse();
   screen_.keys().SetMouseButtons(2);
@@ -179,6 +167,22 @@ TEST_F(MainFlowTest, PrinterSettingsStayAfterChangingToADirectoryWithoutKinrelCf
   EXPECT_EQ(test::ScreenSlice(6, 43, 16), "No printer codes");
   EXPECT_EQ(test::ScreenSlice(8, 43, 9), "  9 lines");
   EXPECT_FALSE(root_.Exists("other/KINREL.CFG"));
+}
+
+// The directory given at start opens the first database only: "4. Change directory", and Esc in
+// the output menu, then ask for one with the recent list.
+TEST_F(MainFlowTest, ChangeDirectoryAsksEvenWhenADirectoryWasGivenAtStart) {
+  for (uint16_t key : {uint16_t{'4'}, kKeyEsc}) {
+    Then([&] {
+      EXPECT_EQ(test::ScreenSlice(9, 20, 12), "║ 1.  Screen");
+      Key(key);
+    });
+    Then([&] {
+      EXPECT_EQ(test::ScreenSlice(9, 20, 20), "║ 1. Open a database") << key;
+      Type("0");
+    });
+    EXPECT_EQ(Run(Family()), 0) << key;
+  }
 }
 
 TEST_F(MainFlowTest, MissingIndividualFileIsSaid) {

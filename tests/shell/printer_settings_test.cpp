@@ -7,8 +7,10 @@
 #include "common/temp_directory.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
+#include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "shell/shell_menu.h"
+#include "ui/screen_colours.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -32,6 +34,7 @@ class PrinterSettingsTest : public ::testing::Test {
 };
 
 TEST_F(PrinterSettingsTest, ShowsThePresentValuesBesideTheMenu) {
+  SetPrinterName(dir_.path() + "/printer.out");
   settings_.TopMargin = 12;
   settings_.PaperWidth = 132;
   ASSERT_TRUE(Run());
@@ -39,6 +42,16 @@ TEST_F(PrinterSettingsTest, ShowsThePresentValuesBesideTheMenu) {
   EXPECT_EQ(settings_.Destination, 2);
   EXPECT_EQ(window_.Top, 3);
   EXPECT_EQ(window_.Left, 3);
+  SetPrinterName("");
+}
+
+// Without a printer the user learns it here, before choosing to print, not after the report.
+TEST_F(PrinterSettingsTest, SaysSoWhenNoPrinterIsSetUp) {
+  SetPrinterName("");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(test::ScreenRow(23),
+            "No printer is set up (see --printer): a report goes to the screen only.");
+  EXPECT_EQ(CellAt(23, 1).fg, kMessageFg);
 }
 
 TEST_F(PrinterSettingsTest, ProceedLeavesWithThePrinterAsDestination) {

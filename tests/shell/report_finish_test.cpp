@@ -12,7 +12,7 @@ namespace kr {
 namespace {
 
 // A printer that fails at the first line of a long report has its message scrolled away by the
-// report; the close of the report shows it again, and only once.
+// report; the close of the report shows it again, below the report's lines, and only once.
 TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   test::TempDirectory dir;
   test::WriteFamilyDatabase(dir.path());
@@ -28,17 +28,20 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
 
   test::ScriptedScreen screen;
   ASSERT_EQ(ReportRelatives(1, record, settings, element, block), 0);
+  const std::string message_row = test::ScreenRow(23);
   screen.AtWait([&] {
-    EXPECT_NE(test::ScreenRow(23).find("missing/printer: No such file or directory"),
+    EXPECT_NE(test::ScreenRow(25).find("missing/printer: No such file or directory"),
               std::string::npos)
-        << test::ScreenRow(23);
+        << test::ScreenRow(25);
+    // Nothing of the report is written over at its close.
+    EXPECT_EQ(test::ScreenRow(23), message_row);
     EXPECT_EQ(test::ScreenRow(24), std::string(34, ' ') + "Hit <Enter>");
     screen.keys().Type("\r");
   });
   ReportFinish();
 
   screen.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(23), "");
+    EXPECT_EQ(test::ScreenRow(25).find("missing/printer"), std::string::npos);
     screen.keys().Type("\r");
   });
   ReportFinish();
