@@ -1,0 +1,148 @@
+// kinrel --export of generated 16k and 32k populations, through the real program: the median
+// wall time of several runs with their minimum and maximum, the peak memory, the size of the
+// GEDCOM file, and the time per individual of each size, whose ratio shows whether the export
+// grows in a straight line. Every person has a full date and a three-part place for birth and
+// death, so that the file is of a real tree's size. Asserts nothing.
+//   bench_gedcom_export [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 5)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paf/generated_population.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTowns[] = {"Leeds", "York", "Hull", "Bath", "Ely", "Wells", "Ripon", "Truro"};
+const char* const kCounties[] = {"Yorkshire", "Somerset", "Cambridgeshire", "Cornwall"};
+
+void AddDatesAndPlaces(kr::PafDatabasePlan& plan) {
+  int n = 0;
+  for (kr::PersonPlan& person : plan.individuals) {
+    const std::string year = person.birth.date;
+    person.birth = {"ABT " + std::to_string(1 + n % 28) + " MAR " + year,
+                    {kTowns[n % 8], kCounties[n % 4], "England", ""}};
+    person.death = {std::to_string(1 + n % 28) + " NOV " + std::to_string(std::stoi(year) + 60),
+                    {kTowns[(n + 3) % 8], kCounties[(n + 1) % 4], "England", ""}};
+    ++n;
+  }
+}
+
+struct Figures {
+  double median = 0, min = 0, max = 0;
+  long peak_kb = 0;
+};
+
+// Timed from the fork to the end of the wait; false when the export did not end with status 0.
+bool RunExport(const std::string& program, const std::string& output,
+               const std::string& directory, double& ms, long& peak_kb) {
+  std::fflush(stdout);  // else the child, reopening it, would write the parent's lines again
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+    execl(program.c_str(), program.c_str(), "--export", output.c_str(), directory.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  peak_kb = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Measured from a freshly executed, small process: a child forked from the generator would
+// count the generator's population in its peak memory.
+int MeasureAll(const std::string& program, const fs::path& work, const std::vector<int>& sizes) {
+  int runs = 9;
+  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(5, std::atoi(wanted));
+  std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
+  std::printf("%-11s %-10s %-22s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms", "peak MB",
+              "us/individual");
+  std::vector<double> per_individual;
+  for (int size : sizes) {
+    const std::string directory = (work / std::to_string(size)).string();
+    const std::string output = (work / (std::to_string(size) + ".ged")).string();
+    std::vector<double> wall;
+    Figures figures;
+    for (int i = 0; i < runs; ++i) {
+      double ms = 0;
+      long peak_kb = 0;
+      if (!RunExport(program, output, directory, ms, peak_kb)) {
+        std::fprintf(stderr, "bench_gedcom_export: the export of %d failed\n", size);
+        return 1;
+      }
+      wall.push_back(ms);
+      figures.peak_kb = std::max(figures.peak_kb, peak_kb);
+    }
+    std::sort(wall.begin(), wall.end());
+    figures.median = wall[wall.size() / 2];
+    figures.min = wall.front();
+    figures.max = wall.back();
+    per_individual.push_back(figures.median * 1000 / size);
+    std::printf("%-11d %-10.2f %6.1f (%5.1f-%5.1f)   %-8.1f %.2f\n", size,
+                fs::file_size(output) / 1048576.0, figures.median, figures.min, figures.max,
+                figures.peak_kb / 1024.0, per_individual.back());
+  }
+  std::printf("\ntime per individual, largest / smallest: %.2f (1.00 is a straight line)\n",
+              per_individual.back() / per_individual.front());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 3 && args[0] == "--measure") {
+    std::vector<int> sizes;
+    for (size_t i = 3; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
+    const int status = MeasureAll(args[1], args[2], sizes);
+    fs::remove_all(args[2]);
+    return status;
+  }
+  const std::string program =
+      !args.empty() ? args[0]
+                    : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
+  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-export-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("bench_gedcom_export: mkdtemp");
+    return 1;
+  }
+  const fs::path work = pattern;
+  std::vector<std::string> measure = {"--measure", program, work.string()};
+  for (int size : {16384, 32767}) {
+    kr::GeneratedPopulation population = kr::MakePopulation(size);
+    AddDatesAndPlaces(population.plan);
+    const fs::path directory = work / std::to_string(size);
+    fs::create_directories(directory);
+    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
+      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
+      return 1;
+    }
+    // The readers take a file written within the last seconds for one that may still change
+    // and look at it again at every read; a database in use was written long ago.
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+      fs::last_write_time(directory / name,
+                          fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    measure.push_back(std::to_string(size));
+  }
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  std::vector<char*> exec_args = {const_cast<char*>(self.c_str())};
+  for (std::string& arg : measure) exec_args.push_back(arg.data());
+  exec_args.push_back(nullptr);
+  execv(self.c_str(), exec_args.data());
+  std::perror("bench_gedcom_export: exec");
+  return 1;
+}
