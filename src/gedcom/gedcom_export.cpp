@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "gedcom/gedcom_dates.h"
-#include "gedcom/gedcom_fields.h"
-#include "gedcom/gedcom_lines.h"
+#include "gedcom/export_dates.h"
+#include "gedcom/export_fields.h"
+#include "gedcom/gedcom_writer.h"
 #include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
 #include "paf/records.h"
@@ -212,7 +212,7 @@ class RecordWalk {
 
   std::string_view directory_;
   GedcomExport& result_;
-  GedcomLines lines_;
+  GedcomWriter lines_;
   int32_t individual_count_ = 0;
   int32_t marriage_count_ = 0;
   int32_t name_count_ = 0;

@@ -1,4 +1,4 @@
-#include "gedcom/gedcom_dates.h"
+#include "gedcom/export_dates.h"
 
 #include <array>
 #include <string_view>

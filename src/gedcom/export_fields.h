@@ -8,14 +8,14 @@
 
 namespace kr {
 
-struct NameParts {
+struct PafNameTexts {
   std::string_view given1, given2, given3, surname, title;
 };
 
 // "Given1 Given2 Given3 /Surname/ Title", empty parts and their blanks left out; the slashes
 // stay when the surname is empty, so that a given name is not taken for one. Empty when every
 // part is.
-std::string GedcomNameOf(const NameParts& name);
+std::string GedcomNameOf(const PafNameTexts& name);
 // "M", "F", "U" for any other sex but a blank (or a zero byte), which has no SEX line.
 std::optional<char> GedcomSexOf(char sex);
 // The four parts joined by ", "; empty parts after the last filled one are left out, those

@@ -6,7 +6,7 @@
 
 namespace kr {
 
-class GedcomLines {
+class GedcomWriter {
  public:
   // "0 @xref@ TAG"; xref without its @ signs.
   void Record(std::string_view xref, std::string_view tag);

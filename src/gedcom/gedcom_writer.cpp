@@ -1,16 +1,16 @@
-#include "gedcom/gedcom_lines.h"
+#include "gedcom/gedcom_writer.h"
 
 #include "platform/cp437.h"
 
 namespace kr {
 
-void GedcomLines::Begin(int level, std::string_view tag) {
+void GedcomWriter::Begin(int level, std::string_view tag) {
   text_ += std::to_string(level);
   text_ += ' ';
   text_ += tag;
 }
 
-void GedcomLines::Record(std::string_view xref, std::string_view tag) {
+void GedcomWriter::Record(std::string_view xref, std::string_view tag) {
   text_ += "0 @";
   text_ += xref;
   text_ += "@ ";
@@ -18,7 +18,7 @@ void GedcomLines::Record(std::string_view xref, std::string_view tag) {
   text_ += '\n';
 }
 
-void GedcomLines::Line(int level, std::string_view tag, std::string_view cp437_value) {
+void GedcomWriter::Line(int level, std::string_view tag, std::string_view cp437_value) {
   Begin(level, tag);
   if (!cp437_value.empty()) {
     text_ += ' ';
@@ -30,7 +30,7 @@ void GedcomLines::Line(int level, std::string_view tag, std::string_view cp437_v
   text_ += '\n';
 }
 
-void GedcomLines::Pointer(int level, std::string_view tag, std::string_view xref) {
+void GedcomWriter::Pointer(int level, std::string_view tag, std::string_view xref) {
   Begin(level, tag);
   text_ += " @";
   text_ += xref;

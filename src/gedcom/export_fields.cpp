@@ -1,8 +1,8 @@
-#include "gedcom/gedcom_fields.h"
+#include "gedcom/export_fields.h"
 
 namespace kr {
 
-std::string GedcomNameOf(const NameParts& name) {
+std::string GedcomNameOf(const PafNameTexts& name) {
   std::string text;
   for (std::string_view given : {name.given1, name.given2, name.given3}) {
     if (given.empty()) continue;

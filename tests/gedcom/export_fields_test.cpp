@@ -1,8 +1,8 @@
 // The texts of the GEDCOM lines that carry a person's fields: dates, places, names and sex.
 #include <gtest/gtest.h>
 
-#include "gedcom/gedcom_dates.h"
-#include "gedcom/gedcom_fields.h"
+#include "gedcom/export_dates.h"
+#include "gedcom/export_fields.h"
 #include "paf/date_fields.h"
 
 namespace kr {
@@ -48,7 +48,7 @@ TEST(GedcomDateTest, WritesWhatTheFieldHolds) {
 
 TEST(GedcomFieldsTest, NameKeepsItsPartsInOrderAndMarksTheSurname) {
   struct Case {
-    NameParts parts;
+    PafNameTexts parts;
     const char* text;
   };
   const Case cases[] = {
