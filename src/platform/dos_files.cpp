@@ -1,13 +1,16 @@
 #include "platform/dos_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace kr {
@@ -176,6 +179,68 @@ bool IsFileEntry(const HostEntry& entry) {
   return HostIsFile(entry.path);
 }
 
+// A directory held open while names in it are created, read, removed or renamed, so that
+// every step reaches the same directory and the name alone is looked up at each.
+class DirectoryHandle {
+ public:
+  explicit DirectoryHandle(std::string_view directory) : directory_(directory) {
+    const std::string host_path = HostPath(directory_);
+    if (!host_path.empty()) fd_ = ::open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~DirectoryHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+  int fd() const { return fd_; }
+  // The spelling the name has in the directory (any letter case), or name itself when absent.
+  std::string EntryName(std::string_view name) const {
+    const std::string host_path = HostPath(directory_ + std::string(name));
+    const size_t slash = host_path.find_last_of('/');
+    return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  }
+  // The host path of an entry, for the failure hook of tests.
+  std::string HostPathOf(const std::string& entry) const {
+    std::string path = HostPath(directory_);
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + entry;
+  }
+
+ private:
+  std::string directory_;
+  int fd_ = -1;
+};
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string_view::npos;
+}
+
+DosFile StreamOf(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (!file) ::close(fd);
+  return DosFile(file);
+}
+
+// A file the program made and alone names: a regular file with one link.
+bool IsOwnFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+}
+
+int CreateEntry(const DirectoryHandle& handle, const std::string& entry) {
+  constexpr int kAttempts = 5;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (::unlinkat(handle.fd(), entry.c_str(), 0) != 0 && errno != ENOENT) return -1;
+    const int fd = ::openat(handle.fd(), entry.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
@@ -201,41 +266,149 @@ DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
   if (op != FileOp::OpenRead && IsPafDatabaseFile(dos_name)) return nullptr;
   const HostEntry entry = ResolveDosName(dos_name);
   if (entry.path.empty() || Refused(op, entry.path)) return nullptr;
-  const char* mode = op == FileOp::OpenRead ? "rb" : op == FileOp::Create ? "wb" : "ab";
-  if (op == FileOp::OpenRead && !IsFileEntry(entry)) return nullptr;
-  return DosFile(std::fopen(entry.path.c_str(), mode));
-}
-
-DosFile CreateFreshDosFile(std::string_view dos_name) {
-  if (IsPafDatabaseFile(dos_name)) return nullptr;
-  const HostEntry entry = ResolveDosName(dos_name);
-  if (entry.path.empty() || Refused(FileOp::Create, entry.path)) return nullptr;
-  // A link of its own, or a file shared by several names, is cut to nothing as Create does.
-  if (entry.known && entry.exists && S_ISREG(entry.info.st_mode) && entry.info.st_nlink == 1) {
-    ::unlink(entry.path.c_str());
+  if (op == FileOp::OpenRead) {
+    if (!IsFileEntry(entry)) return nullptr;
+    // Opened without waiting and looked at before the first read: a named pipe or a device
+    // under a file's name would otherwise hold the program at the open or at the read.
+    const int fd = ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, 0);
+    return StreamOf(fd, "rb");
   }
-  return DosFile(std::fopen(entry.path.c_str(), "wb"));
+  const int mode_flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (op == FileOp::Create ? O_TRUNC : O_APPEND);
+  int fd = ::open(entry.path.c_str(), mode_flags);
+  // A missing file is made exclusively, which a symbolic link that leads nowhere refuses: the
+  // file would be created wherever the link points.
+  if (fd < 0 && errno == ENOENT) fd = ::open(entry.path.c_str(), mode_flags | O_CREAT | O_EXCL, 0666);
+  return StreamOf(fd, op == FileOp::Create ? "wb" : "ab");
 }
 
 bool DeleteDosFile(std::string_view dos_name) {
   if (IsPafDatabaseFile(dos_name)) return false;
   const HostEntry entry = ResolveDosName(dos_name);
-  if (entry.path.empty() || Refused(FileOp::Delete, entry.path) || !IsFileEntry(entry)) {
+  if (entry.path.empty() || Refused(FileOp::Delete, entry.path) ||
+      !(IsFileEntry(entry) || HostIsDanglingLink(entry.path))) {
     return false;
   }
   return ::unlink(entry.path.c_str()) == 0;
 }
 
-bool RenameDosFile(std::string_view from, std::string_view to) {
-  if (IsPafDatabaseFile(from) || IsPafDatabaseFile(to)) return false;
-  const std::string from_path = HostPath(from);
-  const HostEntry target = ResolveDosName(to);
-  const bool target_exists = target.known ? target.exists : Exists(target.path);
-  if (from_path.empty() || target.path.empty() || target_exists ||
-      Refused(FileOp::Rename, target.path)) {
+DosFile CreateFileInDirectory(std::string_view directory, std::string_view name) {
+  if (!IsPlainName(name) || IsPafDatabaseFile(name)) return nullptr;
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return nullptr;
+  const std::string entry = handle.EntryName(name);
+  if (Refused(FileOp::Create, handle.HostPathOf(entry))) return nullptr;
+  return StreamOf(CreateEntry(handle, entry), "wb");
+}
+
+DosFile AppendFileInDirectory(std::string_view directory, std::string_view name) {
+  if (!IsPlainName(name) || IsPafDatabaseFile(name)) return nullptr;
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return nullptr;
+  const std::string entry = handle.EntryName(name);
+  if (Refused(FileOp::Append, handle.HostPathOf(entry))) return nullptr;
+  const int fd = ::openat(handle.fd(), entry.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (!IsOwnFile(fd)) {
+    ::close(fd);
+    errno = EMLINK;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, O_APPEND);
+  return StreamOf(fd, "ab");
+}
+
+DosFile OpenFileInDirectory(std::string_view directory, std::string_view name) {
+  if (!IsPlainName(name)) return nullptr;
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return nullptr;
+  const std::string entry = handle.EntryName(name);
+  if (Refused(FileOp::OpenRead, handle.HostPathOf(entry))) return nullptr;
+  const int fd =
+      ::openat(handle.fd(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, 0);
+  return StreamOf(fd, "rb");
+}
+
+bool DeleteFileInDirectory(std::string_view directory, std::string_view name) {
+  if (!IsPlainName(name) || IsPafDatabaseFile(name)) return false;
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return false;
+  const std::string entry = handle.EntryName(name);
+  struct stat info {};
+  if (::fstatat(handle.fd(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      S_ISDIR(info.st_mode) || Refused(FileOp::Delete, handle.HostPathOf(entry))) {
     return false;
   }
-  return std::rename(from_path.c_str(), target.path.c_str()) == 0;
+  return ::unlinkat(handle.fd(), entry.c_str(), 0) == 0;
+}
+
+bool RenameInDirectory(std::string_view directory, std::string_view from, std::string_view to) {
+  if (!IsPlainName(from) || !IsPlainName(to) || IsPafDatabaseFile(from) ||
+      IsPafDatabaseFile(to)) {
+    return false;
+  }
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return false;
+  const std::string from_entry = handle.EntryName(from);
+  const std::string to_entry = handle.EntryName(to);
+  if (Refused(FileOp::Rename, handle.HostPathOf(to_entry))) return false;
+  struct stat info {};
+  if (::fstatat(handle.fd(), to_entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISDIR(info.st_mode)) {
+    return false;
+  }
+  return ::renameat(handle.fd(), from_entry.c_str(), handle.fd(), to_entry.c_str()) == 0;
+}
+
+bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
+                            std::string_view text) {
+  if (!IsPlainName(name) || IsPafDatabaseFile(name)) return false;
+  const DirectoryHandle handle(directory);
+  if (handle.fd() < 0) return false;
+  const std::string entry = handle.EntryName(name);
+  if (Refused(FileOp::Create, handle.HostPathOf(entry))) return false;
+  std::random_device random;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::string temporary = "." + entry + "." + std::to_string(random() % 1000000);
+    const int fd = ::openat(handle.fd(), temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    // Synced before the rename, so that a crash leaves the old file or the whole new one.
+    DosFile file = StreamOf(fd, "wb");
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                   std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+    if (file) written = std::fclose(file.release()) == 0 && written;
+    if (written &&
+        ::renameat(handle.fd(), temporary.c_str(), handle.fd(), entry.c_str()) == 0) {
+      return true;
+    }
+    ::unlinkat(handle.fd(), temporary.c_str(), 0);
+    return false;
+  }
+  return false;
+}
+
+bool HostIsDanglingLink(const std::string& host_path) {
+  struct stat info {};
+  return ::lstat(host_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+         ::stat(host_path.c_str(), &info) != 0;
 }
 
 bool HostIsDirectory(const std::string& host_path) {

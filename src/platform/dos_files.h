@@ -30,18 +30,38 @@ void MountDrive(char letter, std::string host_directory);
 bool DriveExists(char letter);
 
 // Opening never writes to the PAF database files: create, append, delete and rename of
-// INDIV2.DAT, MARR2.DAT or NAME2.DAT are refused whatever the directory.
+// INDIV2.DAT, MARR2.DAT or NAME2.DAT are refused whatever the directory. Reading takes plain
+// files only (never a named pipe or a device); create and append follow a link to a file that
+// exists but refuse one that leads nowhere.
 DosFile OpenDosFile(std::string_view dos_name, FileOp op);
-// Create for the program's own scratch files, whose earlier contents nobody keeps: an old plain
-// file of the name is removed and a new one made instead of being cut to nothing. On ext4 a
-// file cut to nothing, even an empty one, is written out when it is closed, and the blocks it
-// then holds are discarded, waiting for the disk, when it goes; a new file that is gone again
-// within the report never reaches the disk at all. The failure hook sees FileOp::Create.
-DosFile CreateFreshDosFile(std::string_view dos_name);
+// A file, or a link (which goes itself, whatever it leads to).
 bool DeleteDosFile(std::string_view dos_name);
-// Replaces nothing: fails when the target exists.
-bool RenameDosFile(std::string_view from, std::string_view to);
 bool IsPafDatabaseFile(std::string_view dos_name);
+
+// Files the program keeps in a directory that others may write to (a database directory): each
+// name is looked up as the DOS rules say, then reached relative to the directory's descriptor,
+// never through a symbolic link, so a link planted under the name can neither send a write
+// elsewhere nor have a file created at its target. name is a plain file name.
+//
+// A new file under name: whatever held the name (a file, a link, a second name of some other
+// file) is removed first, and the file is made exclusively; a name planted again in between
+// is removed again, a few times, before the create fails.
+DosFile CreateFileInDirectory(std::string_view directory, std::string_view name);
+// Appends to the file of that name, created when missing; refused when the name is a link or
+// a file with other names too, which an append would write to.
+DosFile AppendFileInDirectory(std::string_view directory, std::string_view name);
+// A plain file of that name opened for reading; null for a link or anything else.
+DosFile OpenFileInDirectory(std::string_view directory, std::string_view name);
+// Removes what holds the name unless it is a directory; false when nothing was removed.
+bool DeleteFileInDirectory(std::string_view directory, std::string_view name);
+// Moves from onto to, replacing whatever held to (a link is replaced, never followed).
+bool RenameInDirectory(std::string_view directory, std::string_view from, std::string_view to);
+// Writes text to a new file beside name and renames it over name, so the old file, or a file
+// some link or second name led to, is never written in place; a failure leaves name as it was.
+bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
+                            std::string_view text);
+// True when the name is a symbolic link whose target does not exist.
+bool HostIsDanglingLink(const std::string& host_path);
 
 bool HostIsDirectory(const std::string& host_path);
 bool HostIsFile(const std::string& host_path);

@@ -75,9 +75,9 @@ void StoreLine(std::string_view line, int32_t index, int16_t handle, ElementBuff
 
 // Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were;
 // none when the file is missing. A line ends at CR, and the LF after it belongs to the line end.
-int32_t LoadIndexLines(const std::string& dos_name, int32_t wanted, int16_t handle,
+int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handle,
                        ElementBuffer& element) {
-  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
+  DosFile file = OpenFileInDirectory(directory, "KR.IDX");
   if (!file) return 0;
   int32_t loaded = 0;
   std::string line;
@@ -132,7 +132,7 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   // index holds what is there rather than elements that were never stored.
   CloseIndexFile();
   const int32_t lines =
-      LoadIndexLines(std::string(directory) + "KR.IDX", lines_expected, handle, element);
+      LoadIndexLines(directory, lines_expected, handle, element);
 
   if (lines > 0) {
     block.Handle = handle;

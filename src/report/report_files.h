@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/dos_files.h"
+
 namespace kr {
 
 inline constexpr std::array<std::string_view, 9> kReportFileNames = {
@@ -16,5 +18,14 @@ bool DeleteReportFiles(std::string_view directory);
 // True when name is one of them in directory (any letter case): such a report file would be
 // emptied by the report's start and deleted by its end, so the report would be lost.
 bool IsReportFileOf(std::string_view name, std::string_view directory);
+
+// True when the file name lies in directory itself.
+bool IsInDirectory(std::string_view name, std::string_view directory);
+
+// The report file, emptied (replace) or to append to. In the database directory it is one of
+// the program's own files there, made anew and never reached through a link or written through
+// another name of it (see CreateFileInDirectory). Elsewhere a link the user made is followed,
+// but one that leads nowhere is refused: no file is created at a place nobody named.
+DosFile OpenReportFile(std::string_view name, std::string_view directory, bool replace);
 
 }  // namespace kr

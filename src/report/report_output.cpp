@@ -8,6 +8,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "report/report_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
@@ -119,17 +120,14 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.problem.clear();
   g_output.cleanup_id = AddExitCleanup([] { EndReportOutput(); });
 
-  // KR.IDX is appended to, so one left by a run that was killed would put its names into this
-  // report's index.
-  const std::string index_name = g_output.directory + "KR.IDX";
-  DeleteDosFile(index_name);
-  g_output.index_file = OpenDosFile(index_name, FileOp::Append);
+  // Made anew: one left by a run that was killed would put its names into this report's index.
+  g_output.index_file = CreateFileInDirectory(g_output.directory, "KR.IDX");
   if (!g_output.index_file) {
     FailIndexFile();
     return false;
   }
   if (settings.Destination == 3) {
-    g_output.report_file = OpenDosFile(g_output.report_file_name, FileOp::Append);
+    g_output.report_file = OpenReportFile(g_output.report_file_name, directory, false);
     if (!g_output.report_file) {
       FailReportFile();
       return false;

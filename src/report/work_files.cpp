@@ -3,16 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace kr {
 namespace {
-
-std::string DosName(std::string_view directory, std::string_view name) {
-  std::string dos_name(directory);
-  dos_name += name;
-  return dos_name;
-}
 
 bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
@@ -20,7 +13,7 @@ bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
-  writer.file = CreateFreshDosFile(DosName(directory, name));
+  writer.file = CreateFileInDirectory(directory, name);
   writer.failed = !writer.file;
   return writer;
 }
@@ -43,7 +36,7 @@ int CloseWorkFile(WorkFileWriter& writer) {
 }
 
 WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
-  return {OpenDosFile(DosName(directory, name), FileOp::OpenRead)};
+  return {OpenFileInDirectory(directory, name)};
 }
 
 bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
@@ -73,13 +66,11 @@ int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, in
 }
 
 void DeleteWorkFile(std::string_view directory, std::string_view name) {
-  DeleteDosFile(DosName(directory, name));
+  DeleteFileInDirectory(directory, name);
 }
 
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
-  const std::string target = DosName(directory, to);
-  DeleteDosFile(target);
-  return RenameDosFile(DosName(directory, from), target) ? 0 : kWorkFileFailed;
+  return RenameInDirectory(directory, from, to) ? 0 : kWorkFileFailed;
 }
 
 }  // namespace kr

@@ -16,7 +16,8 @@ struct WorkFileWriter {
   bool failed = false;
 };
 
-// Creates the file empty, replacing one of that name; failed is set when it cannot be created.
+// Creates the file anew, removing whatever had its name (see CreateFileInDirectory); failed is
+// set when it cannot be created.
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name);
 void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin);
 // 0, or kWorkFileFailed when the file could not be created or a write failed.
@@ -35,7 +36,7 @@ bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number);
 // A work file holding one RIN.
 int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);
 void DeleteWorkFile(std::string_view directory, std::string_view name);
-// Renaming replaces nothing, so a file of the target name is deleted first.
+// Replaces whatever had the name to.
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to);
 
 }  // namespace kr

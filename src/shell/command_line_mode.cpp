@@ -133,6 +133,9 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   const fs::path parent = fs::path(host_path).parent_path();
   if (!parent.empty() && !HostIsDirectory(parent.string())) return "no such directory";
   if (IsReportFileOf(name, directory)) return "a work file of the report in the database directory";
+  if (!IsInDirectory(name, directory) && HostIsDanglingLink(host_path)) {
+    return "a symbolic link to a file that does not exist";
+  }
   return {};
 }
 
@@ -171,7 +174,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
     // Created or replaced once; every report of the run then appends to it.
-    if (problem.empty() && !OpenDosFile(request.output_file, FileOp::Create)) {
+    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
       problem = std::strerror(errno);
     }
     if (!problem.empty()) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "shell/text_file.h"
 
@@ -101,7 +102,9 @@ void ReadConfiguration(RunSettings& settings, std::string_view file_name) {
 }
 
 bool SaveConfiguration(const RunSettings& settings, std::string_view directory) {
-  return WriteTextFile(std::string(directory) + "KINREL.CFG", ConfigurationText(settings));
+  // Never written in place: the old file may be a link or have other names, and whatever they
+  // lead to is not this directory's to change.
+  return ReplaceFileInDirectory(directory, "KINREL.CFG", ConfigurationText(settings));
 }
 
 }  // namespace kr

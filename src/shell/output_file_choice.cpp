@@ -27,6 +27,11 @@ std::string_view ProblemWithName(const std::string& name, std::string_view direc
   if (IsPafDatabaseFile(name)) return "The PAF database files are never written.";
   if (DirExists(name)) return "That name is a directory.";
   if (IsReportFileOf(name, directory)) return "The report uses that file for its own work.";
+  // The report would be created wherever the link points. In the database directory the link
+  // is a name like any other there: asked about and removed.
+  if (!IsInDirectory(name, directory) && HostIsDanglingLink(HostPath(name))) {
+    return "That name is a link to nothing.";
+  }
   return {};
 }
 
@@ -44,7 +49,7 @@ void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
       SayRefused(problem);
       continue;
     }
-    if (FileExists(name)) {
+    if (FileExists(name) || HostIsDanglingLink(HostPath(name))) {
       PrintAt(kPromptRow, kPromptColumn, name + " already exists.  Overwrite it? (Y/N) ");
       const bool overwrite = WaitForYes();
       ClearPromptRow();

@@ -1,6 +1,7 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -43,13 +44,13 @@ TEST(DosFilesTest, ChangesOnDiskAreSeenAtOnce) {
   EXPECT_EQ(HostPath(dir.path() + "/paf/../PAF/./work.dat"), dir.path() + "/Paf/../Paf/./work.dat");
 }
 
-// A fresh creation replaces the contents under the spelling found on disk; a file with other
-// names, or one reached through a link, is cut to nothing in place as Create does.
-TEST(DosFilesTest, FreshCreationReplacesContentsAndKeepsLinks) {
+// What the program makes in a directory others write to replaces the name under the spelling
+// found there; a link or a second name planted under it is removed, never written through.
+TEST(DosFilesTest, FilesMadeInADirectoryReplaceTheNameAndNeverWriteThroughLinks) {
   test::TempDirectory dir;
   dir.Write("spouse.dat", "old contents");
   {
-    DosFile out = CreateFreshDosFile(dir.dos() + "SPOUSE.DAT");
+    DosFile out = CreateFileInDirectory(dir.dos(), "SPOUSE.DAT");
     ASSERT_TRUE(out);
     std::fputs("new", out.get());
   }
@@ -60,22 +61,59 @@ TEST(DosFilesTest, FreshCreationReplacesContentsAndKeepsLinks) {
   std::filesystem::create_hard_link(dir.path() + "/shared.dat", dir.path() + "/OTHER.DAT");
   dir.Write("target.dat", "target");
   std::filesystem::create_symlink(dir.path() + "/target.dat", dir.path() + "/LINK.DAT");
-  for (const char* name : {"OTHER.DAT", "LINK.DAT"}) {
-    DosFile out = CreateFreshDosFile(dir.dos() + name);
+  std::filesystem::create_symlink(dir.path() + "/nowhere.dat", dir.path() + "/DANGLING.DAT");
+  for (const char* name : {"OTHER.DAT", "LINK.DAT", "DANGLING.DAT"}) {
+    EXPECT_FALSE(AppendFileInDirectory(dir.dos(), name)) << name;
+    DosFile out = CreateFileInDirectory(dir.dos(), name);
     ASSERT_TRUE(out) << name;
     std::fputs("x", out.get());
   }
-  EXPECT_EQ(dir.Read("shared.dat"), "x");
-  EXPECT_EQ(dir.Read("target.dat"), "x");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/LINK.DAT"));
+  EXPECT_EQ(dir.Read("shared.dat"), "shared");
+  EXPECT_EQ(dir.Read("target.dat"), "target");
+  EXPECT_FALSE(dir.Exists("nowhere.dat"));
+  for (const char* name : {"OTHER.DAT", "LINK.DAT", "DANGLING.DAT"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/" + name)) << name;
+    EXPECT_EQ(dir.Read(name), "x") << name;
+  }
+  EXPECT_TRUE(AppendFileInDirectory(dir.dos(), "LINK.DAT"));
+
+  std::filesystem::create_symlink(dir.path() + "/target.dat", dir.path() + "/KINREL.CFG");
+  EXPECT_TRUE(ReplaceFileInDirectory(dir.dos(), "kinrel.cfg", "settings"));
+  EXPECT_EQ(dir.Read("KINREL.CFG"), "settings");
+  EXPECT_EQ(dir.Read("target.dat"), "target");
+  std::filesystem::create_symlink(dir.path() + "/target.dat", dir.path() + "/READ.DAT");
+  EXPECT_FALSE(OpenFileInDirectory(dir.dos(), "READ.DAT"));
+  EXPECT_TRUE(OpenFileInDirectory(dir.dos(), "kinrel.cfg"));
+
+  EXPECT_TRUE(RenameInDirectory(dir.dos(), "OTHER.DAT", "link.dat"));
+  EXPECT_EQ(dir.Read("LINK.DAT"), "x");
+  EXPECT_EQ(dir.Read("target.dat"), "target");
+  EXPECT_TRUE(DeleteFileInDirectory(dir.dos(), "READ.DAT"));
+  EXPECT_TRUE(dir.Exists("target.dat"));
 
   dir.Write("INDIV2.DAT", "keep");
-  EXPECT_FALSE(CreateFreshDosFile(dir.dos() + "indiv2.dat"));
+  EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "indiv2.dat"));
+  EXPECT_FALSE(ReplaceFileInDirectory(dir.dos(), "indiv2.dat", "x"));
   EXPECT_EQ(dir.Read("INDIV2.DAT"), "keep");
   SetFileFailureHook([](FileOp op, const std::string&) { return op == FileOp::Create; });
-  EXPECT_FALSE(CreateFreshDosFile(dir.dos() + "SPOUSE.DAT"));
+  EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "SPOUSE.DAT"));
   SetFileFailureHook(nullptr);
   EXPECT_EQ(dir.Read("spouse.dat"), "new");
+}
+
+// A named pipe under a file's name would hold the program at the open; a link that leads
+// nowhere would have a new file made at its target.
+TEST(DosFilesTest, ReadingTakesPlainFilesAndWritingRefusesALinkToNothing) {
+  test::TempDirectory dir;
+  ASSERT_EQ(mkfifo((dir.path() + "/KINREL.CFG").c_str(), 0600), 0);
+  EXPECT_FALSE(OpenDosFile(dir.dos() + "KINREL.CFG", FileOp::OpenRead));
+  EXPECT_FALSE(OpenDosFile("/dev/zero", FileOp::OpenRead));
+  std::filesystem::create_symlink(dir.path() + "/nowhere", dir.path() + "/REPORT.TXT");
+  EXPECT_FALSE(OpenDosFile(dir.dos() + "REPORT.TXT", FileOp::Create));
+  EXPECT_FALSE(OpenDosFile(dir.dos() + "REPORT.TXT", FileOp::Append));
+  EXPECT_FALSE(dir.Exists("nowhere"));
+  EXPECT_TRUE(DeleteDosFile(dir.dos() + "REPORT.TXT"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/REPORT.TXT"));
 }
 
 TEST(DosFilesTest, DriveLettersMapThroughTheDriveTable) {
@@ -111,18 +149,16 @@ TEST(DosFilesTest, TheDatabaseFilesAreNeverWrittenRenamedOrDeleted) {
     EXPECT_FALSE(OpenDosFile(dos, FileOp::Create)) << name;
     EXPECT_FALSE(OpenDosFile(dos, FileOp::Append)) << name;
     EXPECT_FALSE(DeleteDosFile(dos)) << name;
-    EXPECT_FALSE(RenameDosFile(dos, dir.dos() + "OTHER")) << name;
+    EXPECT_FALSE(RenameInDirectory(dir.dos(), name, "OTHER")) << name;
+    EXPECT_FALSE(DeleteFileInDirectory(dir.dos(), name)) << name;
     EXPECT_TRUE(OpenDosFile(dos, FileOp::OpenRead)) << name;
     EXPECT_EQ(dir.Read(name), "keep");
   }
 }
 
-TEST(DosFilesTest, RenameReplacesNothingAndTheFailureHookRefuses) {
+TEST(DosFilesTest, TheFailureHookRefuses) {
   test::TempDirectory dir;
   dir.Write("A.DAT", "a");
-  dir.Write("B.DAT", "b");
-  EXPECT_FALSE(RenameDosFile(dir.dos() + "A.DAT", dir.dos() + "B.DAT"));
-  EXPECT_EQ(dir.Read("B.DAT"), "b");
   SetFileFailureHook([](FileOp op, const std::string& path) {
     return op == FileOp::Append && path.ends_with("KR.IDX");
   });

@@ -14,7 +14,7 @@
 
 #include "common/temp_directory.h"
 #include "paf/family_builder.h"
-#include "kinrel_process.h"
+#include "common/kinrel_process.h"
 
 namespace kr {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "kinrel_process.h"
+#include "common/kinrel_process.h"
 #include "platform/input.h"
 #include "shell/main_flow.h"
 #include "shell_test_support.h"

@@ -1,4 +1,4 @@
-#include "kinrel_process.h"
+#include "common/kinrel_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
