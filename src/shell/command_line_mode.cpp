@@ -21,6 +21,7 @@
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "shell/configuration_file.h"
+#include "shell/report_identifier.h"
 #include "shell/rin_file_reports.h"
 #include "support/dos_services.h"
 
@@ -153,20 +154,22 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   const std::string directory = DosDirectory(request.directory);
   if (!CheckDatabase(request.directory, directory)) return 2;
 
+  RunSettings settings;
+  settings.DatabaseDirectory = directory;
+  settings.IndividualCount = ReadRecordCount(directory, "INDIV2.DAT");
+  settings.MarriageCount = ReadRecordCount(directory, "MARR2.DAT");
+
   // Read before the report file is created, so that a RIN file that cannot be read leaves an
   // earlier report file as it was.
   std::vector<RinEntry> entries;
-  for (int64_t rin : request.rins) entries.push_back({std::to_string(rin), true, rin});
+  for (const std::string& given : request.reports) {
+    entries.push_back(ReportEntryOf(given, directory, settings.IndividualCount));
+  }
   if (!request.rin_file.empty()) {
     std::optional<std::vector<RinEntry>> from_file = ReadRinFile(request.rin_file);
     if (!from_file) return 2;
     for (RinEntry& entry : *from_file) entries.push_back(std::move(entry));
   }
-
-  RunSettings settings;
-  settings.DatabaseDirectory = directory;
-  settings.IndividualCount = ReadRecordCount(directory, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(directory, "MARR2.DAT");
   settings.Destination = 1;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) ReadConfiguration(settings, directory + "KINREL.CFG");

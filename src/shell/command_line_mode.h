@@ -8,7 +8,7 @@
 namespace kr {
 
 struct CommandLineRequest {
-  std::vector<int64_t> rins;
+  std::vector<std::string> reports;  // RINs or GEDCOM identifiers, as given
   std::string rin_file;  // host path as given; empty when none
   std::string output_file;  // host path as given; empty: screen lines to standard output
   bool to_printer = false;  // the report goes to the printer stream instead

@@ -20,8 +20,9 @@ int RunProgram(int argc, char** argv) {
   app.set_version_flag("--version", ProgramVersion());
   CommandLineRequest request;
   std::string printer;
-  app.add_option("--report", request.rins,
-                 "RIN of a starting individual; may be given several times")
+  app.add_option("--report", request.reports,
+                 "RIN of a starting individual, or the identifier a GEDCOM file gave the person "
+                 "(I0044 or @I0044@); may be given several times")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -66,14 +67,14 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
   if (!export_file.empty()) {
-    if (!request.rins.empty() || !request.rin_file.empty() || !request.output_file.empty() ||
+    if (!request.reports.empty() || !request.rin_file.empty() || !request.output_file.empty() ||
         request.to_printer) {
       std::fputs("kinrel: --export runs alone, without reports\n", stderr);
       return 2;
     }
     return RunExportCommand(export_file, request.directory);
   }
-  if (!request.rins.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
+  if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   return RunInteractive(request.directory);
 }
 

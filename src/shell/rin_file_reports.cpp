@@ -22,7 +22,7 @@ bool IsSeparator(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' 
 
 RinEntry ParseEntry(std::string text) {
   const std::optional<int64_t> value = ParseWholeNumber(text);
-  return {std::move(text), value.has_value(), value.value_or(0)};
+  return {std::move(text), value.has_value(), value.value_or(0), {}};
 }
 
 }  // namespace
@@ -44,6 +44,7 @@ std::vector<RinEntry> ReadRinEntries(std::FILE* file) {
 
 std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
                             int32_t individual_count, IndividualRecord& record) {
+  if (!entry.refusal.empty()) return entry.refusal;
   if (!entry.is_number) return "\"" + entry.text + "\" is not a RIN";
   if (entry.value < 1 || entry.value > individual_count) {
     return "RIN " + entry.text + " is not in this database (RINs 1 to " +

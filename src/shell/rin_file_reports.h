@@ -22,6 +22,7 @@ struct RinEntry {
   std::string text;
   bool is_number = false;
   int64_t value = 0;
+  std::string refusal;  // why a name that is no RIN stands for no one; empty otherwise
 };
 
 std::vector<RinEntry> ReadRinEntries(std::FILE* file);

@@ -62,7 +62,6 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
       {{"--report", "1", Path("plain_file")}, "plain_file: not a directory"},
       {{"--report", "1", Path("empty")}, "holds no NAME2.DAT"},
       {{"--report", "1", Path("names_only")}, "holds no INDIV2.DAT"},
-      {{"--report", "abc", Database()}, "--report"},
       {{"--report", Database()}, ""},
       {{"--bogus", "--report", "1", Database()}, "bogus"},
       {{"--report", "1", "--output", Path("x"), "--printer", Path("p"), Database()}, "not both"},
@@ -234,6 +233,34 @@ TEST_F(LongRunTest, AReaderThatLeavesEndsTheRunWithoutLeavingWorkFiles) {
   EXPECT_EQ(WaitFor(pid), 128 + SIGPIPE);
   EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
   EXPECT_EQ(dir_.Read("stderr"), "");
+}
+
+// What a GEDCOM file called a person reaches the report, as the import keeps it in IdText.
+TEST_F(CommandLineTest, ReportTakesTheIdentifierOfOneIndividual) {
+  FamilyBuilder family;
+  const int32_t john = family.Person("John", "Smith", 'M');
+  const int32_t mary = family.Person("Mary", "Jones", 'F');
+  const int32_t ann = family.Person("Ann", "Smith", 'F');
+  family.person(john).id_text = "I0044";
+  family.person(mary).id_text = "TWIN";
+  family.person(ann).id_text = "TWIN";
+  family.Marry(john, mary, {ann});
+  ASSERT_TRUE(family.Write(Database()));
+
+  for (const char* given : {"I0044", "@I0044@", "1", "0001"}) {
+    const Finished finished = Kinrel({"--report", given, Database()});
+    EXPECT_EQ(finished.status, 0) << given << finished.err;
+    EXPECT_EQ(Count(finished.out, "Relatives of John SMITH (1)"), 1u) << given;
+  }
+  const Finished refused = Kinrel({"--report", "I0045", "--report", "TWIN", "--report", "@@",
+                                   "--report", "i0044", "--report", "3", Database()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "kinrel: the identifier \"I0045\" is held by no individual of this database; skipped\n"
+            "kinrel: the identifier \"TWIN\" is held by 2 individuals (RINs 2, 3); skipped\n"
+            "kinrel: the identifier \"@@\" is held by no individual of this database; skipped\n"
+            "kinrel: the identifier \"i0044\" is held by no individual of this database; skipped\n");
+  EXPECT_EQ(Count(refused.out, "Relatives of"), 1u);
 }
 
 // The export reads the database and writes one file, whole or not at all.
