@@ -1,6 +1,8 @@
 #include "platform/input.h"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/pc_text.h"
 #include "platform/presenter.h"
@@ -83,11 +85,18 @@ std::string ReadLine(std::string_view prompt, size_t max_length) {
   const int start = Screen().wrap_pending ? kScreenColumns : Screen().cursor_column;
   const size_t width = static_cast<size_t>(kScreenColumns - start);  // one cell for the cursor
   std::string text;
+  // Cells the text does not cover keep what was there before the prompt (a menu's background
+  // pattern), so a shorter answer gives them back instead of blanking them in the prompt's colours.
+  std::vector<ScreenCell> before;
+  for (int column = start; column <= kScreenColumns; ++column) before.push_back(CellAt(row, column));
   auto draw = [&] {
     std::string_view shown(text);
     if (shown.size() > width) shown.remove_prefix(shown.size() - width);
     LocateCursor(row, start);
-    PrintText(std::string(shown) + std::string(width + 1 - shown.size(), ' '));
+    PrintText(shown);
+    for (size_t i = shown.size(); i < before.size(); ++i) {
+      CellAt(row, start + static_cast<int>(i)) = before[i];
+    }
     LocateCursor(row, start + static_cast<int>(shown.size()));
   };
   SetCursorVisible(true);
@@ -111,7 +120,11 @@ std::string ReadLine(std::string_view prompt, size_t max_length) {
 }
 
 int64_t ReadNumber(std::string_view prompt, int row, int column) {
+  // Each new try starts from the row as it was, so the refused answer is gone from it.
+  std::vector<ScreenCell> before;
+  for (int c = column; c <= kScreenColumns; ++c) before.push_back(CellAt(row, c));
   for (;;) {
+    for (size_t i = 0; i < before.size(); ++i) CellAt(row, column + static_cast<int>(i)) = before[i];
     LocateCursor(row, column);
     std::string answer = ReadLine(std::string(prompt) + "? ");
     if (std::optional<int64_t> value = ParseWholeNumber(answer)) return *value;

@@ -94,7 +94,7 @@ TEST_F(ChooseDatabaseTest, TypedDirectoryIsTakenInUpperCaseAndListedFirst) {
   WriteList({"C:\\OLD\\"});
   screen_.keys().Type("1");
   screen_.AtWait([&] {
-    EXPECT_EQ(test::ScreenSlice(18, 25, 27), "Location of PAF database:  ");
+    EXPECT_EQ(test::ScreenSlice(18, 25, 27), "Location of PAF database: ▓");
     screen_.keys().Type(root_.path() + "/family\r");  // lower case, without the final "\"
   });
   EXPECT_EQ(Run(), database);

@@ -52,7 +52,7 @@ TEST_F(MainFlowTest, StartingIndividualMenuFollowsTheOutputChoice) {
 TEST_F(MainFlowTest, KnownRinIsShownConfirmedAndReported) {
   Type("11");
   Then([&] {
-    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN?  ");
+    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN? ▓");
     Type("3\r");
   });
   Then([&] {
@@ -106,7 +106,8 @@ TEST_F(MainFlowTest, RinsOutsideTheDatabaseGiveTheRangeMessage) {
 TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
   Type("11abc\r");
   Then([&] {
-    EXPECT_EQ(test::ScreenSlice(17, 32, 13), "▓Which RIN?  ");
+    // The answer's cells keep the title screen's pattern behind the prompt.
+    EXPECT_EQ(test::ScreenSlice(17, 32, 13), "▓Which RIN? ▓");
     EXPECT_EQ(test::ScreenSlice(18, 32, 17), "▓Redo from start▓");
     // The title screen's notice below stays as it was.
     EXPECT_EQ(test::ScreenSlice(19, 1, 3), "▓▓▓");
@@ -114,7 +115,7 @@ TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
     Type("+\r");
   });
   Then([&] {
-    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN?  ");
+    EXPECT_EQ(test::ScreenSlice(17, 33, 12), "Which RIN? ▓");
     Type(" 2 \r");
   });
   EXPECT_EQ(Run(Family()), -1);
