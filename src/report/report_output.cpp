@@ -24,6 +24,8 @@ struct ReportOutputState {
   bool printer_problem_shown = false;
   std::string problem;
   int cleanup_id = 0;
+  bool keep_screen_lines = false;
+  std::vector<std::string> screen_lines;
 };
 
 ReportOutputState g_output;
@@ -136,7 +138,22 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   return true;
 }
 
-void ScreenLine(std::string_view text) { PrintLine(text); }
+void ScreenLine(std::string_view text) {
+  PrintLine(text);
+  if (!g_output.keep_screen_lines) return;
+  // A line longer than the screen wraps onto the rows below, and is kept as those rows.
+  do {
+    g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
+    text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
+  } while (!text.empty());
+}
+
+void StartKeepingScreenLines() {
+  g_output.keep_screen_lines = true;
+  g_output.screen_lines.clear();
+}
+
+const std::vector<std::string>& KeptScreenLines() { return g_output.screen_lines; }
 
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;

@@ -7,6 +7,7 @@
 // stops or fails.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/run_settings.h"
 
@@ -17,6 +18,12 @@ namespace kr {
 // with the message shown, when KR.IDX or the report file cannot be opened.
 bool StartReportOutput(std::string_view directory, const RunSettings& settings);
 void ScreenLine(std::string_view text);
+// From now on every screen line of the reports is also kept, for paging through them once they
+// have passed (the menus); the lines kept so far are dropped. The command line never asks: it
+// shows no screen, and a large report's lines would only cost memory.
+void StartKeepingScreenLines();
+// One entry per screen row, CP437, as the reports since StartKeepingScreenLines printed them.
+const std::vector<std::string>& KeptScreenLines();
 // The left margin in front of a non-empty line, then CR LF.
 void PrinterLine(const RunSettings& settings, std::string_view text);
 void PrinterBytes(std::string_view bytes);

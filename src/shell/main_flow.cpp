@@ -10,6 +10,7 @@
 #include "platform/terminal_presenter.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
+#include "report/report_output.h"
 #include "search/individual_search.h"
 #include "search/search_form.h"
 #include "shell/configuration_file.h"
@@ -111,6 +112,7 @@ Stage RunOutputMenu(Shell& shell) {
 }
 
 void RunReport(Shell& shell, int32_t rin) {
+  StartKeepingScreenLines();
   ReportRelatives(rin, shell.record, shell.settings, shell.element, shell.block);
   ReportFinish();
 }
@@ -171,6 +173,7 @@ Stage RunStartingMenu(Shell& shell) {
       ReportSearchedIndividual(shell);
       return Stage::StartingMenu;
     case 3:
+      StartKeepingScreenLines();
       if (ReportsFromFile(shell.settings.DatabaseDirectory, shell.settings, shell.record,
                           shell.element, shell.block)) {
         ReportFinish();

@@ -13,6 +13,7 @@
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
 #include "ui/message_line.h"
+#include "ui/report_viewer.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -113,7 +114,8 @@ void ReportFinish() {
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
   PrintText("Hit <Enter>");
-  WaitKey();
+  const uint16_t key = WaitKey();
+  if (IsReportViewerKey(key)) ViewReportLines(KeptScreenLines(), key);
   SetColours(kNormalFg, kNormalBg);
   ClearScreen();
 }

@@ -77,6 +77,27 @@ TEST_F(MainFlowTest, KnownRinIsShownConfirmedAndReported) {
   for (const std::string& line : ScreenLines()) EXPECT_EQ(line, "");
 }
 
+// At "Hit <Enter>" a paging key opens the report's lines; Enter there goes on as Enter would.
+TEST_F(MainFlowTest, AReportOnTheScreenCanBePagedThroughAfterItEnds) {
+  Type("111\r");
+  Then([&] { Type("y"); });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    Key(kKeyHome);
+  });
+  Then([&] {
+    EXPECT_NE(test::ScreenRow(1).find("Relatives of John SMITH (1)"), std::string::npos)
+        << test::ScreenRow(1);
+    EXPECT_NE(test::ScreenRow(25).find("PgUp PgDn Home End"), std::string::npos);
+    Type("\r");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
+    Type("0");
+  });
+  EXPECT_EQ(Run(Family()), 0);
+}
+
 TEST_F(MainFlowTest, AnsweringNToTheConfirmationGoesBackToTheMenu) {
   Type("114\r");
   Then([&] { Type("N"); });

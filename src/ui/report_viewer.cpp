@@ -1,0 +1,174 @@
+#include "ui/report_viewer.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/input.h"
+#include "platform/pc_text.h"
+#include "platform/text_screen.h"
+#include "ui/keyboard.h"
+#include "ui/screen_colours.h"
+
+namespace kr {
+namespace {
+
+constexpr int kPageRows = kScreenRows - 1;
+constexpr int kHintRow = kScreenRows;
+constexpr size_t kLongestFind = 60;
+// The current line stands out as the menus' highlighted item does.
+constexpr int kCurrentFg = 0;
+constexpr int kCurrentBg = 7;
+
+struct Viewer {
+  const std::vector<std::string>& lines;
+  size_t top = 0;
+  size_t current = 0;
+  std::string found_text;  // in capitals; empty before the first find
+  std::string note;        // said on the hint row until the next key
+};
+
+size_t LastTop(const Viewer& viewer) {
+  return viewer.lines.size() > kPageRows ? viewer.lines.size() - kPageRows : 0;
+}
+
+void KeepCurrentInSight(Viewer& viewer) {
+  if (viewer.current < viewer.top) viewer.top = viewer.current;
+  if (viewer.current >= viewer.top + kPageRows) viewer.top = viewer.current - kPageRows + 1;
+  viewer.top = std::min(viewer.top, LastTop(viewer));
+}
+
+std::string RowOf(std::string_view text) {
+  std::string row(text.substr(0, kScreenColumns));
+  row.resize(kScreenColumns, ' ');
+  return row;
+}
+
+void PrintRow(int row, std::string_view text, int fg, int bg) {
+  SetColours(fg, bg);
+  LocateCursor(row, 1);
+  PrintText(RowOf(text));
+}
+
+void Draw(const Viewer& viewer, std::string_view action_hint) {
+  for (int row = 1; row <= kPageRows; ++row) {
+    const size_t index = viewer.top + static_cast<size_t>(row - 1);
+    const bool current = index == viewer.current;
+    PrintRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
+             current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+  }
+  std::string hint = viewer.note;
+  if (hint.empty()) {
+    hint = "\x18\x19 PgUp PgDn Home End  / Find  n Next";
+    if (!action_hint.empty()) hint += "  " + std::string(action_hint);
+    hint += "  \x11\xC4\xD9 Go on";
+  }
+  const std::string position =
+      fmt::format(" {}/{}", viewer.current + 1, viewer.lines.size());
+  if (hint.size() + position.size() < kScreenColumns) {
+    hint.resize(kScreenColumns - position.size(), ' ');
+    hint += position;
+  }
+  PrintRow(kHintRow, hint, kMessageFg, kMessageBg);
+}
+
+// From the line after the current one, round to the start: the user goes on with "n" until the
+// matches come back.
+void FindNext(Viewer& viewer) {
+  const size_t count = viewer.lines.size();
+  for (size_t step = 1; step <= count; ++step) {
+    const size_t index = (viewer.current + step) % count;
+    if (ToCapitals(viewer.lines[index]).find(viewer.found_text) != std::string::npos) {
+      viewer.current = index;
+      // A match off the page comes to its middle, with what leads up to it and follows it.
+      if (index < viewer.top || index >= viewer.top + kPageRows) {
+        viewer.top = std::min(index > kPageRows / 2 ? index - kPageRows / 2 : 0, LastTop(viewer));
+      }
+      return;
+    }
+  }
+  viewer.note = "Not found: " + viewer.found_text;
+  SoundBell();
+}
+
+void AskAndFind(Viewer& viewer) {
+  PrintRow(kHintRow, "", kMessageFg, kMessageBg);
+  LocateCursor(kHintRow, 1);
+  SetCursorVisible(true);
+  const std::string text = ReadLine("Find: ", kLongestFind);
+  SetCursorVisible(false);
+  if (text.empty()) return;
+  viewer.found_text = ToCapitals(text);
+  FindNext(viewer);
+}
+
+void Move(Viewer& viewer, long lines) {
+  const long last = static_cast<long>(viewer.lines.size()) - 1;
+  const long moved = std::clamp(static_cast<long>(viewer.current) + lines, 0L, last);
+  viewer.current = static_cast<size_t>(moved);
+}
+
+void PageBy(Viewer& viewer, long pages) {
+  const long top = static_cast<long>(viewer.top) + pages * kPageRows;
+  viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
+  Move(viewer, pages * kPageRows);
+}
+
+}  // namespace
+
+bool IsReportViewerKey(uint16_t key) {
+  switch (key) {
+    case kKeyUp:
+    case kKeyDown:
+    case kKeyPageUp:
+    case kKeyPageDown:
+    case kKeyHome:
+    case kKeyEnd:
+    case '/':
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
+                     std::string_view action_hint, const ReportViewerAction& action) {
+  if (lines.empty()) return;
+  Viewer viewer{lines, 0, 0, {}, {}};
+  viewer.current = lines.size() - 1;
+  viewer.top = LastTop(viewer);
+  const bool cursor_was_visible = Screen().cursor_visible;
+  SetCursorVisible(false);
+  for (uint16_t key = first_key;; key = WaitKey()) {
+    viewer.note.clear();
+    switch (key) {
+      case kKeyEnter:
+      case kKeyEsc:
+        SetColours(kNormalFg, kNormalBg);
+        SetCursorVisible(cursor_was_visible);
+        return;
+      case kKeyUp: Move(viewer, -1); break;
+      case kKeyDown: Move(viewer, 1); break;
+      case kKeyPageUp: PageBy(viewer, -1); break;
+      case kKeyPageDown: PageBy(viewer, 1); break;
+      case kKeyHome: viewer.current = 0; break;
+      case kKeyEnd: viewer.current = lines.size() - 1; break;
+      case '/': AskAndFind(viewer); break;
+      case 'n':
+      case 'N':
+        if (viewer.found_text.empty()) {
+          AskAndFind(viewer);
+        } else {
+          FindNext(viewer);
+        }
+        break;
+      default:
+        if (action && action(key, viewer.current)) SetCursorVisible(false);
+        break;
+    }
+    KeepCurrentInSight(viewer);
+    Draw(viewer, action_hint);
+  }
+}
+
+}  // namespace kr

@@ -1,0 +1,111 @@
+#include "ui/report_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless_presenter.h"
+#include "platform/input.h"
+#include "platform/text_screen.h"
+#include "ui/screen_colours.h"
+
+namespace kr {
+namespace {
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class ReportViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPresenter(&presenter_);
+    while (TakeKey() != 0) {
+    }
+    SetColours(kNormalFg, kNormalBg);
+    ClearScreen();
+    for (int n = 1; n <= 100; ++n) lines_.push_back(fmt::format("Line {:03}", n));
+  }
+  void TearDown() override { SetPresenter(nullptr); }
+
+  // The row whose line is shown as the current one, 0 when none is.
+  int CurrentRow() {
+    for (int row = 1; row <= 24; ++row) {
+      if (CellAt(row, 1).bg != kNormalBg) return row;
+    }
+    return 0;
+  }
+
+  HeadlessPresenter presenter_;
+  std::vector<std::string> lines_;
+};
+
+// Each script ends with Enter, which leaves the viewer with its last page on the screen.
+TEST_F(ReportViewerTest, KeysMoveThroughTheLinesAndFindText) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;  // the first opens the viewer
+    std::string first_row;
+    int current_row;
+    std::string hint_end;
+  };
+  const Case cases[] = {
+      {"Home", {kKeyHome}, "Line 001", 1, " 1/100"},
+      {"End, then up twice", {kKeyEnd, kKeyUp, kKeyUp}, "Line 077", 22, " 98/100"},
+      {"a page up from the end", {kKeyPageUp}, "Line 053", 24, " 76/100"},
+      {"a page down from the top", {kKeyHome, kKeyPageDown}, "Line 025", 1, " 25/100"},
+      {"past either end", {kKeyHome, kKeyUp, kKeyEnd, kKeyDown, kKeyPageDown}, "Line 077", 24,
+       " 100/100"},
+      // A match off the page comes to its middle; "n" goes on from it.
+      {"find", {'/', 'l', 'i', 'n', 'e', ' ', '0', '5', kKeyEnter}, "Line 038", 13, " 50/100"},
+      // "05" is first found in "Line 005".
+      {"find, then next", {'/', '0', '5', kKeyEnter, 'n'}, "Line 038", 13, " 50/100"},
+      {"next goes round to the top", {kKeyEnd, '/', '0', '0', '1', kKeyEnter}, "Line 001", 1,
+       " 1/100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 1; i < c.keys.size(); ++i) presenter_.Key(c.keys[i]);
+    presenter_.Key(kKeyEnter);
+    ViewReportLines(lines_, c.keys[0]);
+    EXPECT_TRUE(presenter_.ScriptEmpty());
+    EXPECT_EQ(Trimmed(RowText(1)), c.first_row);
+    EXPECT_EQ(CurrentRow(), c.current_row);
+    const std::string hint = Trimmed(RowText(25));
+    EXPECT_EQ(hint.substr(hint.size() - c.hint_end.size()), c.hint_end) << hint;
+  }
+}
+
+TEST_F(ReportViewerTest, ATextThatIsNowhereIsSaidAndNothingMoves) {
+  presenter_.Type("zz9");
+  presenter_.Key(kKeyEnter);
+  presenter_.Key(kKeyEsc);
+  const int bells = presenter_.Bells();
+  ViewReportLines(lines_, '/');
+  EXPECT_EQ(RowText(25).substr(0, 15), "Not found: ZZ9 ");
+  EXPECT_EQ(presenter_.Bells(), bells + 1);
+  EXPECT_EQ(Trimmed(RowText(24)), "Line 100");
+  EXPECT_EQ(CurrentRow(), 24);
+}
+
+// The caller's own keys reach it with the current line; the others are passed over.
+TEST_F(ReportViewerTest, AKeyOfTheCallerGetsTheCurrentLine) {
+  std::vector<size_t> asked;
+  presenter_.Key('r');
+  presenter_.Key('x');
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome, "R Relationship", [&](uint16_t key, size_t line) {
+    if (key != 'r') return false;
+    asked.push_back(line);
+    return true;
+  });
+  EXPECT_EQ(asked, std::vector<size_t>{0});
+  EXPECT_NE(RowText(25).find("R Relationship"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kr
