@@ -411,6 +411,12 @@ bool HostIsDanglingLink(const std::string& host_path) {
          ::stat(host_path.c_str(), &info) != 0;
 }
 
+bool DirectoryWritable(std::string_view dos_directory) {
+  const std::string host = HostPath(dos_directory);
+  if (host.empty() || !HostIsDirectory(host) || Refused(FileOp::Create, host)) return false;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool HostIsDirectory(const std::string& host_path) {
   struct stat info {};
   return ::stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -63,6 +63,11 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
 // True when the name is a symbolic link whose target does not exist.
 bool HostIsDanglingLink(const std::string& host_path);
 
+// Whether files can be made in the directory, as the system judges this process (so root passes
+// wherever the file system is not mounted read-only); the failure hook is asked as for a Create
+// of the directory's host path.
+bool DirectoryWritable(std::string_view dos_directory);
+
 bool HostIsDirectory(const std::string& host_path);
 bool HostIsFile(const std::string& host_path);
 

@@ -63,6 +63,14 @@ class UnattendedPresenter : public Presenter {
   bool stop_delivered_ = false;
 };
 
+// The presenter is given back however the run ends, so that no caller is left with this one.
+struct PresenterInUse {
+  explicit PresenterInUse(Presenter* presenter) { SetPresenter(presenter); }
+  ~PresenterInUse() { SetPresenter(nullptr); }
+  PresenterInUse(const PresenterInUse&) = delete;
+  PresenterInUse& operator=(const PresenterInUse&) = delete;
+};
+
 }  // namespace
 
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
@@ -144,7 +152,7 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 
 int RunCommandLineReports(const CommandLineRequest& request) {
   UnattendedPresenter presenter;
-  SetPresenter(&presenter);
+  const PresenterInUse in_use(&presenter);
   InstallInterruptHandlers();
   // A reader of standard output that leaves early shows as a failed write, not as a signal that
   // would end the program with the report's work files still in the database directory.
@@ -170,6 +178,16 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     if (!from_file) return 2;
     for (RinEntry& entry : *from_file) entries.push_back(std::move(entry));
   }
+  // Every report would fail at its first work file, each with a message of its own; one says
+  // why and what to do, with the status of a failed report.
+  if (!entries.empty() && !DirectoryWritable(directory)) {
+    Complain(fmt::format(
+        "{}: the database directory cannot be written, and the report keeps its work files "
+        "there; copy the database to a directory you may write to",
+        request.directory.empty() ? "." : request.directory));
+    return 1;
+  }
+
   settings.Destination = 1;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) ReadConfiguration(settings, directory + "KINREL.CFG");
@@ -233,7 +251,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     presenter.StopReports();
   }
   SetLineTranscript(nullptr);
-  SetPresenter(nullptr);
   if (InterruptRequested()) return InterruptExitStatus();
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");

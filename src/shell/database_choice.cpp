@@ -92,9 +92,11 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
 
 }  // namespace
 
-void SayTryAgain(std::string_view first_line) {
+void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
+
+void SayTryAgain(std::initializer_list<std::string_view> lines) {
   ClearScreen();
-  PrintLine(first_line);
+  for (std::string_view line : lines) PrintLine(line);
   PrintLine();
   PrintLine("Hit any key to try again.");
   WaitKey();

@@ -1,6 +1,7 @@
 #pragma once
 // The choice of the database directory: from the command tail, the list of recent directories
 // or typed, accepted only when it exists and holds NAME2.DAT.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ namespace kr {
 std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
                            std::string_view command_tail, std::string_view program_path);
 
-// A refused directory: first_line, an empty line and "Hit any key to try again." on a cleared
+// A refused directory: the lines, an empty line and "Hit any key to try again." on a cleared
 // screen, a key, and the screen cleared again.
+void SayTryAgain(std::initializer_list<std::string_view> lines);
 void SayTryAgain(std::string_view first_line);
 
 }  // namespace kr

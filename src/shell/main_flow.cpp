@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "paf/database_readers.h"
+#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "platform/terminal_presenter.h"
@@ -78,6 +79,15 @@ Stage SetUpDatabase(Shell& shell) {
                   ".");
       return Stage::DatabaseSetUp;
     }
+  }
+  // Said now, not by the first report that fails to make its work files. A database installed
+  // read-only for users, as the packaged demo is, is copied first.
+  if (!DirectoryWritable(directory)) {
+    SayTryAgain({"The directory you have selected cannot be written to, and the report keeps its",
+                 "work files there.  Copy the database to a directory you may write to, and",
+                 "select that one."});
+    shell.command_tail.clear();
+    return Stage::DatabaseSetUp;
   }
   const std::string configuration = directory + "KINREL.CFG";
   if (FileExists(configuration)) ReadConfiguration(shell.settings, configuration);

@@ -1,7 +1,5 @@
 #include "shell/recent_directories.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,11 +14,6 @@ namespace {
 
 // Eight directory lines; anything past this is not ours and is not read.
 constexpr size_t kLargestList = 64 * 1024;
-
-bool DirectoryWritable(std::string_view directory) {
-  const std::string host = HostPath(directory);
-  return !host.empty() && HostIsDirectory(host) && ::access(host.c_str(), W_OK) == 0;
-}
 
 // With the program beside a database and named KINREL, the list would be that database's
 // printer configuration, and each would overwrite the other.

@@ -1,9 +1,6 @@
 #include "shell/database_choice.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
+#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "shell/recent_directories.h"
@@ -255,15 +253,18 @@ TEST(RecentListFile, AvoidsADatabasesKinrelCfg) {
   EXPECT_FALSE(root.Exists("paf/KINREL.CFG"));
 }
 
+// The tests run as root, who may write everywhere: the failure hook stands for the refusal.
 TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsReadOnly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
   test::TempDirectory root;
   std::filesystem::create_directories(root.path() + "/bin");
-  ::chmod((root.path() + "/bin").c_str(), 0555);
+  const std::string bin = root.path() + "/bin";
+  SetFileFailureHook([bin](FileOp op, const std::string& path) {
+    return op == FileOp::Create && path.starts_with(bin);
+  });
   ConfigurationHome configuration(root.path() + "/config");
   EXPECT_EQ(RecentListFile(root.path() + "/bin/kinrel"),
             root.path() + "/config/kinrel/KINREL.CFG");
-  ::chmod((root.path() + "/bin").c_str(), 0755);
+  SetFileFailureHook({});
 }
 
 }  // namespace
