@@ -91,4 +91,31 @@ uint16_t BitsToNumber(std::string_view bits) {
   return static_cast<uint16_t>(value);
 }
 
+bool IsSearchDateText(std::string_view text) {
+  const std::string capitals = ToCapitals(text);
+  const std::string_view date(capitals);
+  const size_t first_digit = FirstDigitFrom(date, 0);
+  if (first_digit == date.size()) return false;
+  if (date.find(' ', first_digit) != std::string_view::npos) return true;
+  // The year alone: digits, perhaps a dual year after "/", and nothing after them.
+  size_t at = first_digit;
+  while (at < date.size() && IsDigit(date[at])) ++at;
+  if (at < date.size() && date[at] == '/') {
+    ++at;
+    while (at < date.size() && IsDigit(date[at])) ++at;
+  }
+  if (at != date.size()) return false;
+  // In front of it, qualifiers only.
+  std::string_view before = date.substr(0, first_digit);
+  while (!before.empty()) {
+    const size_t word_start = before.find_first_not_of(' ');
+    if (word_start == std::string_view::npos) break;
+    before.remove_prefix(word_start);
+    const std::string_view word = before.substr(0, before.find(' '));
+    if (word != "ABT" && word != "BEF" && word != "AFT") return false;
+    before.remove_prefix(word.size());
+  }
+  return true;
+}
+
 }  // namespace kr

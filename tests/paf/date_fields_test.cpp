@@ -87,5 +87,17 @@ TEST(DateFieldsTest, BitsToNumberWeighsFromTheLeftOfSixteen) {
   for (const auto& [bits, value] : cases) EXPECT_EQ(BitsToNumber(bits), value) << bits;
 }
 
+// The search form refuses a text that would silently find nothing, and nothing it can read.
+TEST(DateFieldsTest, SearchDateTextsAreTheEncodedFormsAndTheYearAlone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"12 JAN 1850", true},  {"abt 3 mar 1901", true}, {"BEF 0 1850", true},
+      {"12 850", true},       {"12 JAN", true},         {"1850", true},
+      {"ABT 1850", true},     {"aft  1850", true},      {"1850/51", true},
+      {"foo", false},         {"aug 1987", false},      {"JAN 1850/51", false},
+      {"1850s", false},       {"ABOUT 1850", false},
+  };
+  for (const auto& [text, taken] : cases) EXPECT_EQ(IsSearchDateText(text), taken) << text;
+}
+
 }  // namespace
 }  // namespace kr
