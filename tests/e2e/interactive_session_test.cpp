@@ -269,6 +269,40 @@ TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
   EXPECT_TRUE(session_->WaitForRestoredExit(0));
 }
 
+// A report longer than the screen, read again after it has passed: paged, searched, left.
+TEST_F(InteractiveSessionTest, AReportOnTheScreenIsPagedAndSearchedAfterItEnds) {
+  StartProgram();
+  OpenDemoDatabase();
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
+  session_->Type("1");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+  EXPECT_EQ(session_->Text().find("Relatives of Thomas"), std::string::npos);
+
+  session_->SendKeys({"Home"});
+  ASSERT_TRUE(session_->WaitForText("PgUp PgDn Home End"));
+  EXPECT_NE(session_->Row(1).find("Relatives of Thomas Edward ASHWORTH (1)"), std::string::npos)
+      << session_->Row(1);
+  session_->SendKeys({"PageDown"});
+  ASSERT_TRUE(session_->WaitForText(" 25/"));
+  session_->SendKeys({"/"});
+  ASSERT_TRUE(session_->WaitForText("Find:"));
+  session_->Type("second cousins");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Second Cousins"));
+  session_->SendKeys({"End"});
+  ASSERT_TRUE(session_->WaitForText("YATES, Lucy - 1c1r(m)"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
 TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {
   StartProgram();
   OpenDemoDatabase();
