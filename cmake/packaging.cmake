@@ -1,7 +1,5 @@
 # What `cmake --install` puts where (GNU install directories), and the Debian package that
 # `cpack -G DEB` makes of it.
-include(GNUInstallDirs)
-
 install(TARGETS kinrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian keeps man pages compressed; -n leaves the name and time out, so the same page always
@@ -26,6 +24,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/INDIV2.DAT ${CMAKE_SOURCE_DIR}/e
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kinrel/demo)
 
 set(CPACK_GENERATOR DEB)
+# Where the program was built to be installed is where the package puts it (/usr with the
+# package preset); the program knows its installed directory.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_NAME kindrex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "relatives report for PAF 2.1 genealogy databases")

@@ -22,6 +22,14 @@ bool IsDatabaseConfiguration(std::string_view directory, std::string_view file_n
          FileExists(std::string(directory) + "NAME2.DAT");
 }
 
+// The directory `cmake --install` and the package put the program in belongs to the system (a
+// root user could write to it, but files left there would outlive the package); the program
+// installed there keeps its list with the user. A build run from its build directory is not.
+bool IsInstalledProgramDirectory(std::string_view directory) {
+  std::error_code error;
+  return std::filesystem::equivalent(HostPath(directory), KR_INSTALL_BINDIR, error);
+}
+
 std::string UserConfigurationDirectory() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/kinrel/";
@@ -35,7 +43,8 @@ std::string UserConfigurationDirectory() {
 std::string RecentListFile(std::string_view program_path) {
   const std::string home = PathPart(3, program_path);
   const std::string file_name = ToCapitals(PathPart(4, program_path)) + ".CFG";
-  if (!home.empty() && DirectoryWritable(home) && !IsDatabaseConfiguration(home, file_name)) {
+  if (!home.empty() && DirectoryWritable(home) && !IsInstalledProgramDirectory(home) &&
+      !IsDatabaseConfiguration(home, file_name)) {
     return home + file_name;
   }
   const std::string configuration = UserConfigurationDirectory();

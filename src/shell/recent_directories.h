@@ -10,7 +10,8 @@ namespace kr {
 inline constexpr size_t kMostRecentDirectories = 8;
 
 // Where the list is kept for the program at program_path: beside the program as its base name
-// + ".CFG" when that directory is writable, otherwise in the user's configuration directory
+// + ".CFG" when that directory is writable and is not the one the program is installed in
+// (KR_INSTALL_BINDIR, such as /usr/bin), otherwise in the user's configuration directory
 // ($XDG_CONFIG_HOME/kinrel/, else ~/.config/kinrel/). A place where the list would be a
 // database's KINREL.CFG (a directory that holds NAME2.DAT) is never used. Empty when there is
 // no place for it.

@@ -16,9 +16,10 @@ fail() {
   exit 1
 }
 
-# The build directory stays between runs, so that a second run builds only what changed.
+# As the package preset configures, in a build directory that stays between runs, so that a
+# second run builds only what changed.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_PROGRAM_ONLY=ON \
-      -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
+      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
 cmake --build "$build_dir" -j 4 >/dev/null
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)

@@ -253,6 +253,14 @@ TEST(RecentListFile, AvoidsADatabasesKinrelCfg) {
   EXPECT_FALSE(root.Exists("paf/KINREL.CFG"));
 }
 
+// Installed, the program keeps the list with the user, though root could write beside it.
+TEST(RecentListFile, UsesTheConfigurationDirectoryForTheInstalledProgram) {
+  test::TempDirectory root;
+  ConfigurationHome configuration(root.path() + "/config");
+  EXPECT_EQ(RecentListFile(std::string(KR_INSTALL_BINDIR) + "/kinrel"),
+            root.path() + "/config/kinrel/KINREL.CFG");
+}
+
 // The tests run as root, who may write everywhere: the failure hook stands for the refusal.
 TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsReadOnly) {
   test::TempDirectory root;
