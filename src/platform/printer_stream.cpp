@@ -1,10 +1,15 @@
 #include "platform/printer_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +17,25 @@
 #include <optional>
 
 #include "platform/dos_files.h"
+#include "platform/program_exit.h"
+
+extern char** environ;
 
 namespace kr {
 namespace {
 
+// A printer that takes no byte for this long is given up: a command that never reads, a device
+// that is off, a named pipe whose reader stopped.
+constexpr auto kStallLimit = std::chrono::seconds(10);
+constexpr int kPollSlice_ms = 100;
+constexpr size_t kBufferSize = 8192;
+
 struct PrinterState {
   // Unset until first asked: the default is looked up lazily.
   std::optional<std::string> printer_name;
-  std::FILE* stream = nullptr;
-  bool is_pipe = false;
+  int fd = -1;
+  std::string buffer;
+  pid_t command = -1;  // the printer command, leader of its own process group
   bool failed = false;
   std::string problem;
   void (*previous_sigpipe)(int) = SIG_DFL;
@@ -48,6 +63,52 @@ void Fail(std::string problem) {
   g_printer.problem = std::move(problem);
 }
 
+// The command runs in a process group of its own, so that the program can end the whole of it
+// (a shell and what it started) when the user interrupts a report; it starts with the default
+// handling of the signals the program itself ignores.
+bool StartCommand(const std::string& command) {
+  // The command's own output would land on the report screen.
+  const std::string quiet = "{ " + command + "\n} >/dev/null 2>&1";
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+    Fail(std::string("cannot start it (") + std::strerror(errno) + ")");
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigfillset(&defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const char* argv[] = {"sh", "-c", quiet.c_str(), nullptr};
+  std::fflush(nullptr);
+  pid_t pid = -1;
+  const int error = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes,
+                                  const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(pipe_ends[0]);
+  if (error != 0) {
+    ::close(pipe_ends[1]);
+    Fail(std::string("cannot start it (") + std::strerror(error) + ")");
+    return false;
+  }
+  // A command that ends early must give a write error, not end the program.
+  g_printer.previous_sigpipe = std::signal(SIGPIPE, SIG_IGN);
+  g_printer.command = pid;
+  g_printer.fd = pipe_ends[1];
+  ::fcntl(g_printer.fd, F_SETFL, O_NONBLOCK);
+  return true;
+}
+
 bool OpenStream() {
   const std::string& printer_name = PrinterName();
   if (printer_name.empty()) {
@@ -60,41 +121,110 @@ bool OpenStream() {
       Fail("the command is empty");
       return false;
     }
-    // The command's own output would land on the report screen; a dead command must give a
-    // write error, not end the program.
-    std::string quiet = "{ " + command + "\n} >/dev/null 2>&1";
-    g_printer.previous_sigpipe = std::signal(SIGPIPE, SIG_IGN);
-    std::fflush(nullptr);
-    g_printer.stream = ::popen(quiet.c_str(), "w");
-    if (!g_printer.stream) {
-      std::signal(SIGPIPE, g_printer.previous_sigpipe);
-      Fail(std::string("cannot start it (") + std::strerror(errno) + ")");
-      return false;
-    }
-    g_printer.is_pipe = true;
-    return true;
+    return StartCommand(command);
   }
   if (IsPafDatabaseFile(printer_name)) {
     Fail("a database file is never printed to");
     return false;
   }
   // Opened without waiting: a device or named pipe with nobody reading would otherwise block
-  // the program for good. Writes then wait as usual.
-  int fd = ::open(printer_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0666);
+  // the program for good. Writes wait in slices, so that a stalled printer is noticed.
+  const int fd = ::open(printer_name.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     Fail(errno == ENXIO ? std::string("nothing is reading from it") : std::strerror(errno));
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  g_printer.stream = ::fdopen(fd, "ab");
-  if (!g_printer.stream) {
-    Fail(std::strerror(errno));
-    ::close(fd);
-    return false;
-  }
-  g_printer.is_pipe = false;
+  g_printer.fd = fd;
   return true;
+}
+
+// Writes the buffer out, waiting while the printer takes bytes; false, with the problem set,
+// when it stopped taking them, took none for the stall limit, or the program is being ended.
+bool Drain() {
+  const char* next = g_printer.buffer.data();
+  size_t left = g_printer.buffer.size();
+  auto last_progress = std::chrono::steady_clock::now();
+  while (left > 0) {
+    const ssize_t written = ::write(g_printer.fd, next, left);
+    if (written > 0) {
+      next += written;
+      left -= static_cast<size_t>(written);
+      last_progress = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) {
+      Fail(std::string("stopped taking output (") + std::strerror(errno) + ")");
+      break;
+    }
+    if (InterruptRequested()) {
+      Fail("ended with the program");
+      break;
+    }
+    if (std::chrono::steady_clock::now() - last_progress >= kStallLimit) {
+      Fail("took nothing for 10 seconds and was left");
+      break;
+    }
+    pollfd wait{g_printer.fd, POLLOUT, 0};
+    ::poll(&wait, 1, kPollSlice_ms);
+  }
+  g_printer.buffer.clear();
+  return !g_printer.failed;
+}
+
+// Bytes written that the reader of a pipe has not taken yet stay in the pipe after the last
+// write; a reader that takes none of them for the stall limit has stopped. True once the pipe is
+// empty or its reader gone.
+bool AwaitPipeEmptied() {
+  struct stat info {};
+  if (::fstat(g_printer.fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return true;
+  int waiting = 0;
+  auto last_progress = std::chrono::steady_clock::now();
+  while (::ioctl(g_printer.fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+    // A command that ended leaves what it did not read; it is not waited for.
+    siginfo_t ended{};
+    if (g_printer.command >= 0 &&
+        ::waitid(P_PID, static_cast<id_t>(g_printer.command), &ended,
+                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid != 0) {
+      return true;
+    }
+    if (InterruptRequested()) {
+      Fail("ended with the program");
+      return false;
+    }
+    if (std::chrono::steady_clock::now() - last_progress >= kStallLimit) {
+      Fail("took nothing for 10 seconds and was left");
+      return false;
+    }
+    ::usleep(kPollSlice_ms * 1000);
+    int now_waiting = 0;
+    if (::ioctl(g_printer.fd, FIONREAD, &now_waiting) == 0 && now_waiting < waiting) {
+      last_progress = std::chrono::steady_clock::now();
+    }
+  }
+  return true;
+}
+
+// The command's exit status once it ended. It took every byte, so it is given the time it
+// needs, except that an interrupted program ends its whole process group, as it does one that
+// was left; -1 then.
+int EndCommand() {
+  const pid_t pid = g_printer.command;
+  g_printer.command = -1;
+  int status = 0;
+  for (;;) {
+    if (InterruptRequested() || g_printer.failed) {
+      ::kill(-pid, SIGTERM);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return status;
+    if (ended < 0 && errno != EINTR) return -1;
+    ::usleep(kPollSlice_ms * 1000);
+  }
 }
 
 }  // namespace
@@ -113,35 +243,37 @@ const std::string& PrinterName() {
 
 bool WritePrinterBytes(std::string_view bytes) {
   if (g_printer.failed) return false;
-  if (!g_printer.stream && !OpenStream()) return false;
-  if (bytes.empty()) return true;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), g_printer.stream) != bytes.size()) {
-    Fail(std::string("stopped taking output (") + std::strerror(errno) + ")");
-    return false;
-  }
-  return true;
+  if (g_printer.fd < 0 && !OpenStream()) return false;
+  g_printer.buffer.append(bytes);
+  return g_printer.buffer.size() < kBufferSize || Drain();
 }
 
 std::string PrinterProblem() { return g_printer.problem; }
 
 bool ClosePrinter() {
-  bool ok = !g_printer.failed;
-  if (g_printer.stream) {
-    if (g_printer.is_pipe) {
-      int status = ::pclose(g_printer.stream);
+  if (g_printer.fd >= 0) {
+    if (!g_printer.failed && Drain()) AwaitPipeEmptied();
+    const bool is_command = g_printer.command >= 0;
+    if (::close(g_printer.fd) != 0 && !g_printer.failed && !is_command) Fail(std::strerror(errno));
+    g_printer.fd = -1;
+    if (is_command) {
+      // A dead command's broken pipe only says so now; the program's own handling comes back.
+      const bool failed_before = g_printer.failed;
+      const int status = EndCommand();
       std::signal(SIGPIPE, g_printer.previous_sigpipe);
-      if (ok && (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
-        ok = false;
-        g_printer.problem = WIFEXITED(status)
-                                ? "command failed (status " + std::to_string(WEXITSTATUS(status)) + ")"
-                                : std::string("command failed");
+      if (!failed_before) {
+        if (status == -1) {
+          Fail("command failed");
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+          Fail(WIFEXITED(status)
+                   ? "command failed (status " + std::to_string(WEXITSTATUS(status)) + ")"
+                   : std::string("command failed"));
+        }
       }
-    } else if (std::fclose(g_printer.stream) != 0 && ok) {
-      ok = false;
-      g_printer.problem = std::strerror(errno);
     }
-    g_printer.stream = nullptr;
   }
+  g_printer.buffer.clear();
+  const bool ok = !g_printer.failed;
   g_printer.failed = false;
   return ok;
 }

@@ -66,8 +66,18 @@ void InstallInterruptHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // Every signal whose default is to end the program, apart from the crashes: a closed
+  // terminal (SIGHUP), a quit key, a CPU limit or a stray kill would otherwise leave the work
+  // files in a directory that other users' reports share.
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGIO, SIGSTKFLT, SIGPIPE}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A file grown past the size limit then fails its write, which every writer already handles.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool InterruptRequested() { return g_interrupt_signal != 0; }

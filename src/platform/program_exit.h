@@ -15,8 +15,10 @@ void RemoveExitCleanup(int id);
 // restore the terminal), repeats the message on standard error and ends with status 1.
 [[noreturn]] void FailProgram(std::string_view message);
 
-// SIGINT and SIGTERM only set a flag: waits for input end the program through EndProgram and a
+// SIGINT, SIGTERM and every other signal that would end the program (SIGHUP, SIGQUIT, SIGUSR1,
+// SIGALRM, SIGXCPU, ...) only set a flag: waits for input end the program through EndProgram and a
 // report in progress stops at its next stop test, so cleanups never run inside a signal handler.
+// SIGXFSZ is ignored, so a file limit shows as a failed write.
 void InstallInterruptHandlers();
 bool InterruptRequested();
 

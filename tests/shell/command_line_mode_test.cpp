@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,12 +215,83 @@ class LongRunTest : public CommandLineTest {
 };
 
 TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
-  for (int signal_number : {SIGTERM, SIGINT}) {
+  // Every signal that would end the program by default, a closed terminal first among them.
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR}) {
+    SCOPED_TRACE(strsignal(signal_number));
     const pid_t pid = StartKinrel(dir_, ManyReports({"--output", Path("report.txt")}));
     ASSERT_TRUE(AwaitReport());
     kill(pid, signal_number);
     EXPECT_EQ(WaitFor(pid), 128 + signal_number);
     EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  }
+}
+
+// A report file that reaches the file size limit is a failed write like any other, not a death
+// by SIGXFSZ that leaves the work files behind.
+TEST_F(LongRunTest, TheFileSizeLimitIsAFailedReportThatSaysWhy) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int err = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    const std::string output = Path("report.txt");
+    const std::string big = Big();
+    execl(KR_BINARY_PATH, KR_BINARY_PATH, "--report", "1", "--output", output.c_str(),
+          big.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  EXPECT_EQ(WaitFor(pid), 1);
+  EXPECT_NE(dir_.Read("stderr").find("could not be completed"), std::string::npos)
+      << dir_.Read("stderr");
+  EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+}
+
+// The state letter of /proc/PID/stat; 'X' once the process is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() ? 'X' : text[paren + 2];
+}
+
+bool ProcessEnds(pid_t pid) {
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+    const char state = ProcessState(pid);
+    if (state == 'X' || state == 'Z') return true;
+  }
+  return false;
+}
+
+// A printer command that never reads: the printer is given up after 10 s without a byte taken,
+// and a signal ends the command's whole process group with the program.
+TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
+  const std::string never_reads = "|sh -c 'echo $$ > " + Path("printer.pid") + "; exec sleep 60'";
+  const auto start = std::chrono::steady_clock::now();
+  const Finished stalled = Kinrel({"--report", "1", "--printer", never_reads, Big()});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
+  EXPECT_EQ(stalled.status, 1);
+  EXPECT_NE(stalled.err.find("took nothing for 10 seconds"), std::string::npos) << stalled.err;
+  EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
+
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    fs::remove(Path("printer.pid"));
+    const pid_t pid = StartKinrel(dir_, ManyReports({"--printer", never_reads}));
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         !dir_.Exists("printer.pid") && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(pid, signal_number);
+    EXPECT_EQ(WaitFor(pid), 128 + signal_number);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 5s);
+    EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
+    EXPECT_TRUE(ReportFilesLeft(Big()).empty());
   }
 }
 
