@@ -41,14 +41,14 @@ kr::PafDatabasePlan MakePopulation() {
 }
 
 // Sums the name lengths so that no read can be optimised away.
-size_t ReadEveryone(const std::string& directory, int32_t count) {
+size_t ReadEveryone(const kr::PafDatabase& database, int32_t count) {
   size_t characters = 0;
   kr::IndividualRecord record;
   for (int32_t rin = 1; rin <= count; ++rin) {
-    kr::ReadIndividual(directory, rin, record);
+    kr::ReadIndividual(database, rin, record);
     for (int32_t name :
          {record.Surname, record.Given1, record.Given2, record.Given3, record.Title}) {
-      characters += kr::ReadName(directory, name).size();
+      characters += kr::ReadName(database, name).size();
     }
   }
   return characters;
@@ -64,13 +64,6 @@ int main() {
     std::fprintf(stderr, "cannot write the database in %s\n", host_directory.c_str());
     return 1;
   }
-  // A database in use was written long ago; the readers do not trust a freshly written file
-  // and would load it again every second.
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-    std::filesystem::last_write_time(
-        host_directory / name,
-        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  }
   const std::string directory = host_directory.string() + "\\";
   std::printf("%d individuals, INDIV2.DAT %ju bytes, NAME2.DAT %ju bytes\n", kIndividuals,
               static_cast<uintmax_t>(std::filesystem::file_size(host_directory / "INDIV2.DAT")),
@@ -80,17 +73,16 @@ int main() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   };
-  // Counting the records is where a database is taken up: the readers load the files there.
   auto start = std::chrono::steady_clock::now();
-  const int32_t count = kr::ReadRecordCount(directory, "INDIV2.DAT");
-  kr::ReadName(directory, 1);
-  std::printf("count and load of the files: %8.2f ms\n", milliseconds_since(start));
+  const kr::PafDatabase database = kr::OpenDatabase(directory);
+  const int32_t count = kr::ReadRecordCount(database, "INDIV2.DAT");
+  std::printf("open (every file read) and count: %8.2f ms\n", milliseconds_since(start));
 
   std::vector<double> pass_ms;
   size_t characters = 0;
   for (int pass = 0; pass < kPasses; ++pass) {
     start = std::chrono::steady_clock::now();
-    characters = ReadEveryone(directory, count);
+    characters = ReadEveryone(database, count);
     pass_ms.push_back(milliseconds_since(start));
   }
   std::sort(pass_ms.begin(), pass_ms.end());

@@ -470,7 +470,7 @@ std::vector<int32_t> StartingRins(Rng& rng, int32_t count) {
   return rins;
 }
 
-std::vector<uint16_t> FormKeys(Rng& rng, const std::string& dos_directory) {
+std::vector<uint16_t> FormKeys(Rng& rng, const kr::PafDatabase& database) {
   std::vector<uint16_t> keys;
   auto type = [&keys](const std::string& text) {
     for (char c : text) keys.push_back(static_cast<uint8_t>(c));
@@ -480,10 +480,10 @@ std::vector<uint16_t> FormKeys(Rng& rng, const std::string& dos_directory) {
       break;  // no criterion: every individual matches
     case 1: {
       // A name the tree holds, or held before it was damaged.
-      const int32_t count = kr::ReadRecordCount(dos_directory, "INDIV2.DAT");
+      const int32_t count = kr::ReadRecordCount(database, "INDIV2.DAT");
       kr::IndividualRecord record;
-      kr::ReadIndividual(dos_directory, 1 + Below(rng, std::max(count, 1)), record);
-      type(kr::ReadName(dos_directory, record.Surname));
+      kr::ReadIndividual(database, 1 + Below(rng, std::max(count, 1)), record);
+      type(kr::ReadName(database, record.Surname));
       break;
     }
     case 2:
@@ -514,15 +514,15 @@ int RunCase(const Case& fuzz_case) {
   Rng rng(fuzz_case.seed * 7919 + 17);
   FuzzPresenter presenter;
   kr::SetPresenter(&presenter);
-  kr::ForgetCachedDatabaseFiles();
   const std::string dos_directory = fuzz_case.directory + "\\";
   const auto before = SnapshotDatabase(fuzz_case.directory);
   int status = 0;
 
   kr::RunSettings settings;
   settings.DatabaseDirectory = dos_directory;
-  settings.IndividualCount = kr::ReadRecordCount(dos_directory, "INDIV2.DAT");
-  settings.MarriageCount = kr::ReadRecordCount(dos_directory, "MARR2.DAT");
+  kr::PafDatabase database = kr::OpenDatabase(dos_directory);
+  settings.IndividualCount = kr::ReadRecordCount(database, "INDIV2.DAT");
+  settings.MarriageCount = kr::ReadRecordCount(database, "MARR2.DAT");
   settings.Destination = 3;
   settings.OutputFile = dos_directory + "PRINT.DAT";
   if (fs::exists(fuzz_case.directory + "/KINREL.CFG")) {
@@ -538,7 +538,7 @@ int RunCase(const Case& fuzz_case) {
     presenter.StartReport();
     settings.LineCount = 0;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, record, settings, element, block);
+    const int result = kr::ReportRelatives(rin, database, record, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
     if (result != (in_range ? 0 : kr::kReportRinOutOfRange)) {
       Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
@@ -555,9 +555,9 @@ int RunCase(const Case& fuzz_case) {
   }
 
   for (int search = 0; search < 2; ++search) {
-    presenter.StartSearch(FormKeys(rng, dos_directory), rng());
+    presenter.StartSearch(FormKeys(rng, database), rng());
     int32_t found = 0;
-    kr::SearchIndividual(dos_directory, found, 7, 1, 14, 4, record);
+    kr::SearchIndividual(database, found, 7, 1, 14, 4, record);
   }
 
   if (SnapshotDatabase(fuzz_case.directory) != before) {

@@ -15,11 +15,12 @@
 
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
+#include "paf/paf_database.h"
 
 namespace {
 
 struct Database {
-  std::string directory;  // DOS form, ending with "\"
+  kr::PafDatabase files;
   int32_t individuals = 0;
   int32_t marriages = 0;
   int32_t individuals_held = 0;
@@ -42,7 +43,7 @@ std::string Reference(int32_t value, int32_t count) {
 std::string NameOf(const Database& db, int32_t number) {
   if (number == 0) return "0";
   std::string text = number >= 1 && number <= db.names_held
-                         ? Quoted(kr::ReadName(db.directory, number))
+                         ? Quoted(kr::ReadName(db.files, number))
                          : "(OUT OF RANGE)";
   return fmt::format("{} {}", number, text);
 }
@@ -67,7 +68,7 @@ std::string MarriageChain(const Database& db, const kr::IndividualRecord& person
   for (int32_t m = person.FirstMarriage; m >= 1 && m <= db.marriages;) {
     if (!seen.insert(m).second) return chain + " LOOPS BACK TO " + std::to_string(m);
     chain += (chain.empty() ? "" : " ") + std::to_string(m);
-    kr::MarriageRecord marriage = kr::ReadMarriage(db.directory, m);
+    kr::MarriageRecord marriage = kr::ReadMarriage(db.files, m);
     m = person.Sex == 'M' ? marriage.HusbandNextMarriage : marriage.WifeNextMarriage;
   }
   return chain.empty() ? "-" : chain;
@@ -75,9 +76,9 @@ std::string MarriageChain(const Database& db, const kr::IndividualRecord& person
 
 void DumpIndividual(const Database& db, int32_t rin) {
   kr::IndividualRecord person;
-  kr::ReadIndividual(db.directory, rin, person);
+  kr::ReadIndividual(db.files, rin, person);
   fmt::print("RIN {}{}{}: {}\n", rin, kr::IsDeleted(person) ? " (deleted)" : "",
-             PastTheEnd(rin, db.individuals_held), Quoted(kr::IndexName(db.directory, person)));
+             PastTheEnd(rin, db.individuals_held), Quoted(kr::IndexName(db.files, person)));
   fmt::print("  Surname {}  Given {} / {} / {}  Title {}  Sex '{}'\n", NameOf(db, person.Surname),
              NameOf(db, person.Given1), NameOf(db, person.Given2), NameOf(db, person.Given3),
              NameOf(db, person.Title), person.Sex);
@@ -102,7 +103,7 @@ void DumpIndividual(const Database& db, int32_t rin) {
 }
 
 void DumpMarriage(const Database& db, int32_t number) {
-  kr::MarriageRecord marriage = kr::ReadMarriage(db.directory, number);
+  kr::MarriageRecord marriage = kr::ReadMarriage(db.files, number);
   fmt::print("Marriage {}{}: Husband {}  Wife {}  FirstChild {}  HusbandNext {}  WifeNext {}\n",
              number, PastTheEnd(number, db.marriages_held),
              Reference(marriage.Husband, db.individuals), Reference(marriage.Wife, db.individuals),
@@ -118,14 +119,14 @@ void DumpMarriage(const Database& db, int32_t number) {
     }
     children += (children.empty() ? "" : " ") + std::to_string(child);
     kr::IndividualRecord record;
-    kr::ReadIndividual(db.directory, child, record);
+    kr::ReadIndividual(db.files, child, record);
     child = record.NextSibling;
   }
   fmt::print("  children: {}\n", children.empty() ? "-" : children);
 }
 
 void DumpName(const Database& db, int32_t number) {
-  kr::NameRecord name = kr::ReadNameRecord(db.directory, number);
+  kr::NameRecord name = kr::ReadNameRecord(db.files, number);
   fmt::print("Name {}: {}  LeftLink {}  RightLink {}\n", number, Quoted(name.Text),
              Reference(name.LeftLink, db.names_held), Reference(name.RightLink, db.names_held));
 }
@@ -147,9 +148,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   Database db;
-  db.directory = host_directory + (host_directory.ends_with('/') ? "" : "/");
-  db.individuals = kr::ReadRecordCount(db.directory, "INDIV2.DAT");
-  db.marriages = kr::ReadRecordCount(db.directory, "MARR2.DAT");
+  db.files = kr::OpenDatabase(host_directory + (host_directory.ends_with('/') ? "" : "/"));
+  db.individuals = kr::ReadRecordCount(db.files, "INDIV2.DAT");
+  db.marriages = kr::ReadRecordCount(db.files, "MARR2.DAT");
   auto held = [&](const char* name, int record_size) -> int32_t {
     std::error_code error;
     auto size = std::filesystem::file_size(host_directory + "/" + name, error);

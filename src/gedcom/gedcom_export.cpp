@@ -6,8 +6,8 @@
 #include "gedcom/export_dates.h"
 #include "gedcom/export_fields.h"
 #include "gedcom/gedcom_writer.h"
-#include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
+#include "paf/paf_database.h"
 #include "paf/records.h"
 
 namespace kr {
@@ -20,30 +20,30 @@ std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t marriage) { return "F" + std::to_string(marriage); }
 
 // Records 2 and on of the file hold items 1 and on.
-int32_t ItemsHeld(std::string_view directory, DatabaseFile file, size_t record_size) {
-  const size_t records = DatabaseFileBytes(directory, file).size() / record_size;
+int32_t ItemsHeld(const PafDatabase& database, DatabaseFile file, size_t record_size) {
+  const size_t records = DatabaseFileBytes(database, file).size() / record_size;
   return static_cast<int32_t>(std::min<size_t>(records > 0 ? records - 1 : 0, kHighestReference));
 }
 
 class RecordWalk {
  public:
-  RecordWalk(std::string_view directory, GedcomExport& result)
-      : directory_(directory), result_(result) {}
+  RecordWalk(const PafDatabase& database, GedcomExport& result)
+      : database_(database), result_(result) {}
 
   void Run() {
     individual_count_ = UsableCount("INDIV2.DAT", "individuals",
-                                    ItemsHeld(directory_, DatabaseFile::Individuals,
+                                    ItemsHeld(database_, DatabaseFile::Individuals,
                                               kIndividualRecordSize));
     marriage_count_ = UsableCount("MARR2.DAT", "marriages",
-                                  ItemsHeld(directory_, DatabaseFile::Marriages,
+                                  ItemsHeld(database_, DatabaseFile::Marriages,
                                             kMarriageRecordSize));
-    name_count_ = ItemsHeld(directory_, DatabaseFile::Names, kNameRecordSize);
+    name_count_ = ItemsHeld(database_, DatabaseFile::Names, kNameRecordSize);
     people_.resize(individual_count_ + 1);
     for (int32_t rin = 1; rin <= individual_count_; ++rin) {
-      ReadIndividual(directory_, rin, people_[rin]);
+      ReadIndividual(database_, rin, people_[rin]);
     }
     marriages_.resize(marriage_count_ + 1);
-    for (int32_t m = 1; m <= marriage_count_; ++m) marriages_[m] = ReadMarriage(directory_, m);
+    for (int32_t m = 1; m <= marriage_count_; ++m) marriages_[m] = ReadMarriage(database_, m);
     seen_people_.assign(individual_count_ + 1, 0);
     seen_marriages_.assign(marriage_count_ + 1, 0);
 
@@ -63,7 +63,7 @@ class RecordWalk {
  private:
   // The count of the header, as far as the file holds the records it counts.
   int32_t UsableCount(std::string_view file_name, std::string_view items, int32_t held) {
-    const int32_t counted = std::max(ReadRecordCount(directory_, file_name), 0);
+    const int32_t counted = std::max(ReadRecordCount(database_, file_name), 0);
     if (counted <= held) return counted;
     result_.left_out.push_back(std::string(file_name) + ": the header counts " +
                                std::to_string(counted) + " " + std::string(items) +
@@ -86,7 +86,7 @@ class RecordWalk {
                    ", which NAME2.DAT does not hold; left out");
       return {};
     }
-    return ReadName(directory_, number);
+    return ReadName(database_, number);
   }
 
   void WriteHeader() {
@@ -210,7 +210,7 @@ class RecordWalk {
     }
   }
 
-  std::string_view directory_;
+  const PafDatabase& database_;
   GedcomExport& result_;
   GedcomWriter lines_;
   int32_t individual_count_ = 0;
@@ -227,9 +227,9 @@ class RecordWalk {
 
 }  // namespace
 
-GedcomExport ExportGedcom(std::string_view directory) {
+GedcomExport ExportGedcom(const PafDatabase& database) {
   GedcomExport result;
-  RecordWalk(directory, result).Run();
+  RecordWalk(database, result).Run();
   return result;
 }
 

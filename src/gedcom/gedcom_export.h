@@ -4,8 +4,9 @@
 // file, a reference to nothing is left out, and each such case is listed.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "paf/paf_database.h"
 
 namespace kr {
 
@@ -19,7 +20,6 @@ struct GedcomExport {
   std::vector<std::string> left_out;
 };
 
-// directory is the DOS form ending in "\" that the readers take.
-GedcomExport ExportGedcom(std::string_view directory);
+GedcomExport ExportGedcom(const PafDatabase& database);
 
 }  // namespace kr

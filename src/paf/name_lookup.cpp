@@ -1,7 +1,7 @@
 #include <string>
 
-#include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
+#include "paf/paf_database.h"
 #include "paf/record_layout.h"
 #include "platform/pc_text.h"
 
@@ -16,9 +16,9 @@ int32_t NamesHeld(std::span<const uint8_t> file) {
 
 }  // namespace
 
-int32_t FindName(std::string_view directory, std::string_view text) {
+int32_t FindName(const PafDatabase& database, std::string_view text) {
   const std::string wanted = ToCapitals(text);
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
+  std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
   const int32_t held = NamesHeld(file);
   // A sound walk visits each name at most once, so more steps than names means the links loop;
   // a link that leaves the file ends the walk as well. Either way the name is not there.
@@ -34,8 +34,8 @@ int32_t FindName(std::string_view directory, std::string_view text) {
 }
 
 // Built in place from one look at the names file: every person listed passes through here.
-std::string IndexName(std::string_view directory, const IndividualRecord& record) {
-  const std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
+std::string IndexName(const PafDatabase& database, const IndividualRecord& record) {
+  const std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
   std::string name;
   name.reserve(80);
   for (char c : StoredNameText(file, record.Surname)) name += ToCapital(c);

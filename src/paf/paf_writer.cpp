@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/record_layout.h"
 #include "platform/pc_text.h"
@@ -203,8 +202,6 @@ bool WritePafRecords(const std::string& host_directory, const PafRecords& record
                  WriteFile<kNameRecordSize>(
                      prefix + "NAME2.DAT", records.names,
                      [](const NameRecord& r, auto bytes) { EncodeNameRecord(r, bytes); });
-  // The readers may hold the old files of this directory for up to a second.
-  ForgetCachedDatabaseFiles();
   return written;
 }
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "paf/database_file_cache.h"
 #include "paf/database_readers.h"
+#include "paf/paf_database.h"
 #include "paf/record_layout.h"
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
@@ -71,22 +71,19 @@ std::optional<DatabaseFile> HeldFileNamed(std::string_view file_name) {
 
 }  // namespace
 
-int32_t ReadRecordCount(std::string_view directory, std::string_view file_name) {
-  // Counting the records is where a database is taken up or a scan begins, so every file of the
-  // directory is looked at again: nothing read afterwards comes from a file that has changed.
-  RecheckDatabaseFiles(directory);
+int32_t ReadRecordCount(const PafDatabase& database, std::string_view file_name) {
   std::string header;
   if (std::optional<DatabaseFile> held = HeldFileNamed(file_name)) {
-    std::span<const uint8_t> bytes = DatabaseFileBytes(directory, *held);
+    std::span<const uint8_t> bytes = DatabaseFileBytes(database, *held);
     header.assign(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 11));
   } else {
-    header = HeaderOfOtherFile(directory, file_name);
+    header = HeaderOfOtherFile(database.directory, file_name);
   }
   return header.size() < 2 ? 0 : ReadCountText(std::string_view(header).substr(1, 10));
 }
 
-void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& record) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Individuals);
+void ReadIndividual(const PafDatabase& database, int32_t rin, IndividualRecord& record) {
+  std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Individuals);
   if (!HoldsRecord(file, rin, kIndividualRecordSize)) {
     record = EmptyIndividual();
     return;
@@ -98,13 +95,13 @@ void ReadIndividual(std::string_view directory, int32_t rin, IndividualRecord& r
 
 bool IsDeleted(const IndividualRecord& record) { return record.Sex == 'D'; }
 
-MarriageRecord ReadMarriage(std::string_view directory, int32_t marriage_number) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Marriages);
+MarriageRecord ReadMarriage(const PafDatabase& database, int32_t marriage_number) {
+  std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Marriages);
   return DecodeMarriage(RecordBytes<kMarriageRecordSize>(file, marriage_number));
 }
 
-NameRecord ReadNameRecord(std::string_view directory, int32_t name_number) {
-  std::span<const uint8_t> file = DatabaseFileBytes(directory, DatabaseFile::Names);
+NameRecord ReadNameRecord(const PafDatabase& database, int32_t name_number) {
+  std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
   return DecodeNameRecord(RecordBytes<kNameRecordSize>(file, name_number));
 }
 
@@ -114,10 +111,10 @@ std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t nam
   return text;
 }
 
-std::string ReadName(std::string_view directory, int32_t name_number) {
+std::string ReadName(const PafDatabase& database, int32_t name_number) {
   if (name_number == 0) return {};
   return std::string(
-      StoredNameText(DatabaseFileBytes(directory, DatabaseFile::Names), name_number));
+      StoredNameText(DatabaseFileBytes(database, DatabaseFile::Names), name_number));
 }
 
 }  // namespace kr

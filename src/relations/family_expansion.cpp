@@ -42,6 +42,7 @@ bool FirstVisit(ChainVisits& visits, int32_t link) {
 
 struct Expansion {
   std::string directory;
+  const PafDatabase& database;
   const RunSettings& settings;
   IndividualRecord& record;
   SeenFlags& seen_flags;
@@ -68,7 +69,7 @@ void TakeChildren(Expansion& expansion, const MarriageRecord& marriage, WorkFile
   StartChain(expansion.children);
   int32_t child = marriage.FirstChild;
   while (IsValidRin(expansion, child) && FirstVisit(expansion.children, child)) {
-    ReadIndividual(expansion.directory, child, expansion.record);
+    ReadIndividual(expansion.database, child, expansion.record);
     TakeRelative(expansion, child, output);
     child = expansion.record.NextSibling;
   }
@@ -79,13 +80,13 @@ void TakeChildren(Expansion& expansion, const MarriageRecord& marriage, WorkFile
 // every later spouse and child would vanish from the report.
 void WalkOwnMarriages(Expansion& expansion, int32_t rin, WorkFileWriter& spouses_out,
                       WorkFileWriter* children_out) {
-  ReadIndividual(expansion.directory, rin, expansion.record);
+  ReadIndividual(expansion.database, rin, expansion.record);
   const bool is_man = expansion.record.Sex == 'M';
   int32_t marriage_number = expansion.record.FirstMarriage;
   StartChain(expansion.marriages);
   while (IsValidMarriage(expansion, marriage_number) &&
          FirstVisit(expansion.marriages, marriage_number)) {
-    const MarriageRecord marriage = ReadMarriage(expansion.directory, marriage_number);
+    const MarriageRecord marriage = ReadMarriage(expansion.database, marriage_number);
     const int32_t spouse = is_man ? marriage.Wife : marriage.Husband;
     if (IsValidRin(expansion, spouse)) TakeRelative(expansion, spouse, spouses_out);
     marriage_number = is_man ? marriage.HusbandNextMarriage : marriage.WifeNextMarriage;
@@ -101,7 +102,7 @@ void WalkLaterMarriages(Expansion& expansion, int32_t parents_marriage, int32_t 
   FirstVisit(expansion.marriages, parents_marriage);
   while (IsValidMarriage(expansion, marriage_number) &&
          FirstVisit(expansion.marriages, marriage_number)) {
-    const MarriageRecord marriage = ReadMarriage(expansion.directory, marriage_number);
+    const MarriageRecord marriage = ReadMarriage(expansion.database, marriage_number);
     const int32_t spouse = husband_side ? marriage.Wife : marriage.Husband;
     if (IsValidRin(expansion, spouse)) TakeRelative(expansion, spouse, step_out);
     marriage_number = husband_side ? marriage.HusbandNextMarriage : marriage.WifeNextMarriage;
@@ -111,10 +112,10 @@ void WalkLaterMarriages(Expansion& expansion, int32_t parents_marriage, int32_t 
 
 void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_out,
                      WorkFileWriter& step_out, WorkFileWriter& half_out, WorkFileWriter& full_out) {
-  ReadIndividual(expansion.directory, rin, expansion.record);
+  ReadIndividual(expansion.database, rin, expansion.record);
   const int32_t parents_marriage = expansion.record.ParentsMarriage;
   if (!IsValidMarriage(expansion, parents_marriage)) return;
-  const MarriageRecord marriage = ReadMarriage(expansion.directory, parents_marriage);
+  const MarriageRecord marriage = ReadMarriage(expansion.database, parents_marriage);
   int32_t father_next = 0;
   int32_t mother_next = 0;
   if (IsValidRin(expansion, marriage.Husband)) {
@@ -133,10 +134,10 @@ void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_
 // Creates the outputs, runs expand_one for every RIN of the input and closes everything.
 template <typename ExpandOne>
 int RunExpansion(std::string_view input, std::initializer_list<std::string_view> output_names,
-                 IndividualRecord& record, const RunSettings& settings, SeenFlags& seen_flags,
-                 ExpandOne expand_one) {
+                 const PafDatabase& database, IndividualRecord& record,
+                 const RunSettings& settings, SeenFlags& seen_flags, ExpandOne expand_one) {
   Expansion expansion{
-      SettingText(settings.DatabaseDirectory), settings, record, seen_flags, {}, {}};
+      SettingText(settings.DatabaseDirectory), database, settings, record, seen_flags, {}, {}};
   std::vector<WorkFileWriter> outputs;
   outputs.reserve(output_names.size());
   for (std::string_view name : output_names) {
@@ -158,27 +159,29 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
 }  // namespace
 
 int ExpandFamilies(std::string_view input, std::string_view spouses_out,
-                   std::string_view children_out, IndividualRecord& record,
-                   const RunSettings& settings, SeenFlags& seen_flags) {
-  return RunExpansion(input, {spouses_out, children_out}, record, settings, seen_flags,
+                   std::string_view children_out, const PafDatabase& database,
+                   IndividualRecord& record, const RunSettings& settings, SeenFlags& seen_flags) {
+  return RunExpansion(input, {spouses_out, children_out}, database, record, settings, seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {
                         WalkOwnMarriages(expansion, rin, out[0], &out[1]);
                       });
 }
 
-int ExpandSpouses(std::string_view input, std::string_view spouses_out, IndividualRecord& record,
+int ExpandSpouses(std::string_view input, std::string_view spouses_out,
+                  const PafDatabase& database, IndividualRecord& record,
                   const RunSettings& settings, SeenFlags& seen_flags) {
-  return RunExpansion(input, {spouses_out}, record, settings, seen_flags,
+  return RunExpansion(input, {spouses_out}, database, record, settings, seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {
                         WalkOwnMarriages(expansion, rin, out[0], nullptr);
                       });
 }
 
 int ExpandParents(std::string_view input, std::string_view parents_out, std::string_view step_out,
-                  std::string_view half_out, std::string_view full_out, IndividualRecord& record,
+                  std::string_view half_out, std::string_view full_out,
+                  const PafDatabase& database, IndividualRecord& record,
                   const RunSettings& settings, SeenFlags& seen_flags) {
-  return RunExpansion(input, {parents_out, step_out, half_out, full_out}, record, settings,
-                      seen_flags,
+  return RunExpansion(input, {parents_out, step_out, half_out, full_out}, database, record,
+                      settings, seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {
                         ExpandParentsOf(expansion, rin, out[0], out[1], out[2], out[3]);
                       });

@@ -15,6 +15,7 @@
 // Results: 0, or kWorkFileFailed when the input cannot be read or an output cannot be written.
 #include <string_view>
 
+#include "paf/paf_database.h"
 #include "paf/records.h"
 #include "report/run_settings.h"
 #include "report/seen_flags.h"
@@ -24,14 +25,16 @@ namespace kr {
 
 // The spouses of every marriage of each individual, and the children of those marriages.
 int ExpandFamilies(std::string_view input, std::string_view spouses_out,
-                   std::string_view children_out, IndividualRecord& record,
-                   const RunSettings& settings, SeenFlags& seen_flags);
-int ExpandSpouses(std::string_view input, std::string_view spouses_out, IndividualRecord& record,
+                   std::string_view children_out, const PafDatabase& database,
+                   IndividualRecord& record, const RunSettings& settings, SeenFlags& seen_flags);
+int ExpandSpouses(std::string_view input, std::string_view spouses_out,
+                  const PafDatabase& database, IndividualRecord& record,
                   const RunSettings& settings, SeenFlags& seen_flags);
 // Each individual's parents; the parents' later spouses (step-parents) and the children of those
 // later marriages (half-siblings); the other children of the parents' marriage (full siblings).
 int ExpandParents(std::string_view input, std::string_view parents_out, std::string_view step_out,
-                  std::string_view half_out, std::string_view full_out, IndividualRecord& record,
+                  std::string_view half_out, std::string_view full_out,
+                  const PafDatabase& database, IndividualRecord& record,
                   const RunSettings& settings, SeenFlags& seen_flags);
 
 }  // namespace kr

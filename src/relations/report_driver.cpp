@@ -39,6 +39,7 @@ enum class WalkState { Running, Stopped, Deleted, Failed };
 
 struct ReportWalk {
   std::string directory;
+  const PafDatabase& database;
   int32_t starting_rin;
   IndividualRecord& record;
   RunSettings& settings;
@@ -87,7 +88,7 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   if (!GoesOn(walk)) return 0;
   const int32_t before = walk.running_total;
   PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
-               walk.record, walk.settings, walk.seen_flags);
+               walk.database, walk.record, walk.settings, walk.seen_flags);
   CheckReportOutput(walk);
   return walk.running_total - before;
 }
@@ -95,20 +96,21 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
 void Families(ReportWalk& walk, std::string_view input, std::string_view spouses_out,
               std::string_view children_out) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.record, walk.settings,
-                                      walk.seen_flags));
+  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.database,
+                                      walk.record, walk.settings, walk.seen_flags));
 }
 
 void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
-                 ExpandSpouses(input, spouses_out, walk.record, walk.settings, walk.seen_flags));
+                 ExpandSpouses(input, spouses_out, walk.database, walk.record, walk.settings,
+                               walk.seen_flags));
 }
 
 void Parents(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.record,
-                                     walk.settings, walk.seen_flags));
+  CheckWorkFiles(walk, ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.database,
+                                     walk.record, walk.settings, walk.seen_flags));
 }
 
 void Rename(ReportWalk& walk, std::string_view from, std::string_view to) {
@@ -140,7 +142,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
     return;
   }
   walk.output_started = true;
-  IndexFileLine(IndexName(walk.directory, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  IndexFileLine(IndexName(walk.database, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
   CheckReportOutput(walk);
@@ -234,16 +236,18 @@ void WalkAncestors(ReportWalk& walk) {
 
 }  // namespace
 
-int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
-                    ElementBuffer& element, SupportBlock& block) {
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
   // References are stored in 16 bits, so no RIN past 32767 can be reached; a damaged header
   // claiming more must not size the flags by its claim.
   const int32_t highest_rin = std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
   if (starting_rin < 1 || starting_rin > highest_rin) return kReportRinOutOfRange;
-  ReportWalk walk{SettingText(settings.DatabaseDirectory), starting_rin, record, settings, {}};
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
   // Held to the end of the report: the work files below are this report's alone.
   const ReportLock lock(walk.directory);
   if (!lock.Held()) return kReportNotMade;
+  ReopenDatabase(database);
   // Files left by a run that was killed would be read or appended to as this report's own; with
   // the lock held they cannot belong to a report still running.
   if (!DeleteReportFiles(walk.directory)) {
@@ -259,7 +263,7 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   StopTest(walk);
   std::string heading_name;
   if (GoesOn(walk)) {
-    ReadIndividual(walk.directory, starting_rin, record);
+    ReadIndividual(database, starting_rin, record);
     if (IsDeleted(record)) {
       ShowDeletedMessage();
       walk.state = WalkState::Deleted;
@@ -267,7 +271,7 @@ int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings&
   }
   if (GoesOn(walk)) {
     walk.seen_flags[starting_rin] = 1;
-    heading_name = fmt::format("{} ({})", DisplayName(walk.directory, record), starting_rin);
+    heading_name = fmt::format("{} ({})", DisplayName(database, record), starting_rin);
     StopTest(walk);
   }
   if (GoesOn(walk)) PrintHeading(walk, heading_name);

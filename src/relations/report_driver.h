@@ -10,6 +10,7 @@
 // way the report ends, no work file and no KR.IDX is left in the database directory.
 #include <cstdint>
 
+#include "paf/paf_database.h"
 #include "paf/records.h"
 #include "report/index_of_names.h"
 #include "report/run_settings.h"
@@ -28,8 +29,9 @@ inline constexpr int kReportRinOutOfRange = -2;
 inline constexpr int kReportNotMade = -3;
 
 // 0 for a report that ran: to its end, up to a stop, or to the message that the starting
-// individual's record is deleted (then nothing is listed and there is no index).
-int ReportRelatives(int32_t starting_rin, IndividualRecord& record, RunSettings& settings,
-                    ElementBuffer& element, SupportBlock& block);
+// individual's record is deleted (then nothing is listed and there is no index). The database
+// is reopened as the report starts, so that it reports the files as they are then.
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                    RunSettings& settings, ElementBuffer& element, SupportBlock& block);
 
 }  // namespace kr

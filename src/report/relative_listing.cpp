@@ -88,7 +88,8 @@ void SendCompressOffCodes(const RunSettings& settings) {
 
 void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
                   std::string_view male_code, std::string_view female_code,
-                  IndividualRecord& record, RunSettings& settings, SeenFlags& seen_flags) {
+                  const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
+                  SeenFlags& seen_flags) {
   const std::string directory = SettingText(settings.DatabaseDirectory);
   const std::vector<int32_t> rins =
       ReadValidRins(directory, work_file_name, settings.IndividualCount);
@@ -101,12 +102,12 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   int32_t section_count = 0;
   const std::string uncertain_code = std::string(male_code) + "?";
   for (int32_t rin : rins) {
-    ReadIndividual(directory, rin, record);
+    ReadIndividual(database, rin, record);
     ++running_total;
     std::string_view code = record.Sex == 'M'   ? male_code
                             : record.Sex == 'F' ? female_code
                                                 : std::string_view(uncertain_code);
-    PrintPersonLine(directory, rin, record, settings, code);
+    PrintPersonLine(database, rin, record, settings, code);
     ++section_count;
     if (static_cast<size_t>(rin) < seen_flags.size()) seen_flags[rin] = 1;
   }
@@ -117,23 +118,23 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
 }
 
 // Every person listed passes through here, so the lines are built by appending in place.
-void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRecord& record,
+void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
                      RunSettings& settings, std::string_view code) {
   const fmt::format_int number(rin);
   std::string line(number.size() < 6 ? 6 - number.size() : 0, ' ');
   line.append(number.data(), number.size());
   line += ".  ";
-  line += DisplayName(directory, record);
+  line += DisplayName(database, record);
   line += LifeYears(record);
   PrintReportLine(settings, line);
-  std::string index_line = IndexName(directory, record);
+  std::string index_line = IndexName(database, record);
   index_line += " - ";
   index_line += code;
   IndexFileLine(index_line);
 }
 
-std::string DisplayName(std::string_view directory, const IndividualRecord& record) {
-  const std::string first = ReadName(directory, record.Given1);
+std::string DisplayName(const PafDatabase& database, const IndividualRecord& record) {
+  const std::string first = ReadName(database, record.Given1);
   std::string name;
   name.reserve(80);
   if (first.empty()) {
@@ -143,15 +144,15 @@ std::string DisplayName(std::string_view directory, const IndividualRecord& reco
     name += ' ';
   }
   for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string text = ReadName(directory, given);
+    const std::string text = ReadName(database, given);
     if (text.empty()) continue;
     name += text;
     name += ' ';
   }
-  name += ToCapitals(ReadName(directory, record.Surname));
+  name += ToCapitals(ReadName(database, record.Surname));
   if (record.Title != 0) {
     name += ' ';
-    name += ReadName(directory, record.Title);
+    name += ReadName(database, record.Title);
   }
   name.erase(name.find_last_not_of(' ') + 1);
   return name;

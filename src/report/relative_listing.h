@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "paf/paf_database.h"
 #include "paf/records.h"
 #include "report/seen_flags.h"
 #include "report/run_settings.h"
@@ -15,10 +16,11 @@ namespace kr {
 // nothing is printed or counted. Numbers outside that range (a damaged file) are passed over.
 void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
                   std::string_view male_code, std::string_view female_code,
-                  IndividualRecord& record, RunSettings& settings, SeenFlags& seen_flags);
-void PrintPersonLine(std::string_view directory, int32_t rin, const IndividualRecord& record,
+                  const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
+                  SeenFlags& seen_flags);
+void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
                      RunSettings& settings, std::string_view code);
-std::string DisplayName(std::string_view directory, const IndividualRecord& record);
+std::string DisplayName(const PafDatabase& database, const IndividualRecord& record);
 std::string LifeYears(const IndividualRecord& record);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.

@@ -1,13 +1,11 @@
 #include "search/individual_search.h"
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
-#include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "platform/text_screen.h"
 #include "search/search_form.h"
@@ -51,13 +49,13 @@ void ShowNameNotFound() {
 // Checks the text of a field just left and takes it as the field's criterion. False when the
 // text cannot stand (a name that NAME2.DAT does not hold, a letter other than M or F as the
 // sex), so that the user must edit the field again.
-bool TakeCriterion(std::string_view directory, SearchField field, SearchCriteria& criteria) {
+bool TakeCriterion(const PafDatabase& database, SearchField field, SearchCriteria& criteria) {
   const int index = static_cast<int>(field);
   const std::string& text = criteria.Text[index];
   switch (KindOfField(field)) {
     case FieldKind::Name:
     case FieldKind::Place: {
-      int32_t number = text.empty() ? 0 : FindName(directory, text);
+      int32_t number = text.empty() ? 0 : FindName(database, text);
       if (!text.empty() && number == 0) {
         ShowNameNotFound();
         return false;
@@ -103,10 +101,10 @@ bool ConfirmQuit() {
   return false;
 }
 
-MatchAnswer ConfirmMatch(std::string_view directory, int32_t rin, const IndividualRecord& record,
+MatchAnswer ConfirmMatch(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
                          const SearchColours& colours) {
   DrawSearchForm();
-  ShowIndividual(directory, colours.normal_fg, colours.normal_bg, record);
+  ShowIndividual(database, colours.normal_fg, colours.normal_bg, record);
   PrintAt(kMessageRow, 1, "RIN =" + NumberForm(rin) + " Is this the match? (Y/N)",
           colours.message_fg, colours.message_bg);
   SetColours(colours.normal_fg, colours.normal_bg);
@@ -123,25 +121,26 @@ MatchAnswer ConfirmMatch(std::string_view directory, int32_t rin, const Individu
 // The header's count, but no further than the records INDIV2.DAT holds: a damaged header can
 // claim millions of records, and a scan over records that are not there would keep the user
 // waiting for nothing.
-int32_t LastRinToScan(std::string_view directory) {
-  int32_t count = ReadRecordCount(directory, "INDIV2.DAT");
-  std::error_code error;
-  auto size = std::filesystem::file_size(HostPath(std::string(directory) + "INDIV2.DAT"), error);
-  if (error) return count;
+int32_t LastRinToScan(const PafDatabase& database) {
+  int32_t count = ReadRecordCount(database, "INDIV2.DAT");
+  const size_t size = DatabaseFileBytes(database, DatabaseFile::Individuals).size();
   // The last RIN whose whole record is in the file, after the header record; a record cut short
   // reads as empty and is no individual to offer.
-  uintmax_t present = size < kIndividualRecordSize ? 0 : size / kIndividualRecordSize - 1;
-  return present < static_cast<uintmax_t>(count) ? static_cast<int32_t>(present) : count;
+  size_t present = size < kIndividualRecordSize ? 0 : size / kIndividualRecordSize - 1;
+  return present < static_cast<size_t>(std::max(count, 0)) ? static_cast<int32_t>(present)
+                                                            : count;
 }
 
-int32_t ScanIndividuals(std::string_view directory, const SearchCriteria& criteria,
+// Every scan reads the database as it is when F1 is pressed.
+int32_t ScanIndividuals(PafDatabase& database, const SearchCriteria& criteria,
                         const SearchColours& colours, IndividualRecord& record) {
   PrintAt(kMessageRow, 1, "Searching ...");
-  const int32_t last_rin = LastRinToScan(directory);
+  ReopenDatabase(database);
+  const int32_t last_rin = LastRinToScan(database);
   for (int32_t rin = 1; rin <= last_rin; ++rin) {
-    ReadIndividual(directory, rin, record);
+    ReadIndividual(database, rin, record);
     if (!MeetsCriteria(criteria, record)) continue;
-    switch (ConfirmMatch(directory, rin, record, colours)) {
+    switch (ConfirmMatch(database, rin, record, colours)) {
       case MatchAnswer::Accept:
         return rin;
       case MatchAnswer::GiveUp:
@@ -155,8 +154,9 @@ int32_t ScanIndividuals(std::string_view directory, const SearchCriteria& criter
 
 }  // namespace
 
-void SearchIndividual(std::string_view directory, int32_t& rin, int normal_fg, int normal_bg,
+void SearchIndividual(PafDatabase& database, int32_t& rin, int normal_fg, int normal_bg,
                       int message_fg, int message_bg, IndividualRecord& record) {
+  ReopenDatabase(database);
   const SearchColours colours{normal_fg, normal_bg, message_fg, message_bg};
   SearchCriteria criteria;
   SetColours(normal_fg, normal_bg);
@@ -179,9 +179,9 @@ void SearchIndividual(std::string_view directory, int32_t& rin, int normal_fg, i
       field = SearchField::Surname;
       continue;
     }
-    if (!TakeCriterion(directory, field, criteria)) continue;
+    if (!TakeCriterion(database, field, criteria)) continue;
     if (exit_code == FieldSearch) {
-      rin = ScanIndividuals(directory, criteria, colours, record);
+      rin = ScanIndividuals(database, criteria, colours, record);
       return;
     }
     field = FieldAfterExit(field, exit_code);

@@ -57,20 +57,20 @@ void DrawSearchForm() {
   }
 }
 
-void ShowIndividual(std::string_view directory, int fg, int bg, const IndividualRecord& record) {
+void ShowIndividual(const PafDatabase& database, int fg, int bg, const IndividualRecord& record) {
   SetColours(fg, bg);
-  PrintInField(SearchField::Surname, ReadName(directory, record.Surname));
-  PrintInField(SearchField::Given1, ReadName(directory, record.Given1));
-  PrintInField(SearchField::Given2, ReadName(directory, record.Given2));
-  PrintInField(SearchField::Given3, ReadName(directory, record.Given3));
-  PrintInField(SearchField::Title, ReadName(directory, record.Title));
+  PrintInField(SearchField::Surname, ReadName(database, record.Surname));
+  PrintInField(SearchField::Given1, ReadName(database, record.Given1));
+  PrintInField(SearchField::Given2, ReadName(database, record.Given2));
+  PrintInField(SearchField::Given3, ReadName(database, record.Given3));
+  PrintInField(SearchField::Title, ReadName(database, record.Title));
   PrintInField(SearchField::Sex, std::string_view(&record.Sex, 1));
   for (int event = 0; event < kEventCount; ++event) {
     std::string year = DateYearText(DateOfEvent(record, event));
     if (!year.empty()) PrintInField(DateFieldOfEvent(event), year);
     const std::array<int32_t, 4>& places = PlacesOfEvent(record, event);
     for (int part = 0; part < 4; ++part) {
-      PrintInField(PlaceFieldOfEvent(event, part), ReadName(directory, places[part]));
+      PrintInField(PlaceFieldOfEvent(event, part), ReadName(database, places[part]));
     }
   }
 }

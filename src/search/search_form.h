@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "paf/paf_database.h"
 #include "paf/records.h"
 #include "search/search_form_fields.h"
 
@@ -25,6 +26,6 @@ int EditField(std::string& text, int max_length);
 
 // Prints the individual's names, sex, event years and places into the form on the screen, in
 // the given colours, clearing nothing first.
-void ShowIndividual(std::string_view directory, int fg, int bg, const IndividualRecord& record);
+void ShowIndividual(const PafDatabase& database, int fg, int bg, const IndividualRecord& record);
 
 }  // namespace kr

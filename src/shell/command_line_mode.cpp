@@ -164,14 +164,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  settings.IndividualCount = ReadRecordCount(directory, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(directory, "MARR2.DAT");
+  PafDatabase database = OpenDatabase(directory);
+  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
+  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
 
   // Read before the report file is created, so that a RIN file that cannot be read leaves an
   // earlier report file as it was.
   std::vector<RinEntry> entries;
   for (const std::string& given : request.reports) {
-    entries.push_back(ReportEntryOf(given, directory, settings.IndividualCount));
+    entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
   }
   if (!request.rin_file.empty()) {
     std::optional<std::vector<RinEntry>> from_file = ReadRinFile(request.rin_file);
@@ -224,15 +225,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   for (const RinEntry& entry : entries) {
     if (InterruptRequested() || presenter.Stopping()) break;
     const std::string problem =
-        RinEntryProblem(entry, directory, settings.IndividualCount, record);
+        RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       Complain(problem + "; skipped");
       all_reported = false;
       continue;
     }
     settings.LineCount = 0;
-    if (ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block) !=
-            0 &&
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
+                        block) != 0 &&
         !presenter.Stopping()) {
       const std::string why = ReportOutputProblem();
       Complain("the report of RIN " + entry.text + " could not be completed" +

@@ -19,7 +19,7 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
     Complain(fmt::format("{}: a file of a PAF database is never written", gedcom_path));
     return 2;
   }
-  const GedcomExport gedcom = ExportGedcom(dos_directory);
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dos_directory));
   const std::string problem = ReplaceFileWith(gedcom_path, gedcom.text);
   if (!problem.empty()) {
     Complain(fmt::format("{}: cannot write the GEDCOM file: {}", gedcom_path, problem));

@@ -55,6 +55,8 @@ enum class Stage { DatabaseSetUp, OutputMenu, StartingMenu, Exit };
 struct Shell {
   // Its DatabaseDirectory is the database in use, for the shell and for every report.
   RunSettings settings;
+  // Opened from that directory at each choice of database.
+  PafDatabase database;
   MenuWindow window = StartupMenuWindow();
   SupportBlock block;
   IndividualRecord record;
@@ -92,8 +94,9 @@ Stage SetUpDatabase(Shell& shell) {
   const std::string configuration = directory + "KINREL.CFG";
   if (FileExists(configuration)) ReadConfiguration(shell.settings, configuration);
   ShowTitleScreen();
-  shell.settings.IndividualCount = ReadRecordCount(directory, "INDIV2.DAT");
-  shell.settings.MarriageCount = ReadRecordCount(directory, "MARR2.DAT");
+  shell.database = OpenDatabase(directory);
+  shell.settings.IndividualCount = ReadRecordCount(shell.database, "INDIV2.DAT");
+  shell.settings.MarriageCount = ReadRecordCount(shell.database, "MARR2.DAT");
   return Stage::OutputMenu;
 }
 
@@ -123,7 +126,7 @@ Stage RunOutputMenu(Shell& shell) {
 
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
-  ReportRelatives(rin, shell.record, shell.settings, shell.element, shell.block);
+  ReportRelatives(rin, shell.database, shell.record, shell.settings, shell.element, shell.block);
   ReportFinish();
 }
 
@@ -147,8 +150,11 @@ void ReportKnownRin(Shell& shell) {
   }
   const int32_t starting_rin = static_cast<int32_t>(rin);
   DrawSearchForm();
-  ReadIndividual(shell.settings.DatabaseDirectory, starting_rin, shell.record);
-  ShowIndividual(shell.settings.DatabaseDirectory, kNormalFg, kNormalBg, shell.record);
+  // The user may have sat in the menus while the database changed: the individual offered is
+  // the one the report will start from.
+  ReopenDatabase(shell.database);
+  ReadIndividual(shell.database, starting_rin, shell.record);
+  ShowIndividual(shell.database, kNormalFg, kNormalBg, shell.record);
   if (AskYesOrNo("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)")) {
     RunReport(shell, starting_rin);
   }
@@ -156,8 +162,8 @@ void ReportKnownRin(Shell& shell) {
 
 void ReportSearchedIndividual(Shell& shell) {
   int32_t rin = 0;
-  SearchIndividual(shell.settings.DatabaseDirectory, rin, kNormalFg, kNormalBg, kMessageFg,
-                   kMessageBg, shell.record);
+  SearchIndividual(shell.database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
+                   shell.record);
   if (rin > 0) {
     RunReport(shell, rin);
   } else if (rin == 0) {
@@ -184,8 +190,8 @@ Stage RunStartingMenu(Shell& shell) {
       return Stage::StartingMenu;
     case 3:
       StartKeepingScreenLines();
-      if (ReportsFromFile(shell.settings.DatabaseDirectory, shell.settings, shell.record,
-                          shell.element, shell.block)) {
+      if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
+                          shell.block)) {
         ReportFinish();
       }
       return Stage::StartingMenu;

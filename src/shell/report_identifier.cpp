@@ -28,7 +28,7 @@ std::string_view IdTextOf(const IndividualRecord& record) {
 
 }  // namespace
 
-RinEntry ReportEntryOf(std::string_view given, std::string_view directory,
+RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
                        int32_t individual_count) {
   RinEntry entry;
   entry.text = std::string(given);
@@ -44,7 +44,7 @@ RinEntry ReportEntryOf(std::string_view given, std::string_view directory,
   std::vector<int32_t> holders;
   IndividualRecord record;
   for (int32_t rin = 1; rin <= individual_count && !identifier.empty(); ++rin) {
-    ReadIndividual(directory, rin, record);
+    ReadIndividual(database, rin, record);
     if (IdTextOf(record) == identifier) holders.push_back(rin);
   }
   if (holders.size() == 1) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "paf/paf_database.h"
 #include "shell/rin_file_reports.h"
 
 namespace kr {
@@ -11,7 +12,7 @@ namespace kr {
 // All digits is a RIN. Anything else, with or without its @ signs ("I0044", "@I0044@"), is
 // looked up in the IdText of RINs 1 to individual_count; an identifier that no record or
 // several records hold gives an entry whose refusal names it.
-RinEntry ReportEntryOf(std::string_view given, std::string_view directory,
+RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
                        int32_t individual_count);
 
 }  // namespace kr

@@ -43,7 +43,7 @@ std::vector<RinEntry> ReadRinEntries(std::FILE* file) {
   return entries;
 }
 
-std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
+std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
                             int32_t individual_count, IndividualRecord& record) {
   if (!entry.refusal.empty()) return entry.refusal;
   if (!entry.is_number) return "\"" + entry.text + "\" is not a RIN";
@@ -52,19 +52,19 @@ std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
            std::to_string(individual_count) + ")";
   }
   // The report would stop at a deleted record to wait for a key, and a batch asks nothing.
-  ReadIndividual(directory, static_cast<int32_t>(entry.value), record);
+  ReadIndividual(database, static_cast<int32_t>(entry.value), record);
   if (IsDeleted(record)) return "RIN " + entry.text + " is a deleted record";
   return {};
 }
 
-bool ReportsFromFile(const std::string& directory, RunSettings& settings,
-                     IndividualRecord& record, ElementBuffer& element, SupportBlock& block) {
+bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
+                     ElementBuffer& element, SupportBlock& block) {
   LocateCursor(kPromptRow, kPromptColumn);
   SetColours(kNormalFg, kNormalBg);
   std::string answer = ReadLine("Location and name of input file: ");
   ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
-  std::string file_name = directory + answer;
+  std::string file_name = database.directory + answer;
   if (FileExists(file_name) == 0) {
     PrintAt(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.");
     WaitKey();
@@ -73,6 +73,8 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
   }
   std::vector<RinEntry> entries;
   if (DosFile file = OpenDosFile(file_name, FileOp::OpenRead)) entries = ReadRinEntries(file.get());
+  // The deleted test of the first entry reads the database as it is now; each report reopens it.
+  ReopenDatabase(database);
   // Said together after the last report: every report clears the screen as it starts, so a
   // line printed between two reports would be gone before it could be read.
   std::vector<std::string> skipped;
@@ -80,14 +82,14 @@ bool ReportsFromFile(const std::string& directory, RunSettings& settings,
   for (const RinEntry& entry : entries) {
     if (InterruptRequested()) break;
     const std::string problem =
-        RinEntryProblem(entry, directory, settings.IndividualCount, record);
+        RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       skipped.push_back(problem + "; skipped.");
       continue;
     }
     // Whoever gave up the wait for another report's end wants none of the batch.
-    if (ReportRelatives(static_cast<int32_t>(entry.value), record, settings, element, block) ==
-        kReportNotMade) {
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
+                        block) == kReportNotMade) {
       break;
     }
     reported = true;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paf/paf_database.h"
 #include "paf/records.h"
 #include "report/index_of_names.h"
 #include "report/run_settings.h"
@@ -29,15 +30,15 @@ std::vector<RinEntry> ReadRinEntries(std::FILE* file);
 
 // Why an entry cannot be reported, or empty when it can: not a number, outside 1 to the
 // individual count, or a deleted record. The record of a RIN in range is read into record.
-std::string RinEntryProblem(const RinEntry& entry, std::string_view directory,
+std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
                             int32_t individual_count, IndividualRecord& record);
 
-// Asks for the input file (default INPUT.RIN, always below directory) and runs one report per
-// RIN in it. Entries that are no RIN of the database, and deleted records, are passed over
-// without a question, so an unattended batch never stops; a line for each is printed after the
-// last report. False when the file does not exist.
-bool ReportsFromFile(const std::string& directory, RunSettings& settings,
-                     IndividualRecord& record, ElementBuffer& element, SupportBlock& block);
+// Asks for the input file (default INPUT.RIN, always below the database's directory) and runs
+// one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
+// passed over without a question, so an unattended batch never stops; a line for each is
+// printed after the last report. False when the file does not exist.
+bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
+                     ElementBuffer& element, SupportBlock& block);
 
 // "Hit <Enter>" on row 24, a key, a cleared screen.
 void ReportFinish();

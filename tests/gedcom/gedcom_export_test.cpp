@@ -63,8 +63,7 @@ FamilyBuilder SmallFamily() {
 TEST(GedcomExportTest, SmallFamilyAsGolden) {
   test::TempDirectory dir;
   ASSERT_TRUE(SmallFamily().Write(dir.path()));
-  ForgetCachedDatabaseFiles();
-  const GedcomExport gedcom = ExportGedcom(dir.dos());
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
   ExpectGolden("small_family.ged", gedcom.text);
   EXPECT_EQ(gedcom.individuals, 6);
   EXPECT_EQ(gedcom.families, 3);
@@ -93,9 +92,8 @@ TEST(GedcomExportTest, DamagedDatabaseGivesWhatItCanAndListsTheRest) {
   records.marriages[1].Wife = 300;
   test::TempDirectory dir;
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
-  ForgetCachedDatabaseFiles();
 
-  const GedcomExport gedcom = ExportGedcom(dir.dos());
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
   EXPECT_EQ(gedcom.left_out,
             (std::vector<std::string>{
                 "RIN 1: the chain of marriages comes back to marriage 1; it ends there",
@@ -123,9 +121,8 @@ TEST(GedcomExportTest, TruncatedFileCountsOnlyTheRecordsItHolds) {
   test::TempDirectory dir;
   ASSERT_TRUE(family.Write(dir.path()));
   std::filesystem::resize_file(dir.path() + "/INDIV2.DAT", 3 * kIndividualRecordSize + 40);
-  ForgetCachedDatabaseFiles();
 
-  const GedcomExport gedcom = ExportGedcom(dir.dos());
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
   EXPECT_EQ(gedcom.individuals, 2);
   EXPECT_EQ(gedcom.left_out, std::vector<std::string>{
                                  "INDIV2.DAT: the header counts 3 individuals but the file "

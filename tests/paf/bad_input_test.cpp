@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
@@ -35,12 +33,14 @@ class BadInputTest : public ::testing::Test {
     SetPresenter(nullptr);
   }
   std::string Path(const char* name) const { return dir_.path() + "/" + name; }
+  // Opened afresh at every read, so that each read sees the files as the test has left them.
+  PafDatabase Open() const { return OpenDatabase(dir_.dos()); }
   IndividualRecord Individual(int32_t rin) {
     IndividualRecord record;
     record.Surname = 4444;
     record.Sex = 'X';
     record.IdText.fill('?');
-    ReadIndividual(dir_.dos(), rin, record);
+    ReadIndividual(Open(), rin, record);
     return record;
   }
 
@@ -62,25 +62,25 @@ TEST_F(BadInputTest, RecordsPastTheEndOfATruncatedDatabaseReadAsEmpty) {
   fs::resize_file(Path("INDIV2.DAT"), 3 * 92 + 50);  // RIN 3 is cut short
   fs::resize_file(Path("MARR2.DAT"), 28 + 10);
   fs::resize_file(Path("NAME2.DAT"), 4 * 21 + 5);  // names 1-3 of the four are left
-  ASSERT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 3) << "the header still says 3";
-  EXPECT_EQ(ReadName(dir_.dos(), Individual(2).Given1), "Bob");
+  ASSERT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 3) << "the header still says 3";
+  EXPECT_EQ(ReadName(Open(), Individual(2).Given1), "Bob");
   for (int32_t rin : {3, 4, 32767, 0, -1, -32768}) ExpectEmpty(Individual(rin), rin);
   for (int32_t number : {1, 2, 32767, -1}) {
-    EXPECT_EQ(ReadMarriage(dir_.dos(), number), MarriageRecord{}) << number;
+    EXPECT_EQ(ReadMarriage(Open(), number), MarriageRecord{}) << number;
   }
   EXPECT_EQ(Individual(2).Surname, 4);
-  EXPECT_EQ(ReadNameRecord(dir_.dos(), 4), NameRecord{});
-  EXPECT_EQ(ReadName(dir_.dos(), 4), "");
-  EXPECT_EQ(ReadName(dir_.dos(), -5), "");
-  EXPECT_EQ(IndexName(dir_.dos(), Individual(3)), ",");
+  EXPECT_EQ(ReadNameRecord(Open(), 4), NameRecord{});
+  EXPECT_EQ(ReadName(Open(), 4), "");
+  EXPECT_EQ(ReadName(Open(), -5), "");
+  EXPECT_EQ(IndexName(Open(), Individual(3)), ",");
 }
 
 TEST_F(BadInputTest, AFileShorterThanItsHeaderCountsWhatIsLeft) {
   ASSERT_TRUE(family_.Write(dir_.path()));
   fs::resize_file(Path("INDIV2.DAT"), 10);  // the digit sat in byte 11
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 0);
+  EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 0);
   fs::resize_file(Path("MARR2.DAT"), 0);
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "MARR2.DAT"), 0);
+  EXPECT_EQ(ReadRecordCount(Open(), "MARR2.DAT"), 0);
 }
 
 TEST_F(BadInputTest, HeaderCountsAreTakenAsTheyStandAndReadersStaySafe) {
@@ -91,7 +91,7 @@ TEST_F(BadInputTest, HeaderCountsAreTakenAsTheyStandAndReadersStaySafe) {
     std::fstream(Path("INDIV2.DAT"), std::ios::binary | std::ios::in | std::ios::out)
         .seekp(1)
         .write(field, 10);
-    ASSERT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), count) << field;
+    ASSERT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), count) << field;
     ExpectEmpty(Individual(count), count);
     ExpectEmpty(Individual(32767), 32767);
     EXPECT_EQ(Individual(1).Sex, 'F');
@@ -116,15 +116,15 @@ TEST_F(BadInputTest, ANameTreeThatLoopsOrLeavesTheFileEndsAsNotFound) {
     PafRecords records = family_.Records();
     c.damage(records.names);
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
-    EXPECT_EQ(FindName(dir_.dos(), "AAAA"), 0) << c.what;
+    EXPECT_EQ(FindName(Open(), "AAAA"), 0) << c.what;
   }
 }
 
 TEST_F(BadInputTest, AMissingNameFileFindsNothing) {
   ASSERT_TRUE(family_.Write(dir_.path()));
   fs::remove(Path("NAME2.DAT"));
-  EXPECT_EQ(FindName(dir_.dos(), "Frost"), 0);
-  EXPECT_EQ(ReadName(dir_.dos(), 1), "");
+  EXPECT_EQ(FindName(Open(), "Frost"), 0);
+  EXPECT_EQ(ReadName(Open(), 1), "");
 }
 
 TEST_F(BadInputTest, DatabaseFilesAreFoundInAnyLetterCase) {
@@ -136,23 +136,24 @@ TEST_F(BadInputTest, DatabaseFilesAreFoundInAnyLetterCase) {
   for (char& c : upper_directory)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const std::string& directory : {dir_.dos(), upper_directory}) {
-    EXPECT_EQ(ReadRecordCount(directory, "INDIV2.DAT"), 3) << directory;
-    EXPECT_EQ(ReadRecordCount(directory, "MARR2.DAT"), 1) << directory;
-    EXPECT_EQ(IndexName(directory, Individual(3)), "FROST, Cy") << directory;
-    EXPECT_EQ(ReadMarriage(directory, 1).FirstChild, 3) << directory;
+    const PafDatabase database = OpenDatabase(directory);
+    EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 3) << directory;
+    EXPECT_EQ(ReadRecordCount(database, "MARR2.DAT"), 1) << directory;
+    EXPECT_EQ(IndexName(database, Individual(3)), "FROST, Cy") << directory;
+    EXPECT_EQ(ReadMarriage(database, 1).FirstChild, 3) << directory;
   }
 }
 
 TEST_F(BadInputTest, MissingOrUnreadableRecordFilesCountZeroAndReadEmpty) {
   ASSERT_TRUE(family_.Write(dir_.path()));
   fs::remove(Path("INDIV2.DAT"));
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 0);
+  EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 0);
   ExpectEmpty(Individual(1), 1);
   SetFileFailureHook([](FileOp, const std::string& path) { return path.ends_with("MARR2.DAT"); });
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "MARR2.DAT"), 0);
-  EXPECT_EQ(ReadMarriage(dir_.dos(), 1), MarriageRecord{});
-  EXPECT_EQ(ReadName(dir_.dos(), 1), "Cy") << "NAME2.DAT is still there";
-  EXPECT_EQ(ReadRecordCount(dir_.dos() + "no-such-directory\\", "INDIV2.DAT"), 0);
+  EXPECT_EQ(ReadRecordCount(Open(), "MARR2.DAT"), 0);
+  EXPECT_EQ(ReadMarriage(Open(), 1), MarriageRecord{});
+  EXPECT_EQ(ReadName(Open(), 1), "Cy") << "NAME2.DAT is still there";
+  EXPECT_EQ(ReadRecordCount(OpenDatabase(dir_.dos() + "no-such-directory\\"), "INDIV2.DAT"), 0);
 }
 
 TEST_F(BadInputTest, ReadOnlyFilesInAReadOnlyDirectoryAreRead) {
@@ -160,8 +161,8 @@ TEST_F(BadInputTest, ReadOnlyFilesInAReadOnlyDirectoryAreRead) {
   for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"})
     ::chmod(Path(name).c_str(), 0444);
   ::chmod(dir_.path().c_str(), 0555);
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 3);
-  EXPECT_EQ(IndexName(dir_.dos(), Individual(1)), "FROST, Ann");
+  EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 3);
+  EXPECT_EQ(IndexName(Open(), Individual(1)), "FROST, Ann");
   ::chmod(dir_.path().c_str(), 0755);
 }
 
@@ -182,54 +183,65 @@ TEST_F(BadInputTest, NoReaderChangesTheDatabaseFiles) {
     return names;
   };
   const auto files_before = listing();
-  ReadRecordCount(dir_.dos(), "INDIV2.DAT");
-  ReadRecordCount(dir_.dos(), "MARR2.DAT");
-  for (int32_t rin = -1; rin <= 5; ++rin) IndexName(dir_.dos(), Individual(rin));
+  ReadRecordCount(Open(), "INDIV2.DAT");
+  ReadRecordCount(Open(), "MARR2.DAT");
+  for (int32_t rin = -1; rin <= 5; ++rin) IndexName(Open(), Individual(rin));
   for (int32_t number = -1; number <= 5; ++number) {
-    ReadMarriage(dir_.dos(), number);
-    ReadNameRecord(dir_.dos(), number);
-    ReadName(dir_.dos(), number);
+    ReadMarriage(Open(), number);
+    ReadNameRecord(Open(), number);
+    ReadName(Open(), number);
   }
-  FindName(dir_.dos(), "frost");
-  FindName(dir_.dos(), "nobody");
+  FindName(Open(), "frost");
+  FindName(Open(), "nobody");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(listing(), files_before);
 }
 
-// The readers hold whole files; none of that may show once the files or the directory change.
-TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStale) {
+// An open database holds whole files; none of that may show once the files change and it is
+// reopened, nor may one database show through another.
+TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStaleOnceReopened) {
   test::TempDirectory other;
   FamilyBuilder bigger = family_;
   bigger.Person("Di", "Gale", 'F');
   ASSERT_TRUE(family_.Write(dir_.path()));
   ASSERT_TRUE(bigger.Write(other.path()));
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 3);
-  ExpectEmpty(Individual(4), 4);
-  EXPECT_EQ(ReadRecordCount(other.dos(), "INDIV2.DAT"), 4);
+  PafDatabase database = OpenDatabase(dir_.dos());
+  const PafDatabase other_database = OpenDatabase(other.dos());
+  EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 3);
+  EXPECT_EQ(ReadRecordCount(other_database, "INDIV2.DAT"), 4);
   IndividualRecord di;
-  ReadIndividual(other.dos(), 4, di);
-  EXPECT_EQ(IndexName(other.dos(), di), "GALE, Di");
-  ExpectEmpty(Individual(4), 4);
+  ReadIndividual(other_database, 4, di);
+  EXPECT_EQ(IndexName(other_database, di), "GALE, Di");
+  ReadIndividual(database, 4, di);
+  ExpectEmpty(di, 4);
 
-  // Replaced behind the readers' back, as another program would: seen at the next count.
+  // Replaced behind the handle's back, as another program would: seen at the next reopen.
   for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
     fs::copy_file(other.path() + "/" + name, Path(name), fs::copy_options::overwrite_existing);
   }
-  EXPECT_EQ(ReadRecordCount(dir_.dos(), "INDIV2.DAT"), 4);
-  EXPECT_EQ(IndexName(dir_.dos(), Individual(4)), "GALE, Di");
+  ReopenDatabase(database);
+  EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 4);
+  ReadIndividual(database, 4, di);
+  EXPECT_EQ(IndexName(database, di), "GALE, Di");
 }
 
-TEST_F(BadInputTest, AFileChangedDuringALongScanIsSeenWithinAboutASecond) {
+// A name rewritten in place keeps the file's size, and within the file system's time step its
+// modification time too: a copy read while the file was that young is read again at a reopen.
+TEST_F(BadInputTest, AFileRewrittenWithTheSameSizeIsSeenAtTheNextReopen) {
   ASSERT_TRUE(family_.Write(dir_.path()));
-  ASSERT_EQ(ReadName(dir_.dos(), Individual(1).Given1), "Ann");
+  PafDatabase database = OpenDatabase(dir_.dos());
+  IndividualRecord ann;
+  ReadIndividual(database, 1, ann);
+  ASSERT_EQ(ReadName(database, ann.Given1), "Ann");
   PafRecords records = family_.Records();
   records.names[records.individuals[1].Given1].Text = "Anne";
   test::TempDirectory staging;
   ASSERT_TRUE(WritePafRecords(staging.path(), records));
+  ASSERT_EQ(fs::file_size(staging.path() + "/NAME2.DAT"), fs::file_size(Path("NAME2.DAT")));
   fs::copy_file(staging.path() + "/NAME2.DAT", Path("NAME2.DAT"),
                 fs::copy_options::overwrite_existing);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  EXPECT_EQ(ReadName(dir_.dos(), Individual(1).Given1), "Anne");
+  ReopenDatabase(database);
+  EXPECT_EQ(ReadName(database, ann.Given1), "Anne");
 }
 
 }  // namespace

@@ -22,10 +22,11 @@ class NameLookupTest : public ::testing::Test {
     return family_.Person(std::move(given1), std::move(surname), 'M');
   }
   void Write() { ASSERT_TRUE(family_.Write(dir_.path())); }
+  PafDatabase Open() const { return OpenDatabase(dir_.dos()); }
   std::string Index(int32_t rin) {
     IndividualRecord record;
-    ReadIndividual(dir_.dos(), rin, record);
-    return IndexName(dir_.dos(), record);
+    ReadIndividual(Open(), rin, record);
+    return IndexName(Open(), record);
   }
 
   HeadlessPresenter presenter_;
@@ -41,7 +42,7 @@ TEST_F(NameLookupTest, FindsEveryNameOfALargeTreeInAnyLetterCase) {
   for (size_t n = 1; n < records.names.size(); ++n) {
     std::string lower = records.names[n].Text;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    ASSERT_EQ(FindName(dir_.dos(), lower), static_cast<int32_t>(n)) << lower;
+    ASSERT_EQ(FindName(Open(), lower), static_cast<int32_t>(n)) << lower;
   }
   EXPECT_TRUE(presenter_.ScriptEmpty());
 }
@@ -50,11 +51,11 @@ TEST_F(NameLookupTest, FindsStoredMixedCaseFromAnyCase) {
   int32_t rin = Add("McDonald", "vanDyke");
   Write();
   IndividualRecord record;
-  ReadIndividual(dir_.dos(), rin, record);
+  ReadIndividual(Open(), rin, record);
   for (const char* text : {"mcdonald", "MCDONALD", "McDonald", "mCdOnAlD"}) {
-    EXPECT_EQ(FindName(dir_.dos(), text), record.Given1) << text;
+    EXPECT_EQ(FindName(Open(), text), record.Given1) << text;
   }
-  EXPECT_EQ(FindName(dir_.dos(), "VANDYKE"), record.Surname);
+  EXPECT_EQ(FindName(Open(), "VANDYKE"), record.Surname);
 }
 
 TEST_F(NameLookupTest, NotFoundIsZeroWithoutAWordOnScreenOrAKeyTaken) {
@@ -62,7 +63,7 @@ TEST_F(NameLookupTest, NotFoundIsZeroWithoutAWordOnScreenOrAKeyTaken) {
   Write();
   const std::vector<std::string> screen = ScreenLines();
   presenter_.Key('x');
-  EXPECT_EQ(FindName(dir_.dos(), "Smyth"), 0);
+  EXPECT_EQ(FindName(Open(), "Smyth"), 0);
   EXPECT_EQ(ScreenLines(), screen);
   EXPECT_EQ(TakeKey(), 'x');
 }
@@ -72,11 +73,11 @@ TEST_F(NameLookupTest, TextsThatTheTreeDoesNotHoldAreNotFound) {
   Add("Bartholomew-Maximilian", "Lee");
   Write();
   for (const char* text : {"Ann", "Le", "Lees", "Bartholomew-Maximilian", ""}) {
-    EXPECT_EQ(FindName(dir_.dos(), text), 0) << text;
+    EXPECT_EQ(FindName(Open(), text), 0) << text;
   }
-  EXPECT_NE(FindName(dir_.dos(), "ann  "), 0) << "the same blanks find it";
-  EXPECT_NE(FindName(dir_.dos(), "bartholomew-maxi"), 0) << "the stored name is cut";
-  EXPECT_EQ(FindName(dir_.dos(), std::string(5000, 'Z')), 0);
+  EXPECT_NE(FindName(Open(), "ann  "), 0) << "the same blanks find it";
+  EXPECT_NE(FindName(Open(), "bartholomew-maxi"), 0) << "the stored name is cut";
+  EXPECT_EQ(FindName(Open(), std::string(5000, 'Z')), 0);
 }
 
 TEST_F(NameLookupTest, IndexNameJoinsSurnameGivenNamesAndTitle) {

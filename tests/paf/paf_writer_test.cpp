@@ -49,29 +49,30 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   plan.individuals[1].id_text = "0123456789ABC";  // longer than its field
   plan.marriages = {MarriagePlan{2, 1, {}}};
   ASSERT_TRUE(WritePafDatabase(dir.path(), plan));
+  const PafDatabase database = OpenDatabase(dir.dos());
   PafRecords built = BuildPafRecords(plan);
 
-  ASSERT_EQ(ReadRecordCount(dir.dos(), "INDIV2.DAT"), 2);
-  ASSERT_EQ(ReadRecordCount(dir.dos(), "MARR2.DAT"), 1);
+  ASSERT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 2);
+  ASSERT_EQ(ReadRecordCount(database, "MARR2.DAT"), 1);
   for (int32_t rin = 1; rin <= 2; ++rin) {
     IndividualRecord read;
-    ReadIndividual(dir.dos(), rin, read);
+    ReadIndividual(database, rin, read);
     EXPECT_EQ(read, built.individuals[rin]) << "RIN " << rin;
   }
   for (size_t n = 1; n < built.names.size(); ++n) {
-    EXPECT_EQ(ReadNameRecord(dir.dos(), static_cast<int32_t>(n)), built.names[n]) << "name " << n;
+    EXPECT_EQ(ReadNameRecord(database, static_cast<int32_t>(n)), built.names[n]) << "name " << n;
   }
-  EXPECT_EQ(ReadMarriage(dir.dos(), 1), built.marriages[1]);
+  EXPECT_EQ(ReadMarriage(database, 1), built.marriages[1]);
 
   // And the fields mean what the description said.
   IndividualRecord edith;
-  ReadIndividual(dir.dos(), 1, edith);
+  ReadIndividual(database, 1, edith);
   const PersonPlan& person = plan.individuals[0];
-  EXPECT_EQ(ReadName(dir.dos(), edith.Surname), "Harrow");
-  EXPECT_EQ(ReadName(dir.dos(), edith.Given1), "Edith");
-  EXPECT_EQ(ReadName(dir.dos(), edith.Given2), "Mae");
-  EXPECT_EQ(ReadName(dir.dos(), edith.Given3), "Louisa");
-  EXPECT_EQ(ReadName(dir.dos(), edith.Title), "Dr.");
+  EXPECT_EQ(ReadName(database, edith.Surname), "Harrow");
+  EXPECT_EQ(ReadName(database, edith.Given1), "Edith");
+  EXPECT_EQ(ReadName(database, edith.Given2), "Mae");
+  EXPECT_EQ(ReadName(database, edith.Given3), "Louisa");
+  EXPECT_EQ(ReadName(database, edith.Title), "Dr.");
   EXPECT_EQ(edith.Sex, 'F');
   EXPECT_EQ(edith.BirthDate, EncodeDate(person.birth.date));
   EXPECT_EQ(edith.ChristeningDate, EncodeDate(person.christening.date));
@@ -85,7 +86,7 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   }};
   for (const auto& [event, places] : events) {
     for (size_t p = 0; p < 4; ++p) {
-      EXPECT_EQ(ReadName(dir.dos(), (*places)[p]), event->places[p]) << event->date << " " << p;
+      EXPECT_EQ(ReadName(database, (*places)[p]), event->places[p]) << event->date << " " << p;
     }
   }
   EXPECT_EQ(Trimmed(edith.IdText), "AFN-17");
@@ -96,9 +97,9 @@ TEST(PafWriterTest, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(edith.NextSibling, 0);
 
   IndividualRecord tom;
-  ReadIndividual(dir.dos(), 2, tom);
+  ReadIndividual(database, 2, tom);
   EXPECT_EQ(tom.Surname, edith.Surname) << "a text differing only in case is one name";
-  EXPECT_EQ(ReadName(dir.dos(), tom.Surname), "Harrow") << "the first spelling wins";
+  EXPECT_EQ(ReadName(database, tom.Surname), "Harrow") << "the first spelling wins";
   EXPECT_EQ(tom.BirthDate, (DateField{0, 0, 0, 0}));
   EXPECT_EQ(std::string(tom.IdText.begin(), tom.IdText.end()), "0123456789");
 }
@@ -201,13 +202,14 @@ TEST(PafWriterTest, LongNamesAreCutSoTheZeroByteStaysInTheNameField) {
   family.Person("Bartholomew-Maximilian", "Featherstonehaugh-Wolfe", 'M');
   family.Person("Bartholomew-Maximus", "exactlysixteen16", 'M');
   ASSERT_TRUE(family.Write(dir.path()));
+  const PafDatabase database = OpenDatabase(dir.dos());
   IndividualRecord first, second;
-  ReadIndividual(dir.dos(), 1, first);
-  ReadIndividual(dir.dos(), 2, second);
-  EXPECT_EQ(ReadName(dir.dos(), first.Surname), "Featherstonehaug");
-  EXPECT_EQ(ReadName(dir.dos(), first.Given1), "Bartholomew-Maxi");
+  ReadIndividual(database, 1, first);
+  ReadIndividual(database, 2, second);
+  EXPECT_EQ(ReadName(database, first.Surname), "Featherstonehaug");
+  EXPECT_EQ(ReadName(database, first.Given1), "Bartholomew-Maxi");
   EXPECT_EQ(second.Given1, first.Given1) << "names equal once cut are one name";
-  EXPECT_EQ(ReadName(dir.dos(), second.Surname), "exactlysixteen16");
+  EXPECT_EQ(ReadName(database, second.Surname), "exactlysixteen16");
   std::string names = dir.Read("NAME2.DAT");
   for (size_t record = 21; record + 21 <= names.size(); record += 21) {
     EXPECT_NE(names.find('\0', record + 2), std::string::npos);
@@ -232,8 +234,9 @@ TEST(PafWriterTest, HeadersHoldTheCountRightAlignedInBytesTwoToEleven) {
 TEST(PafWriterTest, AnEmptyDatabaseHasHeadersAndNoRecords) {
   test::TempDirectory dir;
   ASSERT_TRUE(WritePafDatabase(dir.path(), PafDatabasePlan{}));
-  EXPECT_EQ(ReadRecordCount(dir.dos(), "INDIV2.DAT"), 0);
-  EXPECT_EQ(ReadRecordCount(dir.dos(), "MARR2.DAT"), 0);
+  const PafDatabase database = OpenDatabase(dir.dos());
+  EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 0);
+  EXPECT_EQ(ReadRecordCount(database, "MARR2.DAT"), 0);
   EXPECT_EQ(dir.Read("NAME2.DAT").size(), 21u);
 }
 

@@ -92,19 +92,20 @@ TEST(RecordReadersTest, IndividualFieldsLieAtTheirBytePositions) {
   PafRecords records = FivePeople();
   for (const FieldCase& c : cases) c.set(records.individuals[5]);
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
+  const PafDatabase database = OpenDatabase(dir.dos());
   const std::string file = dir.Read("INDIV2.DAT");
   for (const FieldCase& c : cases) {
     EXPECT_EQ(file.substr(460 + c.first_byte - 1, c.bytes.size()), c.bytes) << c.field;
   }
   IndividualRecord read;
   read.Surname = 999;  // every field is overwritten by the read
-  ReadIndividual(dir.dos(), 5, read);
+  ReadIndividual(database, 5, read);
   EXPECT_EQ(read, records.individuals[5]);
   EXPECT_EQ(read.Surname, 266);
   EXPECT_EQ(read.Given1, -32768);
   EXPECT_EQ(read.Given2, -1);
   EXPECT_TRUE(IsDeleted(read)) << "a deleted record still occupies its RIN";
-  ReadIndividual(dir.dos(), 4, read);
+  ReadIndividual(database, 4, read);
   EXPECT_FALSE(IsDeleted(read));
 }
 
@@ -115,15 +116,16 @@ TEST(RecordReadersTest, MarriageAndNameFieldsLieAtTheirBytePositions) {
       .Husband = 1, .Wife = 2, .FirstChild = 3, .HusbandNextMarriage = 4, .WifeNextMarriage = -2};
   records.names[5] = NameRecord{.LeftLink = 0x0102, .Text = "SMITH", .RightLink = 0x0304};
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
+  const PafDatabase database = OpenDatabase(dir.dos());
   const std::string marriages = dir.Read("MARR2.DAT");
   EXPECT_EQ(marriages.substr(140, 6), Le(1) + Le(2) + Le(3));
   EXPECT_EQ(marriages.substr(140 + 23, 4), Le(4) + Le(-2));
-  EXPECT_EQ(ReadMarriage(dir.dos(), 5), records.marriages[5]);
+  EXPECT_EQ(ReadMarriage(database, 5), records.marriages[5]);
   const std::string names = dir.Read("NAME2.DAT");
   EXPECT_EQ(names.substr(105, 21),
             Le(0x0102) + std::string("SMITH") + std::string(12, '\0') + Le(0x0304));
-  EXPECT_EQ(ReadNameRecord(dir.dos(), 5), records.names[5]);
-  EXPECT_EQ(ReadName(dir.dos(), 5), "SMITH");
+  EXPECT_EQ(ReadNameRecord(database, 5), records.names[5]);
+  EXPECT_EQ(ReadName(database, 5), "SMITH");
 }
 
 // Bytes 3-21 of a name record as the file holds them, and the text read from them.
@@ -147,10 +149,11 @@ TEST(RecordReadersTest, NameTextEndsAtTheFirstZeroByteFromByteThree) {
   records.names.resize(1);
   for (const Case& c : cases) records.names.push_back({0, c.text, c.right_link});
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
+  const PafDatabase database = OpenDatabase(dir.dos());
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(ReadName(dir.dos(), static_cast<int32_t>(i + 1)), cases[i].read) << cases[i].what;
+    EXPECT_EQ(ReadName(database, static_cast<int32_t>(i + 1)), cases[i].read) << cases[i].what;
   }
-  EXPECT_EQ(ReadName(dir.dos(), 0), "");
+  EXPECT_EQ(ReadName(database, 0), "");
 }
 
 TEST(RecordReadersTest, RecordCountIsTheNumberInBytesTwoToEleven) {
@@ -173,9 +176,10 @@ TEST(RecordReadersTest, RecordCountIsTheNumberInBytesTwoToEleven) {
   ASSERT_TRUE(WritePafRecords(dir.path(), FivePeople()));
   for (const auto& [field, count] : cases) {
     Overwrite(dir.path() + "/INDIV2.DAT", 1, field);
-    EXPECT_EQ(ReadRecordCount(dir.dos(), "INDIV2.DAT"), count) << "\"" << field << "\"";
+    EXPECT_EQ(ReadRecordCount(OpenDatabase(dir.dos()), "INDIV2.DAT"), count)
+        << "\"" << field << "\"";
   }
-  EXPECT_EQ(ReadRecordCount(dir.dos(), "MARR2.DAT"), 5);
+  EXPECT_EQ(ReadRecordCount(OpenDatabase(dir.dos()), "MARR2.DAT"), 5);
 }
 
 }  // namespace

@@ -23,12 +23,15 @@ class DamagedDatabaseTest : public ::testing::Test {
   void Write(const FamilyBuilder& family) {
     ASSERT_TRUE(family.Write(dir_.path()));
     settings_.DatabaseDirectory = dir_.dos();
-    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    database_ = OpenDatabase(dir_.dos());
+    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
     settings_.Destination = 3;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
-  int Report(int32_t rin) { return ReportRelatives(rin, record_, settings_, element_, block_); }
+  int Report(int32_t rin) {
+    return ReportRelatives(rin, database_, record_, settings_, element_, block_);
+  }
   // Every file of the directory that is a report's own, whatever its letter case.
   std::vector<std::string> ReportFilesLeft() const {
     std::vector<std::string> left;
@@ -44,6 +47,7 @@ class DamagedDatabaseTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
   ElementBuffer element_{};

@@ -52,8 +52,9 @@ class LargePopulationTest : public ::testing::Test {
     ClearScreen();
     ASSERT_TRUE(WritePafDatabase(dir_.path(), MakePopulation(kPopulation).plan));
     settings_.DatabaseDirectory = dir_.dos();
-    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    database_ = OpenDatabase(dir_.dos());
+    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
   }
   void TearDown() override {
     FixToday({0, 0, 0});
@@ -62,10 +63,13 @@ class LargePopulationTest : public ::testing::Test {
     SetPrinterName("");
   }
 
-  int Report() { return ReportRelatives(kFirstFounder, record_, settings_, element_, block_); }
+  int Report() {
+    return ReportRelatives(kFirstFounder, database_, record_, settings_, element_, block_);
+  }
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
   ElementBuffer element_{};

@@ -50,15 +50,16 @@ class ReferenceWalkTest : public ::testing::Test {
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
     settings_ = RunSettings();
     settings_.DatabaseDirectory = dir_.dos();
-    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    database_ = OpenDatabase(dir_.dos());
+    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
 
   std::string ReportFile(int32_t rin) {
     settings_.Destination = 3;
     dir_.Write("PRINT.DAT", "");
-    EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
+    EXPECT_EQ(ReportRelatives(rin, database_, record_, settings_, element_, block_), 0);
     return dir_.Read("PRINT.DAT");
   }
 
@@ -79,7 +80,7 @@ class ReferenceWalkTest : public ::testing::Test {
     }
     dir_.Write("printer.out", "");
     SetPrinterName(dir_.path() + "/printer.out");
-    EXPECT_EQ(ReportRelatives(rin, record_, settings_, element_, block_), 0);
+    EXPECT_EQ(ReportRelatives(rin, database_, record_, settings_, element_, block_), 0);
     EndReportOutput();
     SetPrinterName("");
     return dir_.Read("printer.out");
@@ -87,6 +88,7 @@ class ReferenceWalkTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   test::KeyWhenWaitedFor presenter_;
+  PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
   ElementBuffer element_{};

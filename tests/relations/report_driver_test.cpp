@@ -128,14 +128,17 @@ class ReportDriverTest : public ::testing::Test {
   void Write(const PafRecords& records) {
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
     settings_.DatabaseDirectory = dir_.dos();
-    settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(dir_.dos(), "MARR2.DAT");
+    database_ = OpenDatabase(dir_.dos());
+    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
+    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
     settings_.Destination = 3;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) { return ReportRelatives(rin, record_, settings_, element_, block_); }
+  int Report(int32_t rin) {
+    return ReportRelatives(rin, database_, record_, settings_, element_, block_);
+  }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
@@ -152,6 +155,7 @@ class ReportDriverTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
   ElementBuffer element_{};
@@ -498,6 +502,22 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
   ExpectNoReportFilesLeft();
 }
 
+// Another program may change the database while the menus wait: the report reads the files as
+// they are when it starts, not as the shell opened them.
+TEST_F(ReportDriverTest, AReportReadsTheDatabaseAsItIsWhenTheReportStarts) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Rhoda", "Early", 'F');
+  int32_t son = family.Person("Rex", "Early", 'M');
+  family.Marry(0, me, {son});
+  Write(family);
+  family.person(son).given1 = "Roland";
+  ASSERT_TRUE(family.Write(dir_.path()));
+  ASSERT_EQ(Report(me), 0);
+  const std::string report = dir_.Read("PRINT.DAT");
+  EXPECT_NE(report.find("Roland EARLY"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Rex"), std::string::npos) << report;
+}
+
 // A count past what 16-bit references can reach comes from a damaged header; the report runs
 // on what the file holds.
 TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
@@ -509,8 +529,8 @@ TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
   std::string individuals = dir_.Read("INDIV2.DAT");
   individuals.replace(1, 10, "2000000000");
   dir_.Write("INDIV2.DAT", individuals);
-  ForgetCachedDatabaseFiles();
-  settings_.IndividualCount = ReadRecordCount(dir_.dos(), "INDIV2.DAT");
+  ReopenDatabase(database_);
+  settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
   ASSERT_EQ(settings_.IndividualCount, 2000000000);
   EXPECT_EQ(Report(40000), kReportRinOutOfRange);
   ASSERT_EQ(Report(me), 0);

@@ -92,7 +92,8 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
   int32_t running_total = 1;
   IndividualRecord record;
   SeenFlags seen(4, 0);
-  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", record, settings, seen);
+  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+               settings, seen);
   BuildIndex(running_total);
   EXPECT_EQ(settings.LineCount, 6 + 3);
   FinishReport(dir.dos(), settings);

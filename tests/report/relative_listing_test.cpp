@@ -35,7 +35,8 @@ class RelativeListingTest : public test::ReportFixture {
 
   void PrintChildren(const std::vector<int32_t>& rins) {
     WriteWorkFile("CHILDREN.DAT", rins);
-    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", record, settings, seen);
+    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+                 settings, seen);
   }
 
   IndividualRecord record;
@@ -50,6 +51,7 @@ TEST_F(RelativeListingTest, DisplayNameAndLifeYearsFollowTheNameAndEventRules) {
   PafRecords records = family.Records();
   records.individuals[7].Title = 30000;  // a title reference whose text is empty
   ASSERT_TRUE(WritePafRecords(dir.path(), records));
+  database = OpenDatabase(dir.dos());
 
   const struct {
     int32_t rin;
@@ -66,8 +68,8 @@ TEST_F(RelativeListingTest, DisplayNameAndLifeYearsFollowTheNameAndEventRules) {
   };
   for (const auto& c : cases) {
     IndividualRecord person;
-    ReadIndividual(dir.dos(), c.rin, person);
-    EXPECT_EQ(DisplayName(dir.dos(), person), c.name) << "RIN " << c.rin;
+    ReadIndividual(database, c.rin, person);
+    EXPECT_EQ(DisplayName(database, person), c.name) << "RIN " << c.rin;
     EXPECT_EQ(LifeYears(person), c.years) << "RIN " << c.rin;
   }
 }
@@ -130,7 +132,8 @@ TEST_F(RelativeListingTest, AWorkFileWithoutPeoplePrintsNothing) {
     SCOPED_TRACE(label);
     std::remove((dir.path() + "/CHILDREN.DAT").c_str());
     if (bytes) dir.Write("CHILDREN.DAT", bytes);
-    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", record, settings, seen);
+    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+                 settings, seen);
     EXPECT_EQ(running_total, 1);
   }
   EXPECT_EQ(ScreenRows(3), "\n\n\n");
@@ -144,7 +147,8 @@ TEST_F(RelativeListingTest, ADamagedWorkFileListsOnlyTheValidRins) {
   WriteDatabase();
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   dir.Write("CHILDREN.DAT", " 2 \r\n 999 \r\nx7\r\n 0 \r\n1");
-  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", record, settings, seen);
+  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+               settings, seen);
   EXPECT_EQ(running_total, 3);
   EXPECT_EQ(IndexFileText(), "SMITH, Ann - d\nSMITH, John Henry Jr. - s\n");
   EXPECT_EQ(ScreenLines()[6], "There are 2 Children");
@@ -165,7 +169,8 @@ TEST_F(RelativeListingTest, ThePrinterPageBreaksOnlyAfterPersonLines) {
   // A title and a count block run past the foot of the page; the person line breaks it.
   settings.LineCount = 70;
   WriteWorkFile("SPOUSE.DAT", {1});
-  PrintSection("Spouse(s)", "SPOUSE.DAT", running_total, "h", "w", record, settings, seen);
+  PrintSection("Spouse(s)", "SPOUSE.DAT", running_total, "h", "w", database, record,
+               settings, seen);
   EXPECT_EQ(settings.LineCount, 6 + 2);
 
   // A top margin of 0 gives the form feed line alone.

@@ -12,6 +12,7 @@
 
 #include "common/temp_directory.h"
 #include "paf/family_builder.h"
+#include "paf/paf_database.h"
 #include "platform/dos_files.h"
 #include "platform/headless_presenter.h"
 #include "platform/printer_stream.h"
@@ -70,6 +71,7 @@ class ReportFixture : public ::testing::Test {
 
   void WriteDatabase() {
     ASSERT_TRUE(family.Write(dir.path()));
+    database = OpenDatabase(dir.dos());
     settings.IndividualCount = static_cast<int32_t>(family.plan().individuals.size());
     settings.MarriageCount = static_cast<int32_t>(family.plan().marriages.size());
   }
@@ -90,6 +92,8 @@ class ReportFixture : public ::testing::Test {
 
   TempDirectory dir;
   FamilyBuilder family;
+  // Opened by WriteDatabase.
+  PafDatabase database;
   RunSettings settings;
 };
 

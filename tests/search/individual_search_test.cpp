@@ -40,7 +40,7 @@ class IndividualSearchTest : public test::ScriptedScreenTest {
   void SetUp() override {
     ScriptedScreenTest::SetUp();
     ASSERT_TRUE(SmallFamily().Write(database_.path()));
-    ForgetCachedDatabaseFiles();
+    paf_database_ = OpenDatabase(database_.dos());
   }
 
   void Keys(std::initializer_list<uint16_t> codes) {
@@ -49,7 +49,7 @@ class IndividualSearchTest : public test::ScriptedScreenTest {
 
   int32_t Search() {
     int32_t rin = 12345;
-    SearchIndividual(database_.dos(), rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
+    SearchIndividual(paf_database_, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
     EXPECT_TRUE(ScriptUsedUp());
     return rin;
   }
@@ -67,6 +67,7 @@ class IndividualSearchTest : public test::ScriptedScreenTest {
   }
 
   test::TempDirectory database_;
+  PafDatabase paf_database_;
   IndividualRecord record_;
 };
 
@@ -86,7 +87,7 @@ TEST_F(IndividualSearchTest, ASurnameInLowerCaseOffersEverySmithInRinOrderDelete
   Keys({kKeyF1, 'n', 'y', 'N', 'Y', 'n', 'y', 'y'});
   EXPECT_EQ(Search(), 6);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(4), Offer(6)}));
-  EXPECT_EQ(record_.Given1, FindName(database_.dos(), "TOM"));
+  EXPECT_EQ(record_.Given1, FindName(paf_database_, "TOM"));
   // The accepted individual is shown in the form, the question in the message colours.
   EXPECT_EQ(ScreenLines()[2].substr(0, 14), "Surname: Smith");
   EXPECT_EQ(CellAt(3, 10).bg, kNormalBg);
@@ -201,17 +202,26 @@ TEST_F(IndividualSearchTest, NoMatchEndsWithZero) {
 TEST_F(IndividualSearchTest, AnEmptyDatabaseEndsWithZeroAtOnce) {
   test::TempDirectory empty;
   ASSERT_TRUE(FamilyBuilder().Write(empty.path()));
-  ForgetCachedDatabaseFiles();
+  PafDatabase empty_database = OpenDatabase(empty.dos());
   Keys({kKeyF1});
   int32_t rin = 7;
-  SearchIndividual(empty.dos(), rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
+  SearchIndividual(empty_database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
   EXPECT_EQ(rin, 0);
+}
+
+// The search reads the database as it is when the search starts, not as the shell opened it.
+TEST_F(IndividualSearchTest, APersonAddedAfterTheDatabaseWasOpenedIsFound) {
+  FamilyBuilder family = SmallFamily();
+  family.Person("Zoe", "Late", 'F');
+  ASSERT_TRUE(family.Write(database_.path()));
+  presenter_.Type("late");
+  Keys({kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 7);
 }
 
 TEST_F(IndividualSearchTest, ATruncatedFileIsScannedOnlyAsFarAsItGoes) {
   // The header still counts six individuals; RINs 1 to 3 are left whole, RIN 4 in part.
   std::filesystem::resize_file(database_.path() + "/INDIV2.DAT", 4 * kIndividualRecordSize + 50);
-  ForgetCachedDatabaseFiles();
   Keys({kKeyF1, 'n', 'y', 'n', 'y', 'n', 'y'});
   EXPECT_EQ(Search(), 0);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(3)}));

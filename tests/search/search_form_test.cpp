@@ -42,11 +42,12 @@ class SearchFormTest : public test::ScriptedScreenTest {};
 TEST_F(SearchFormTest, AnIndividualShownInTheFormMatchesTheGoldenScreen) {
   test::TempDirectory database;
   ASSERT_TRUE(WritePafDatabase(database.path(), OneFullPerson()));
+  const PafDatabase paf_database = OpenDatabase(database.dos());
   IndividualRecord record;
-  ReadIndividual(database.dos(), 1, record);
+  ReadIndividual(paf_database, 1, record);
 
   DrawSearchForm();
-  ShowIndividual(database.dos(), 15, 1, record);
+  ShowIndividual(paf_database, 15, 1, record);
 
   EXPECT_EQ(ScreenText(), ReadGolden("form_with_individual.txt"));
   EXPECT_EQ(CellAt(3, 10).fg, 15);  // the values in the colours given

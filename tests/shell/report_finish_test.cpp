@@ -22,12 +22,13 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   settings.MarriageCount = 1;
   settings.Destination = 2;
   SetPrinterName(dir.path() + "/missing/printer");
+  PafDatabase database = OpenDatabase(dir.dos());
   IndividualRecord record;
   ElementBuffer element{};
   SupportBlock block;
 
   test::ScriptedScreen screen;
-  ASSERT_EQ(ReportRelatives(1, record, settings, element, block), 0);
+  ASSERT_EQ(ReportRelatives(1, database, record, settings, element, block), 0);
   const std::string message_row = test::ScreenRow(23);
   screen.AtWait([&] {
     EXPECT_NE(test::ScreenRow(25).find("missing/printer: No such file or directory"),

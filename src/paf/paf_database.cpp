@@ -1,0 +1,95 @@
+#include "paf/paf_database.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace kr {
+namespace {
+
+constexpr int64_t kSettled_ns = 2'000'000'000;
+
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{.present = true,
+                      .device = info.st_dev,
+                      .inode = info.st_ino,
+                      .size = info.st_size,
+                      .modified_ns = Nanoseconds(info.st_mtim)};
+}
+
+void Read(HeldFile& held, const std::string& dos_name, const std::string& host_path) {
+  held.host_path = host_path;
+  held.identity = FileIdentity{};
+  held.read_young = false;
+  held.bytes.clear();
+  DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
+  if (!file) return;
+  struct stat info {};
+  if (::fstat(::fileno(file.get()), &info) != 0) return;
+  // The identity is taken from the open file itself, so a file replaced between the look and
+  // the open is read again at the next reopen instead of being trusted with the old identity.
+  held.identity = IdentityOf(info);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  held.read_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
+  held.bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
+  size_t got = std::fread(held.bytes.data(), 1, held.bytes.size(), file.get());
+  held.bytes.resize(got);
+}
+
+void Reopen(HeldFile& held, const std::string& directory, DatabaseFile file) {
+  std::string dos_name = directory + std::string(FileNameOf(file));
+  std::string host_path = HostPath(dos_name);
+  FileIdentity identity;
+  struct stat info {};
+  if (!host_path.empty() && ::stat(host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+    identity = IdentityOf(info);
+  }
+  if (host_path == held.host_path && identity == held.identity && !held.read_young) return;
+  Read(held, dos_name, host_path);
+}
+
+constexpr std::array<DatabaseFile, 3> kDatabaseFiles = {
+    DatabaseFile::Individuals, DatabaseFile::Marriages, DatabaseFile::Names};
+
+}  // namespace
+
+std::string_view FileNameOf(DatabaseFile file) {
+  switch (file) {
+    case DatabaseFile::Individuals:
+      return "INDIV2.DAT";
+    case DatabaseFile::Marriages:
+      return "MARR2.DAT";
+    case DatabaseFile::Names:
+      break;
+  }
+  return "NAME2.DAT";
+}
+
+PafDatabase OpenDatabase(std::string_view directory) {
+  PafDatabase database;
+  database.directory = std::string(directory);
+  ReopenDatabase(database);
+  return database;
+}
+
+void ReopenDatabase(PafDatabase& database) {
+  for (DatabaseFile file : kDatabaseFiles) {
+    Reopen(database.files[static_cast<size_t>(file)], database.directory, file);
+  }
+}
+
+std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file) {
+  return database.files[static_cast<size_t>(file)].bytes;
+}
+
+}  // namespace kr

@@ -1,0 +1,58 @@
+#pragma once
+// An open PAF 2.1 database: its directory and the whole of INDIV2.DAT, MARR2.DAT and NAME2.DAT,
+// read once, so that a scan of every individual does not open INDIV2.DAT once per RIN and every
+// name shown does not open NAME2.DAT. Reading from the handle never looks at the disk; whoever
+// holds it reopens it where a changed database must show (the shell at each choice of database,
+// each report and each search at their start).
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kr {
+
+enum class DatabaseFile { Individuals, Marriages, Names };
+
+// "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT".
+std::string_view FileNameOf(DatabaseFile file);
+
+// What a file was when it was read: a file whose identity is unchanged need not be read again.
+struct FileIdentity {
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct HeldFile {
+  std::string host_path;
+  FileIdentity identity;
+  std::vector<uint8_t> bytes;
+  // File times advance in coarse steps, so a file rewritten with the same size shortly after it
+  // was read can keep its identity. A copy taken while the file was that young is therefore
+  // never trusted: every reopen reads it again until the file has settled.
+  bool read_young = false;
+};
+
+struct PafDatabase {
+  // A DOS directory text ending with "\" to which the file names are appended.
+  std::string directory;
+  std::array<HeldFile, 3> files;
+};
+
+// A file that is missing or cannot be opened is held as no bytes, so that its records read as
+// empty; opening never fails.
+PafDatabase OpenDatabase(std::string_view directory);
+// Looks at each file again (its device, inode, size and modification time) and reads again
+// what changed.
+void ReopenDatabase(PafDatabase& database);
+// The bytes of one file as last opened; empty when it was missing.
+std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file);
+
+}  // namespace kr
