@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace kr {
@@ -44,17 +45,50 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+// The UTF-8 form of every glyph, worked out once: a report's standard output passes every one
+// of its characters through here.
+struct Utf8Glyph {
+  std::array<char, 3> bytes;
+  uint8_t length;
+};
+
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Glyph, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t cp = kGlyphs[b];
+    Utf8Glyph& glyph = table[b];
+    if (cp < 0x80) {
+      glyph = {{static_cast<char>(cp)}, 1};
+    } else if (cp < 0x800) {
+      glyph = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))}, 2};
+    } else {
+      glyph = {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (cp & 0x3F))},
+               3};
+    }
   }
+  return table;
+}();
+
+// The printable ASCII bytes are their own glyphs and their own UTF-8.
+constexpr bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+// How many bytes from the start of text are plain ASCII, eight at a time: a word holds a byte
+// below 0x20 when subtracting 0x20 from every byte borrows into a high bit that was clear, and
+// one above 0x7E when adding 1 sets a high bit.
+size_t PlainAsciiPrefix(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  size_t plain = 0;
+  for (; plain + 8 <= text.size(); plain += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + plain, 8);
+    if (((word - 0x20 * kOnes) & ~word & kHighBits) != 0 || ((word + kOnes) | word) & kHighBits) {
+      break;
+    }
+  }
+  while (plain < text.size() && IsPlainAscii(text[plain])) ++plain;
+  return plain;
 }
 
 }  // namespace
@@ -74,10 +108,23 @@ int UnicodeToCp437(char32_t cp) {
   return -1;
 }
 
+void AppendCp437AsUtf8(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    // Names and report lines are mostly plain ASCII, which goes across a stretch at a time.
+    const size_t plain = PlainAsciiPrefix(text);
+    out.append(text.data(), plain);
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    const Utf8Glyph& glyph = kUtf8Glyphs[static_cast<uint8_t>(text.front())];
+    out.append(glyph.bytes.data(), glyph.length);
+    text.remove_prefix(1);
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, kGlyphs[static_cast<uint8_t>(c)]);
+  AppendCp437AsUtf8(out, text);
   return out;
 }
 

@@ -208,14 +208,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = 2;
   } else {
-    SetLineTranscript([&presenter, &output_lost](std::string_view line) {
-      if (presenter.Stopping()) return;
-      std::string text = Cp437ToUtf8(line) + "\n";
-      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-        output_lost = errno != EPIPE;
-        presenter.StopReports();
-      }
-    });
+    SetLineTranscript(
+        [&presenter, &output_lost, text = std::string()](std::string_view line) mutable {
+          if (presenter.Stopping()) return;
+          text.clear();
+          AppendCp437AsUtf8(text, line);
+          text += '\n';
+          if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            output_lost = errno != EPIPE;
+            presenter.StopReports();
+          }
+        });
   }
 
   IndividualRecord record;
