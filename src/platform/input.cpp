@@ -77,6 +77,8 @@ void RefreshScreen() { CurrentPresenter().Show(Screen(), true); }
 
 void NoteScreenOutput() { CurrentPresenter().Show(Screen(), false); }
 
+bool ScreenIsShown() { return CurrentPresenter().ShowsScreen(); }
+
 void SoundBell() { CurrentPresenter().Bell(); }
 
 std::string ReadLine(std::string_view prompt, size_t max_length) {

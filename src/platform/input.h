@@ -55,6 +55,9 @@ MouseState LastMouseState();
 // Draws the screen now; output calls it unforced so the presenter can throttle.
 void RefreshScreen();
 void NoteScreenOutput();
+// False while nobody sees the screen (the command-line mode): line output then only reaches
+// the line transcript, and no cell is drawn.
+bool ScreenIsShown();
 
 void SoundBell();
 

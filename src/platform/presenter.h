@@ -34,6 +34,8 @@ class Presenter {
   virtual void Bell() = 0;
   // Mouse buttons, 0 without a mouse.
   virtual int MouseButtons() = 0;
+  // False for a presenter that never shows the screen: the screen is then not drawn at all.
+  virtual bool ShowsScreen() const { return true; }
 };
 
 // The presenter in use; the platform starts with a headless one that has no input.

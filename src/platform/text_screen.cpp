@@ -86,6 +86,7 @@ void ClearScreen() {
 
 void PrintText(std::string_view text) {
   if (g_transcript) g_transcript_line.append(text);
+  if (!ScreenIsShown()) return;
   // A row's stretch at a time: the ring position of a row is worked out once, not per cell.
   while (!text.empty()) {
     if (g_screen.wrap_pending) {
@@ -116,6 +117,7 @@ void LineEnd() {
     g_transcript(g_transcript_line);
     g_transcript_line.clear();
   }
+  if (!ScreenIsShown()) return;
   NextRow();
   NoteScreenOutput();
 }

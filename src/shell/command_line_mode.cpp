@@ -54,6 +54,7 @@ class UnattendedPresenter : public Presenter {
   void WaitForInput() override { ++answers_; }
   void Bell() override {}
   int MouseButtons() override { return 0; }
+  bool ShowsScreen() const override { return false; }
   void StopReports() { stopping_ = true; }
   bool Stopping() const { return stopping_; }
 
