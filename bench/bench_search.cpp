@@ -54,7 +54,7 @@ int main() {
     }
     kr::PafDatabase database = kr::OpenDatabase(directory.string() + "/");
     kr::HeadlessPresenter presenter;
-    kr::SetPresenter(&presenter);
+    const kr::PresenterScope installed(presenter);
     presenter.Type("zimmerman");
     presenter.Key(kr::kKeyF1);
     presenter.Type("y");
@@ -64,7 +64,6 @@ int main() {
     kr::SearchIndividual(database, rin, 7, 1, 14, 4, record);
     double elapsed_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    kr::SetPresenter(nullptr);
     std::printf("%-12d %12.1f %14.0f%s\n", size, elapsed_ms, size / elapsed_ms,
                 rin == size ? "" : "  (the last individual was not found)");
     std::filesystem::remove_all(directory);

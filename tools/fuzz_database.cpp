@@ -513,7 +513,7 @@ std::vector<uint16_t> FormKeys(Rng& rng, const kr::PafDatabase& database) {
 int RunCase(const Case& fuzz_case) {
   Rng rng(fuzz_case.seed * 7919 + 17);
   FuzzPresenter presenter;
-  kr::SetPresenter(&presenter);
+  const kr::PresenterScope installed(presenter);
   const std::string dos_directory = fuzz_case.directory + "\\";
   const auto before = SnapshotDatabase(fuzz_case.directory);
   int status = 0;
@@ -564,7 +564,6 @@ int RunCase(const Case& fuzz_case) {
     Fault(fuzz_case, "the database files changed");
     status = kFaultStatus;
   }
-  kr::SetPresenter(nullptr);
   return status;
 }
 

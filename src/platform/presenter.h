@@ -3,6 +3,8 @@
 // The terminal presenter draws with ncursesw; the headless one serves tests and the
 // command-line mode.
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "platform/text_screen.h"
 
@@ -38,8 +40,31 @@ class Presenter {
   virtual bool ShowsScreen() const { return true; }
 };
 
-// The presenter in use; the platform starts with a headless one that has no input.
+// The presenter in use. Until a run installs one, a headless one that has no input: output is
+// kept on the virtual screen, and a wait for a key fails loudly.
 Presenter& CurrentPresenter();
-void SetPresenter(Presenter* presenter);
+
+// Installs a presenter for the life of the scope and puts back the one installed before, so that
+// a presenter is never left installed after it is gone, whichever way the scope is left.
+class PresenterScope {
+ public:
+  explicit PresenterScope(Presenter& presenter);
+  ~PresenterScope();
+  PresenterScope(const PresenterScope&) = delete;
+  PresenterScope& operator=(const PresenterScope&) = delete;
+
+ private:
+  Presenter* previous_;
+};
+
+// Who is at the keyboard. Terminal: a person, with the menus drawn by ncursesw. Unattended:
+// nobody, for reports from the command line; once stop_reports gives true, a report stops at its
+// next stop test.
+enum class PresenterKind { Terminal, Unattended };
+
+// The one place a run's presenter is chosen and made. Null, after a message on standard error,
+// when the terminal cannot be started.
+std::unique_ptr<Presenter> StartPresenter(PresenterKind kind,
+                                          std::function<bool()> stop_reports = {});
 
 }  // namespace kr

@@ -13,7 +13,15 @@
 namespace kr {
 namespace {
 
-std::vector<std::pair<int, std::function<void()>>> g_cleanups;
+using Cleanups = std::vector<std::pair<int, std::function<void()>>>;
+
+// Made on first use and never destroyed: a cleanup held by a static object may be added before
+// this file's statics are made, or removed after they are gone.
+Cleanups& ExitCleanups() {
+  static Cleanups* cleanups = new Cleanups;
+  return *cleanups;
+}
+
 int g_next_cleanup_id = 1;
 volatile std::sig_atomic_t g_interrupt_signal = 0;
 
@@ -30,22 +38,22 @@ void OnCrash(int signal_number) {
 }
 
 void RunCleanups() {
-  while (!g_cleanups.empty()) {
-    auto cleanup = std::move(g_cleanups.back().second);
-    g_cleanups.pop_back();
+  Cleanups& cleanups = ExitCleanups();
+  while (!cleanups.empty()) {
+    auto cleanup = std::move(cleanups.back().second);
+    cleanups.pop_back();
     if (cleanup) cleanup();
   }
 }
 
 }  // namespace
 
-int AddExitCleanup(std::function<void()> cleanup) {
-  g_cleanups.emplace_back(g_next_cleanup_id, std::move(cleanup));
-  return g_next_cleanup_id++;
+ExitCleanup::ExitCleanup(std::function<void()> cleanup) : id_(g_next_cleanup_id++) {
+  ExitCleanups().emplace_back(id_, std::move(cleanup));
 }
 
-void RemoveExitCleanup(int id) {
-  std::erase_if(g_cleanups, [id](const auto& entry) { return entry.first == id; });
+ExitCleanup::~ExitCleanup() {
+  std::erase_if(ExitCleanups(), [this](const auto& entry) { return entry.first == id_; });
 }
 
 void EndProgram(int status) {

@@ -7,9 +7,19 @@
 
 namespace kr {
 
-// Cleanups run last-added first, once, by EndProgram and FailProgram.
-int AddExitCleanup(std::function<void()> cleanup);
-void RemoveExitCleanup(int id);
+// A cleanup that EndProgram and FailProgram run while the scope lasts: cleanups run last-added
+// first, once. Leaving the scope removes it without running it.
+class ExitCleanup {
+ public:
+  explicit ExitCleanup(std::function<void()> cleanup);
+  ~ExitCleanup();
+  ExitCleanup(const ExitCleanup&) = delete;
+  ExitCleanup& operator=(const ExitCleanup&) = delete;
+
+ private:
+  int id_;
+};
+
 [[noreturn]] void EndProgram(int status);
 // Prints the message at the cursor with a line end, shows the screen, runs the cleanups (which
 // restore the terminal), repeats the message on standard error and ends with status 1.

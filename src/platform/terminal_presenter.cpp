@@ -71,7 +71,8 @@ chtype NarrowGlyphOf(uint8_t byte) {
 struct TerminalState {
   SCREEN* terminal = nullptr;
   bool active = false;
-  int cleanup_id = 0;
+  // Gives the terminal back when the program ends without returning here.
+  std::optional<ExitCleanup> restore_at_exit;
   bool unicode = true;
   int colour_count = 0;
   // Colour pair of each terminal foreground and background, -1 until first needed.
@@ -332,7 +333,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
 
   std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(std::move(state)));
   TerminalPresenter* restorable = presenter.get();
-  presenter->state_->cleanup_id = AddExitCleanup([restorable] { restorable->Restore(); });
+  presenter->state_->restore_at_exit.emplace([restorable] { restorable->Restore(); });
   // After a crash the program's state cannot be trusted, but leaving the user's terminal in raw
   // mode on the alternate screen is worse: endwin alone gives it back.
   InstallCrashRestore([] { endwin(); });
@@ -342,8 +343,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
 
 TerminalPresenter::~TerminalPresenter() {
   Restore();
-  RemoveExitCleanup(state_->cleanup_id);
-  if (&CurrentPresenter() == this) SetPresenter(nullptr);
+  state_->restore_at_exit.reset();
 }
 
 void TerminalPresenter::Restore() {

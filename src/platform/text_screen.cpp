@@ -133,8 +133,13 @@ std::string RowText(int row) {
   return text;
 }
 
-void SetLineTranscript(std::function<void(std::string_view)> sink) {
+LineTranscript::LineTranscript(std::function<void(std::string_view)> sink) {
   g_transcript = std::move(sink);
+  g_transcript_line.clear();
+}
+
+LineTranscript::~LineTranscript() {
+  g_transcript = nullptr;
   g_transcript_line.clear();
 }
 

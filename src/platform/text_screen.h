@@ -57,8 +57,15 @@ void LineEnd();
 // The text of one row, blanks kept (CP437).
 std::string RowText(int row);
 
-// Receives every line that the program prints with a line end, as the text printed since the
-// cursor was last placed. The command-line mode uses it to send the report to standard output.
-void SetLineTranscript(std::function<void(std::string_view)> sink);
+// While the scope lasts, sink receives every line that the program prints with a line end, as
+// the text printed since the cursor was last placed. The command-line mode uses it to send the
+// report to standard output.
+class LineTranscript {
+ public:
+  explicit LineTranscript(std::function<void(std::string_view)> sink);
+  ~LineTranscript();
+  LineTranscript(const LineTranscript&) = delete;
+  LineTranscript& operator=(const LineTranscript&) = delete;
+};
 
 }  // namespace kr

@@ -256,7 +256,7 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
   }
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
-  const int cleanup_id = AddExitCleanup([directory] { DeleteReportFiles(directory); });
+  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
   walk.seen_flags.assign(static_cast<size_t>(highest_rin) + 1, 0);
 
   DiscardTypeAhead();
@@ -286,7 +286,6 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
     SendCompressOffCodes(settings);
   }
   FinishReport(walk.directory, settings);
-  RemoveExitCleanup(cleanup_id);
   // The report file's last lines reach the disk only as it is closed: a full disk can show
   // itself there, after the walk has ended.
   const bool output_lost = walk.output_started && ReportOutputFailed();

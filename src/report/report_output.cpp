@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/dos_files.h"
@@ -23,7 +24,8 @@ struct ReportOutputState {
   bool failed = false;
   bool printer_problem_shown = false;
   std::string problem;
-  int cleanup_id = 0;
+  // Closes the report's files and the printer when the program ends in mid-report.
+  std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
 };
@@ -120,7 +122,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.failed = false;
   g_output.printer_problem_shown = false;
   g_output.problem.clear();
-  g_output.cleanup_id = AddExitCleanup([] { EndReportOutput(); });
+  g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
   g_output.index_file = CreateFileInDirectory(g_output.directory, "KR.IDX");
@@ -198,8 +200,7 @@ void EndReportOutput() {
     ShowReportMessage(PrinterMessage("."));
   }
   g_output.printer_problem_shown = false;
-  if (g_output.cleanup_id != 0) RemoveExitCleanup(g_output.cleanup_id);
-  g_output.cleanup_id = 0;
+  g_output.end_at_exit.reset();
 }
 
 }  // namespace kr

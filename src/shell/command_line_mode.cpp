@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "paf/database_readers.h"
@@ -26,53 +27,6 @@
 #include "support/dos_services.h"
 
 namespace kr {
-namespace {
-
-// Nobody is at the keyboard: no key ever stops a report, and a question that would wait (a
-// message's "Hit <Enter>") is answered with Enter at once, so a script never hangs. Once standard
-// output is gone (the reader of a pipe has left), a key stops the report at its next stop test,
-// so that it still removes its work files.
-class UnattendedPresenter : public Presenter {
- public:
-  void Show(const VirtualScreen&, bool) override {}
-  // One key per look at the keyboard at most: whoever reads the keyboard takes keys until none
-  // is left.
-  InputEvent Poll() override {
-    if (answers_ > 0) {
-      --answers_;
-    } else if (!stopping_ || stop_delivered_) {
-      stop_delivered_ = false;
-      return {};
-    } else {
-      stop_delivered_ = true;
-    }
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.key_code = 13;
-    return event;
-  }
-  void WaitForInput() override { ++answers_; }
-  void Bell() override {}
-  int MouseButtons() override { return 0; }
-  bool ShowsScreen() const override { return false; }
-  void StopReports() { stopping_ = true; }
-  bool Stopping() const { return stopping_; }
-
- private:
-  int answers_ = 0;
-  bool stopping_ = false;
-  bool stop_delivered_ = false;
-};
-
-// The presenter is given back however the run ends, so that no caller is left with this one.
-struct PresenterInUse {
-  explicit PresenterInUse(Presenter* presenter) { SetPresenter(presenter); }
-  ~PresenterInUse() { SetPresenter(nullptr); }
-  PresenterInUse(const PresenterInUse&) = delete;
-  PresenterInUse& operator=(const PresenterInUse&) = delete;
-};
-
-}  // namespace
 
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
@@ -152,8 +106,12 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 }  // namespace
 
 int RunCommandLineReports(const CommandLineRequest& request) {
-  UnattendedPresenter presenter;
-  const PresenterInUse in_use(&presenter);
+  // Nobody is at the keyboard. Once standard output is gone (the reader of a pipe has left), the
+  // reports stop at their next stop test, so that they still remove their work files.
+  bool output_gone = false;
+  const std::unique_ptr<Presenter> presenter =
+      StartPresenter(PresenterKind::Unattended, [&output_gone] { return output_gone; });
+  const PresenterScope presenter_installed(*presenter);
   InstallInterruptHandlers();
   // A reader of standard output that leaves early shows as a failed write, not as a signal that
   // would end the program with the report's work files still in the database directory.
@@ -208,16 +166,18 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.OutputFile = request.output_file;
   } else if (request.to_printer) {
     settings.Destination = 2;
-  } else {
-    SetLineTranscript(
-        [&presenter, &output_lost, text = std::string()](std::string_view line) mutable {
-          if (presenter.Stopping()) return;
+  }
+  std::optional<LineTranscript> to_standard_output;
+  if (settings.Destination == 1) {
+    to_standard_output.emplace(
+        [&output_gone, &output_lost, text = std::string()](std::string_view line) mutable {
+          if (output_gone) return;
           text.clear();
           AppendCp437AsUtf8(text, line);
           text += '\n';
           if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
             output_lost = errno != EPIPE;
-            presenter.StopReports();
+            output_gone = true;
           }
         });
   }
@@ -227,7 +187,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   SupportBlock block;
   bool all_reported = true;
   for (const RinEntry& entry : entries) {
-    if (InterruptRequested() || presenter.Stopping()) break;
+    if (InterruptRequested() || output_gone) break;
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
@@ -238,7 +198,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.LineCount = 0;
     if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
                         block) != 0 &&
-        !presenter.Stopping()) {
+        !output_gone) {
       const std::string why = ReportOutputProblem();
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
@@ -251,11 +211,10 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
     ForgetReportOutputProblem();
   }
-  if (!presenter.Stopping() && std::fflush(stdout) != 0) {
+  if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;
-    presenter.StopReports();
+    output_gone = true;
   }
-  SetLineTranscript(nullptr);
   if (InterruptRequested()) return InterruptExitStatus();
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");
@@ -263,7 +222,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   }
   // The reader went away, as "| head" does: the status a pipeline expects of a program that the
   // broken pipe ended.
-  if (presenter.Stopping()) return 128 + SIGPIPE;
+  if (output_gone) return 128 + SIGPIPE;
   return all_reported ? 0 : 1;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
-#include "platform/terminal_presenter.h"
+#include "platform/presenter.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
 #include "report/report_output.h"
@@ -232,12 +232,10 @@ int RunMainFlow(std::string_view command_tail, std::string_view program_path) {
 }
 
 int RunInteractive(const std::string& command_tail) {
-  std::unique_ptr<TerminalPresenter> terminal = TerminalPresenter::Start();
+  const std::unique_ptr<Presenter> terminal = StartPresenter(PresenterKind::Terminal);
   if (!terminal) return 1;
-  SetPresenter(terminal.get());
-  const int status = RunMainFlow(command_tail, ProgramPath());
-  SetPresenter(nullptr);
-  return status;
+  const PresenterScope installed(*terminal);
+  return RunMainFlow(command_tail, ProgramPath());
 }
 
 }  // namespace kr

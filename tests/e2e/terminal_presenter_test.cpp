@@ -31,7 +31,7 @@ void ShowEventLine(int count, const std::string& text) {
 TEST(TerminalProbe, DISABLED_ShowsEveryInputEvent) {
   auto presenter = TerminalPresenter::Start();
   if (!presenter) std::exit(3);
-  SetPresenter(presenter.get());
+  const PresenterScope installed(*presenter);
   SetColours(14, 4);
   ClearScreen();
   PrintLine(fmt::format("probe ready pid {} mouse {}", getpid(), presenter->MouseButtons()));
@@ -68,7 +68,6 @@ TEST(TerminalProbe, DISABLED_ShowsEveryInputEvent) {
     }
     BlockForInput();
   }
-  SetPresenter(nullptr);
 }
 
 std::string ThisProgram() {

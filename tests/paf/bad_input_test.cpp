@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 class BadInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     ClearScreen();
     int32_t ann = family_.Person("Ann", "Frost", 'F', "1 JAN 1800");
     int32_t bob = family_.Person("Bob", "Frost", 'M');
@@ -30,7 +29,6 @@ class BadInputTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFileFailureHook({});
-    SetPresenter(nullptr);
   }
   std::string Path(const char* name) const { return dir_.path() + "/" + name; }
   // Opened afresh at every read, so that each read sees the files as the test has left them.
@@ -45,6 +43,7 @@ class BadInputTest : public ::testing::Test {
   }
 
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   test::TempDirectory dir_;
   FamilyBuilder family_;
 };

@@ -13,10 +13,8 @@ namespace {
 class NameLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     ClearScreen();
   }
-  void TearDown() override { SetPresenter(nullptr); }
 
   int32_t Add(std::string given1, std::string surname) {
     return family_.Person(std::move(given1), std::move(surname), 'M');
@@ -30,6 +28,7 @@ class NameLookupTest : public ::testing::Test {
   }
 
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   test::TempDirectory dir_;
   FamilyBuilder family_;
 };

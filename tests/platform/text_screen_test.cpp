@@ -12,12 +12,11 @@ namespace {
 class TextScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     SetColours(7, 1);
     ClearScreen();
   }
-  void TearDown() override { SetPresenter(nullptr); }
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
 };
 
 TEST_F(TextScreenTest, LineOutputScrollsRowsOneToTwentyFourOnly) {

@@ -17,9 +17,6 @@ namespace {
 
 class DamagedDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetPresenter(&presenter_); }
-  void TearDown() override { SetPresenter(nullptr); }
-
   void Write(const FamilyBuilder& family) {
     ASSERT_TRUE(family.Write(dir_.path()));
     settings_.DatabaseDirectory = dir_.dos();
@@ -47,6 +44,7 @@ class DamagedDatabaseTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;

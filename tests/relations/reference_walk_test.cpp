@@ -37,12 +37,10 @@ class ReferenceWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FixToday({2031, 11, 5});
-    SetPresenter(&presenter_);
     ClearScreen();
   }
   void TearDown() override {
     FixToday({0, 0, 0});
-    SetPresenter(nullptr);
     SetPrinterName("");
   }
 
@@ -88,6 +86,7 @@ class ReferenceWalkTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   test::KeyWhenWaitedFor presenter_;
+  PresenterScope installed_{presenter_};
   PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;

@@ -116,12 +116,10 @@ class ReportDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FixToday({2024, 3, 9});
-    SetPresenter(&presenter_);
     ClearScreen();
   }
   void TearDown() override {
     FixToday({0, 0, 0});
-    SetPresenter(nullptr);
     SetFileFailureHook({});
   }
 
@@ -155,6 +153,7 @@ class ReportDriverTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
@@ -302,7 +301,7 @@ TEST_F(ReportDriverTest, AKeyDuringGenerationThreeStopsAtGenerationFour) {
   family.Marry(great_grandson, great_grandson_wife);
   Write(family);
   KeyOnceShown presenter("Great GrandChildren");
-  SetPresenter(&presenter);
+  const PresenterScope installed(presenter);
   ExpectReport(me, "stop_in_generation_3");
   EXPECT_TRUE(presenter.Delivered());
   EXPECT_EQ(RowText(25), std::string(24, ' ') + "Report stopped." + std::string(41, ' '));
@@ -344,7 +343,7 @@ TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
   };
   for (const Case& c : cases) {
     KeyOnceShown presenter(c.key_when_shown);
-    SetPresenter(&presenter);
+    const PresenterScope installed(presenter);
     dir_.Write("PRINT.DAT", "");
     ASSERT_EQ(Report(me), 0) << c.key_when_shown;
     const std::string report = dir_.Read("PRINT.DAT");
@@ -358,7 +357,6 @@ TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
         << "key at " << c.key_when_shown;
     ExpectNoReportFilesLeft();
   }
-  SetPresenter(&presenter_);
 }
 
 TEST_F(ReportDriverTest, ALongNameHeadingStartsInColumnOne) {
@@ -380,7 +378,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   family.Marry(gone, 0, {child});
   Write(family);
   KeyWhenWaitedFor user;
-  SetPresenter(&user);
+  const PresenterScope installed(user);
   ASSERT_EQ(Report(gone), 0);
   EXPECT_EQ(user.Waits(), 1);
   EXPECT_EQ(user.MessageRow(), "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));

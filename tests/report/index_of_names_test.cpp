@@ -185,8 +185,9 @@ class IndexFailureTest : public IndexOfNamesTest {
  protected:
   static void ReportScreenLinesOnExit() {
     static std::string transcript;
-    SetLineTranscript([](std::string_view line) { transcript += std::string(line) + "\n"; });
-    AddExitCleanup([] { std::fputs(transcript.c_str(), stderr); });
+    static const LineTranscript record_lines(
+        [](std::string_view line) { transcript += std::string(line) + "\n"; });
+    static const ExitCleanup hand_back([] { std::fputs(transcript.c_str(), stderr); });
   }
 
   void StartWithIndexLines() {
@@ -245,7 +246,7 @@ TEST_F(IndexFailureTest, ARefusedMappingDuringTheSortEndsTheProgramAfterAKey) {
         ReportScreenLinesOnExit();
         HeadlessPresenter presenter;
         presenter.Key(13);
-        SetPresenter(&presenter);
+        const PresenterScope installed(presenter);
         // Filling the one page and storing the two lines map; the sort's first mapping fails.
         RefuseExpandedMappingsAfter(3);
         BuildIndex(2);

@@ -47,7 +47,6 @@ class KeyByKeyPresenter : public HeadlessPresenter {
 class ScriptedScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     SetColours(7, 1);
     ClearScreen();
   }
@@ -55,12 +54,12 @@ class ScriptedScreenTest : public ::testing::Test {
     // Keys the program did not take must not leak into the next test.
     while (TakeKey() != 0) {
     }
-    SetPresenter(nullptr);
   }
   // Every scripted key was used.
   bool ScriptUsedUp() { return presenter_.ScriptEmpty() && !KeyWaiting(); }
 
   KeyByKeyPresenter presenter_;
+  PresenterScope installed_{presenter_};
 };
 
 }  // namespace kr::test

@@ -24,7 +24,6 @@ void SteppedPresenter::WaitForInput() {
 }
 
 ScriptedScreen::ScriptedScreen() {
-  SetPresenter(&presenter_);
   SetColours(7, 0);
   ClearScreen();
 }
@@ -34,7 +33,6 @@ ScriptedScreen::~ScriptedScreen() {
   while (TakeKey() != 0) keys_left = true;
   EXPECT_FALSE(keys_left) << "the script holds keys the program did not read";
   EXPECT_FALSE(presenter_.StepsLeft()) << "the program ended before every step ran";
-  SetPresenter(nullptr);
 }
 
 bool RunUntilWaiting(const std::function<void()>& action) {

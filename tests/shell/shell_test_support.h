@@ -32,6 +32,7 @@ class ScriptedScreen {
 
  private:
   SteppedPresenter presenter_;
+  PresenterScope installed_{presenter_};
 };
 
 // Runs action to its end, or until it waits for a key the script does not hold; true when it

@@ -11,20 +11,19 @@ namespace {
 class MouseServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     while (TakeKey() != 0) {
     }
     ForgetMouse();
   }
   void TearDown() override {
     ForgetMouse();
-    SetPresenter(nullptr);
   }
   void DetectMouse() {
     presenter_.SetMouseButtons(2);
     ASSERT_EQ(MouseDetect(), 2);
   }
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   SupportBlock block_;
 };
 

@@ -15,14 +15,13 @@ namespace {
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     while (TakeKey() != 0) {
     }
     SetColours(7, 1);
     ClearScreen();
   }
-  void TearDown() override { SetPresenter(nullptr); }
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
 };
 
 TEST_F(KeyboardTest, ReadCodeDigitsGivesNothingOrThreeDigits) {

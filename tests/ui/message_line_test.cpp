@@ -16,14 +16,13 @@ namespace {
 class MessageLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     while (TakeKey() != 0) {
     }
     SetColours(kNormalFg, kNormalBg);
     ClearScreen();
   }
-  void TearDown() override { SetPresenter(nullptr); }
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
 };
 
 TEST_F(MessageLineTest, TheQuestionsTakeTheirKeysInEitherCase) {

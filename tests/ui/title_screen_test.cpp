@@ -12,7 +12,7 @@ namespace {
 
 TEST(TitleScreenTest, PaintsTheWholeScreenAndLeavesNormalColours) {
   HeadlessPresenter presenter;
-  SetPresenter(&presenter);
+  const PresenterScope installed(presenter);
   SetColours(14, 4);
   ClearScreen();
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -58,7 +58,6 @@ TEST(TitleScreenTest, PaintsTheWholeScreenAndLeavesNormalColours) {
   EXPECT_EQ(Screen().bg, 0);
   EXPECT_EQ(Screen().cursor_row, 22);
   EXPECT_EQ(Screen().cursor_column, 16 + 47);
-  SetPresenter(nullptr);
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ void ExpectGolden(const std::string& name, const std::string& actual) {
 class WindowMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     while (TakeKey() != 0) {
     }
     ForgetMouse();
@@ -100,7 +99,6 @@ class WindowMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     ForgetMouse();
-    SetPresenter(nullptr);
   }
   void DetectMouse() {
     presenter_.SetMouseButtons(2);
@@ -116,6 +114,7 @@ class WindowMenuTest : public ::testing::Test {
     return highlighted;
   }
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   SupportBlock block_;
 };
 
