@@ -48,7 +48,6 @@ class LargePopulationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FixToday({2026, 12, 23});
-    SetPresenter(&presenter_);
     ClearScreen();
     ASSERT_TRUE(WritePafDatabase(dir_.path(), MakePopulation(kPopulation).plan));
     settings_.DatabaseDirectory = dir_.dos();
@@ -58,8 +57,6 @@ class LargePopulationTest : public ::testing::Test {
   }
   void TearDown() override {
     FixToday({0, 0, 0});
-    SetLineTranscript(nullptr);
-    SetPresenter(nullptr);
     SetPrinterName("");
   }
 
@@ -69,6 +66,7 @@ class LargePopulationTest : public ::testing::Test {
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   PafDatabase database_;
   RunSettings settings_;
   IndividualRecord record_;
@@ -79,12 +77,14 @@ class LargePopulationTest : public ::testing::Test {
 TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
   // The screen lines as the command line's standard output receives them.
   std::string screen_lines;
-  SetLineTranscript([&](std::string_view line) { screen_lines += Cp437ToUtf8(line) + "\n"; });
-  settings_.Destination = 3;
-  settings_.OutputFile = dir_.dos() + "PRINT.DAT";
-  dir_.Write("PRINT.DAT", "");
-  ASSERT_EQ(Report(), 0);
-  SetLineTranscript(nullptr);
+  {
+    const LineTranscript to_lines(
+        [&](std::string_view line) { screen_lines += Cp437ToUtf8(line) + "\n"; });
+    settings_.Destination = 3;
+    settings_.OutputFile = dir_.dos() + "PRINT.DAT";
+    dir_.Write("PRINT.DAT", "");
+    ASSERT_EQ(Report(), 0);
+  }
   std::string last_screen;
   for (int row = 1; row <= kScreenRows; ++row) last_screen += RowText(row) + "\n";
 
