@@ -23,14 +23,12 @@ std::string Trimmed(std::string text) {
 class ReportViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPresenter(&presenter_);
     while (TakeKey() != 0) {
     }
     SetColours(kNormalFg, kNormalBg);
     ClearScreen();
     for (int n = 1; n <= 100; ++n) lines_.push_back(fmt::format("Line {:03}", n));
   }
-  void TearDown() override { SetPresenter(nullptr); }
 
   // The row whose line is shown as the current one, 0 when none is.
   int CurrentRow() {
@@ -41,6 +39,7 @@ class ReportViewerTest : public ::testing::Test {
   }
 
   HeadlessPresenter presenter_;
+  PresenterScope installed_{presenter_};
   std::vector<std::string> lines_;
 };
 
