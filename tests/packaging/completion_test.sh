@@ -58,8 +58,9 @@ expect "" kinrel --lock-wait ""
 
 # Every option the program lists is offered.
 offered=" $(completions kinrel -) "
-for option in $("$kinrel" --help | sed -n '/^Options:$/,/^$/p' | grep -oE '^ +[^ ]+' |
-                tr ',' '\n' | grep -oE '^ *-{1,2}[A-Za-z0-9][A-Za-z0-9-]*'); do
+source "$(dirname "$0")/listed_options.sh"
+listed=$(listed_options "$kinrel") || exit 1
+for option in $listed; do
   if [[ $offered != *" $option "* ]]; then
     echo "kinrel --help lists $option, but the completion does not offer it" >&2
     failures=1

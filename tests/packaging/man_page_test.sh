@@ -14,10 +14,8 @@ fi
 
 # The page as a reader sees it, without the overstrikes of bold and underlined text.
 options_section=$(mandoc -Tascii "$page" | sed 's/.\x08//g' | sed -n '/^OPTIONS$/,/^[A-Z]/p')
-# "-h,--help", "--report INT ...": every word that opens with a dash in the options' column.
-listed=$("$kinrel" --help | sed -n '/^Options:$/,/^$/p' | grep -oE '^ +[^ ]+' |
-         tr ',' '\n' | grep -oE '^ *-{1,2}[A-Za-z0-9][A-Za-z0-9-]*' | tr -d ' ')
-[ -n "$listed" ] || { echo "kinrel --help lists no options" >&2; exit 1; }
+source "$(dirname "$0")/listed_options.sh"
+listed=$(listed_options "$kinrel")
 
 missing=0
 for option in $listed; do
