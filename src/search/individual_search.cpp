@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
+#include "paf/name_tree.h"
 #include "platform/pc_text.h"
 #include "platform/text_screen.h"
 #include "search/search_form.h"
@@ -27,8 +29,9 @@ struct SearchColours {
 // field is left by any way but F2, so the texts on the form can be ahead of the criteria.
 struct SearchCriteria {
   std::array<std::string, kSearchFieldCount> Text;
-  // Name and place fields: the name number, 0 for none.
-  std::array<int32_t, kSearchFieldCount> NameNumber{};
+  // Name and place fields: the name numbers that match, in increasing order; none for no
+  // criterion. A text ending in "*" stands for every name that begins with the text before it.
+  std::array<std::vector<int32_t>, kSearchFieldCount> NameNumbers;
   // In capitals; empty for none.
   std::string Sex;
   // Four zero bytes for none.
@@ -39,11 +42,44 @@ enum class MatchAnswer { Accept, GoOn, GiveUp };
 
 constexpr int kHintRow = 25;
 
-// Shown in the form's colours, not the message colours, as the user has always seen it.
-void ShowNameNotFound() {
+constexpr int kNearNamesRow = kMessageRow + 1;
+constexpr size_t kNearNamesEachSide = 3;
+constexpr std::string_view kDateForms = "Dates are typed as 12 JAN 1850, ABT 1850 or 1850.";
+
+// Shown in the form's colours, not the message colours, as the user has always seen it. The
+// names nearest the one typed, on the row below, help the user mend a misspelling.
+void ShowNameNotFound(const std::vector<std::string>& near) {
+  if (!near.empty()) {
+    std::string names = "Nearest names:";
+    for (const std::string& name : near) names += "  " + name;
+    PrintAt(kNearNamesRow, 1, std::string_view(names).substr(0, kScreenColumns));
+  }
+  // Last, so that the cursor waits behind the message as it always has.
   PrintAt(kMessageRow, 1, "Name not found in NAME2.DAT.  Hit <Enter>");
   WaitKey();
   BlankRow(kMessageRow, 60);
+  BlankRow(kNearNamesRow, kScreenColumns);
+}
+
+// A text the form cannot read as a date would find nobody without a word of why.
+void ShowDateForms() {
+  PrintAt(kMessageRow, 1, std::string(kDateForms) + "  Hit <Enter>");
+  WaitKey();
+  BlankRow(kMessageRow, kScreenColumns);
+}
+
+std::span<const uint8_t> NamesFile(const PafDatabase& database) {
+  return DatabaseFileBytes(database, DatabaseFile::Names);
+}
+
+// The name numbers a name or place text stands for; none when the tree holds no such name.
+std::vector<int32_t> NameNumbersOf(const PafDatabase& database, std::string_view text) {
+  if (text.ends_with('*')) {
+    return NamesStartingWith(NamesFile(database), text.substr(0, text.size() - 1));
+  }
+  const int32_t number = FindName(database, text);
+  if (number == 0) return {};
+  return {number};
 }
 
 // Checks the text of a field just left and takes it as the field's criterion. False when the
@@ -55,12 +91,17 @@ bool TakeCriterion(const PafDatabase& database, SearchField field, SearchCriteri
   switch (KindOfField(field)) {
     case FieldKind::Name:
     case FieldKind::Place: {
-      int32_t number = text.empty() ? 0 : FindName(database, text);
-      if (!text.empty() && number == 0) {
-        ShowNameNotFound();
-        return false;
+      std::vector<int32_t> numbers;
+      if (!text.empty()) {
+        numbers = NameNumbersOf(database, text);
+        if (numbers.empty()) {
+          const std::string_view stem =
+              std::string_view(text).substr(0, text.find_last_not_of('*') + 1);
+          ShowNameNotFound(NamesNear(NamesFile(database), stem, kNearNamesEachSide));
+          return false;
+        }
       }
-      criteria.NameNumber[index] = number;
+      criteria.NameNumbers[index] = std::move(numbers);
       return true;
     }
     case FieldKind::Sex: {
@@ -72,6 +113,10 @@ bool TakeCriterion(const PafDatabase& database, SearchField field, SearchCriteri
       return true;
     }
     case FieldKind::Date:
+      if (!text.empty() && !IsSearchDateText(text)) {
+        ShowDateForms();
+        return false;
+      }
       criteria.Date[EventOfField(field)] = text.empty() ? DateField{} : EncodeDate(text);
       return true;
   }
@@ -80,8 +125,10 @@ bool TakeCriterion(const PafDatabase& database, SearchField field, SearchCriteri
 
 bool MeetsCriteria(const SearchCriteria& criteria, const IndividualRecord& record) {
   for (int index = 0; index < kSearchFieldCount; ++index) {
-    int32_t wanted = criteria.NameNumber[index];
-    if (wanted != 0 && wanted != NameNumberOfField(record, static_cast<SearchField>(index))) {
+    const std::vector<int32_t>& wanted = criteria.NameNumbers[index];
+    if (!wanted.empty() &&
+        !std::binary_search(wanted.begin(), wanted.end(),
+                            NameNumberOfField(record, static_cast<SearchField>(index)))) {
       return false;
     }
   }
@@ -131,12 +178,24 @@ int32_t LastRinToScan(const PafDatabase& database) {
                                                             : count;
 }
 
+// The form as the user filled it in, in place of the last individual offered and refused, so
+// that "No match found" is not said beside somebody who was found.
+void ShowCriteria(const SearchCriteria& criteria, const SearchColours& colours) {
+  SetColours(colours.normal_fg, colours.normal_bg);
+  DrawSearchForm();
+  for (int index = 0; index < kSearchFieldCount; ++index) {
+    const FieldPlace place = PlaceOfField(static_cast<SearchField>(index));
+    PrintAt(place.row, place.column, criteria.Text[index]);
+  }
+}
+
 // Every scan reads the database as it is when F1 is pressed.
 int32_t ScanIndividuals(PafDatabase& database, const SearchCriteria& criteria,
                         const SearchColours& colours, IndividualRecord& record) {
   PrintAt(kMessageRow, 1, "Searching ...");
   ReopenDatabase(database);
   const int32_t last_rin = LastRinToScan(database);
+  bool offered = false;
   for (int32_t rin = 1; rin <= last_rin; ++rin) {
     ReadIndividual(database, rin, record);
     if (!MeetsCriteria(criteria, record)) continue;
@@ -146,9 +205,11 @@ int32_t ScanIndividuals(PafDatabase& database, const SearchCriteria& criteria,
       case MatchAnswer::GiveUp:
         return -1;
       case MatchAnswer::GoOn:
+        offered = true;
         break;
     }
   }
+  if (offered) ShowCriteria(criteria, colours);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,11 +96,13 @@ TEST_F(IndividualSearchTest, ASurnameInLowerCaseOffersEverySmithInRinOrderDelete
   EXPECT_EQ(CellAt(23, 1).bg, kMessageBg);
 }
 
-TEST_F(IndividualSearchTest, SexMatchesItsCapitalAndContinuingPrintsTheAnswer) {
+TEST_F(IndividualSearchTest, SexMatchesItsCapitalAndTheFormShowsTheCriteriaAfterTheLastMatch) {
   Keys({kKeyTab, kKeyTab, 'm', kKeyF1, 'n', 'y', 'x', 'n', 'x', 'y'});
   EXPECT_EQ(Search(), 0);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(6)}));
-  EXPECT_EQ(ScreenLines()[22], kContinue + " Y");
+  // No more matches: the form shows what was asked for, not the man refused last.
+  EXPECT_EQ(ScreenLines()[2], "Surname:                   Given1:                   Sex: m");
+  EXPECT_EQ(ScreenLines()[22], "");
 }
 
 TEST_F(IndividualSearchTest, ALetterOtherThanMOrFStaysInTheSexFieldAndAQuestionMarkIsTaken) {
@@ -161,6 +164,52 @@ TEST_F(IndividualSearchTest, TheNameNotFoundMessageTakesExactlyOneKeyAndIsBlanke
   EXPECT_EQ(moments[6].message_row, "Name not found in NAME2.DAT.  Hit <Enter>");
   EXPECT_EQ(moments[6].cursor_row, 23);
   EXPECT_EQ(ScreenLines()[22], "");
+}
+
+// A text ending in "*" takes every name that begins with the text before it, letter case aside.
+TEST_F(IndividualSearchTest, AStarTakesEveryNameBeginningWithTheText) {
+  presenter_.Type("\tp*");
+  Keys({kKeyF1, 'n', 'y', 'y'});
+  EXPECT_EQ(Search(), 5);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(4), Offer(5)}));
+}
+
+// The walk's names around a missing one are shown below the message, and go with it.
+TEST_F(IndividualSearchTest, ANameNotFoundShowsTheNearestNames) {
+  for (const char* typed : {"Smyth", "smz*"}) {
+    SCOPED_TRACE(typed);
+    test::ScriptedScreenTest::SetUp();
+    presenter_.Type(typed);
+    Keys({kKeyEnter});
+    EXPECT_THROW(Search(), ScriptExhausted);  // at the message's wait
+    EXPECT_EQ(ScreenLines()[22], "Name not found in NAME2.DAT.  Hit <Enter>");
+    EXPECT_EQ(ScreenLines()[23].rfind("Nearest names:", 0), 0u) << ScreenLines()[23];
+    EXPECT_NE(ScreenLines()[23].find("  Smith"), std::string::npos) << ScreenLines()[23];
+    Keys({'x'});
+    EXPECT_THROW(Search(), ScriptExhausted);
+  }
+}
+
+// A date the form cannot read is said when the field is left, and the user stays in it.
+TEST_F(IndividualSearchTest, ADateTextThatDoesNotEncodeKeepsTheUserInTheField) {
+  for (const char* typed : {"foo", "aug 1987"}) {
+    SCOPED_TRACE(typed);
+    test::ScriptedScreenTest::SetUp();
+    Keys({kKeyDown, kKeyDown});
+    presenter_.Type(typed);
+    Keys({kKeyF1, 'x', 25});  // the message's key, then Ctrl-Y
+    presenter_.Type("12 jan 1850");
+    Keys({kKeyF1, 'y'});
+    EXPECT_EQ(Search(), 1);
+    const auto& moments = presenter_.moments();
+    const auto said = std::find_if(moments.begin(), moments.end(), [](const test::KeyMoment& m) {
+      return m.message_row.rfind("Dates are typed as", 0) == 0;
+    });
+    ASSERT_NE(said, moments.end());
+    EXPECT_EQ(said->message_row, "Dates are typed as 12 JAN 1850, ABT 1850 or 1850.  Hit <Enter>");
+    EXPECT_EQ((said + 1)->message_row, "");
+    EXPECT_EQ((said + 1)->cursor_row, 6);  // back in the birth date
+  }
 }
 
 TEST_F(IndividualSearchTest, QuitAnsweredNoKeepsTextsAndTheCriteriaAlreadyTaken) {
