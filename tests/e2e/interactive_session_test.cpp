@@ -303,6 +303,40 @@ TEST_F(InteractiveSessionTest, AReportOnTheScreenIsPagedAndSearchedAfterItEnds) 
   EXPECT_TRUE(session_->WaitForRestoredExit(0));
 }
 
+// A surname known only by its start: "ash*" offers each Ashworth in turn; a misspelt one is
+// answered with the nearest names of the tree.
+TEST_F(InteractiveSessionTest, AStarSearchOffersEveryNameThatBeginsWithTheText) {
+  StartProgram();
+  OpenDemoDatabase();
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
+  session_->Type("ashwerth");
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Name not found in NAME2.DAT.  Hit <Enter>"));
+  EXPECT_NE(session_->Row(24).find("Ashworth"), std::string::npos) << session_->Row(24);
+  session_->SendKeys({"Enter", "C-y"});
+  ASSERT_TRUE(session_->WaitForRow(24, ""));
+  session_->Type("ash*");
+  session_->SendKeys({"F1"});
+  ASSERT_TRUE(session_->WaitForText("Is this the match? (Y/N)"));
+  EXPECT_EQ(session_->Row(3).rfind("Surname: Ashworth", 0), 0u) << session_->Row(3);
+  const std::string first = session_->Row(23);
+  session_->SendKeys({"n"});
+  ASSERT_TRUE(session_->WaitForText("Continue with the search? (Y/N)"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForText("Is this the match? (Y/N)"));
+  EXPECT_NE(session_->Row(23), first);
+  EXPECT_EQ(session_->Row(3).rfind("Surname: Ashworth", 0), 0u) << session_->Row(3);
+  session_->SendKeys({"n"});
+  ASSERT_TRUE(session_->WaitForText("Continue with the search? (Y/N)"));
+  session_->SendKeys({"n"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
 TEST_F(InteractiveSessionTest, MouseChoosesTheMenuItems) {
   StartProgram();
   OpenDemoDatabase();
