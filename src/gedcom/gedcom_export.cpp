@@ -125,6 +125,10 @@ class RecordWalk {
     const std::string given3 = Name(rin, "Given3", person.Given3);
     const std::string surname = Name(rin, "the surname", person.Surname);
     const std::string title = Name(rin, "the title", person.Title);
+    if (given1.empty() && !(given2.empty() && given3.empty())) {
+      // The report marks the empty place; a GEDCOM name has no place that can stay empty.
+      LeaveOut("RIN", rin, "Given1 is empty but not the given names after it, which move up");
+    }
     const std::string name = GedcomNameOf({given1, given2, given3, surname, title});
     if (!name.empty()) lines_.Line(1, "NAME", name);
     if (std::optional<char> sex = GedcomSexOf(person.Sex)) {

@@ -113,6 +113,21 @@ TEST(GedcomExportTest, DamagedDatabaseGivesWhatItCanAndListsTheRest) {
   EXPECT_NE(gedcom.text.find("0 @F3@ FAM\n1 WIFE @I6@\n0 TRLR\n"), std::string::npos);
 }
 
+// The report shows an empty first given name as a place of its own, which a GEDCOM name cannot
+// keep: the second given name would come back as the first.
+TEST(GedcomExportTest, AnEmptyFirstGivenNameBeforeAnotherIsSaid) {
+  FamilyBuilder family;
+  family.person(family.Person("", "Hale", 'F')).given2 = "Mary";
+  family.Person("", "Hale", 'M');
+  test::TempDirectory dir;
+  ASSERT_TRUE(family.Write(dir.path()));
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
+  EXPECT_NE(gedcom.text.find("1 NAME Mary /Hale/\n"), std::string::npos);
+  EXPECT_EQ(gedcom.left_out, std::vector<std::string>{
+                                 "RIN 1: Given1 is empty but not the given names after it, "
+                                 "which move up"});
+}
+
 TEST(GedcomExportTest, TruncatedFileCountsOnlyTheRecordsItHolds) {
   FamilyBuilder family;
   family.Person("Adam", "Hale", 'M');

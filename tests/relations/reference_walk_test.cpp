@@ -7,13 +7,13 @@
 #include <string>
 
 #include "common/key_when_waited_for.h"
+#include "common/random_family.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
-#include "relations/random_family.h"
 #include "relations/report_driver.h"
 #include "report/report_output.h"
 

@@ -1,4 +1,4 @@
-#include "relations/random_family.h"
+#include "common/random_family.h"
 
 #include <algorithm>
 #include <random>
