@@ -290,36 +290,62 @@ char* ReachOne(SortRun& run, int64_t index) {
 
 // The standard sort, several times faster than the quicksort: it orders a copy of the
 // elements, then the array is brought into that order by swaps, so that a mapping refused on
-// the way still leaves every element in the array. False, with nothing done, when the memory
+// the way still leaves every element in the array. Bytes at the end that every element has
+// alike cannot decide a comparison and stay out of the copy (the index of names pads its lines
+// with blanks to 79 and ends them with a zero byte). False, with nothing done, when the memory
 // for the copy cannot be had.
 bool SortThroughCopy(SortRun& run, int64_t first, int64_t last) {
   const auto count = static_cast<size_t>(last - first + 1);
   const size_t size = run.slot->ElementSize;
-  std::unique_ptr<char[]> copy(g_refuse_sort_stack ? nullptr
-                                                   : new (std::nothrow) char[count * size]);
-  std::unique_ptr<uint32_t[]> order(new (std::nothrow) uint32_t[count]);
-  // at[p]: which element of the input now stands at position p; where[e]: where element e
-  // of the input now stands.
-  std::unique_ptr<uint32_t[]> at(new (std::nothrow) uint32_t[count]);
-  std::unique_ptr<uint32_t[]> where(new (std::nothrow) uint32_t[count]);
-  if (!copy || !order || !at || !where) return false;
+  std::unique_ptr<char[]> reference(new (std::nothrow) char[size]);
+  std::unique_ptr<uint32_t[]> order(g_refuse_sort_stack ? nullptr
+                                                        : new (std::nothrow) uint32_t[count]);
+  if (!reference || !order) return false;
+  // A number is compared whole.
+  const bool text = run.key.kind == KeyKind::ExactText;
+  size_t deciding = text ? 0 : size;
+  for (size_t i = 0; i < count && text; ++i) {
+    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
+    if (!element) return true;
+    if (i == 0) std::memcpy(reference.get(), element, size);
+    if (std::memcmp(element + deciding, reference.get() + deciding, size - deciding) == 0) {
+      continue;
+    }
+    size_t end = size;
+    while (element[end - 1] == reference[end - 1]) --end;
+    deciding = end;
+  }
+  // All alike: any order is the order.
+  if (deciding == 0) return true;
+  std::unique_ptr<char[]> copy(new (std::nothrow) char[count * deciding]);
+  if (!copy) return false;
   for (size_t i = 0; i < count; ++i) {
     const char* element = ReachOne(run, first + static_cast<int64_t>(i));
     if (!element) return true;
-    std::memcpy(copy.get() + i * size, element, size);
-    order[i] = at[i] = where[i] = static_cast<uint32_t>(i);
+    std::memcpy(copy.get() + i * deciding, element, deciding);
+    order[i] = static_cast<uint32_t>(i);
   }
   const char* elements = copy.get();
-  if (run.key.kind == KeyKind::ExactText && !run.key.descending) {
+  if (text && !run.key.descending) {
     // The index of names: its lines alone, compared without the general key's detour.
     std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
-      return std::memcmp(elements + a * size, elements + b * size, size) < 0;
+      return std::memcmp(elements + a * deciding, elements + b * deciding, deciding) < 0;
     });
   } else {
+    SortKey key = run.key;
+    key.length = static_cast<uint32_t>(deciding);
     std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
-      return CompareKeys(run.key, elements + a * size, elements + b * size) < 0;
+      return CompareKeys(key, elements + a * deciding, elements + b * deciding) < 0;
     });
   }
+  copy.reset();
+  // Swapped in position order, so that window 0 moves from page to page only once.
+  // at[p]: the element of the input that now stands at position p; where[e]: where element e
+  // of the input now stands.
+  std::unique_ptr<uint32_t[]> at(new (std::nothrow) uint32_t[count]);
+  std::unique_ptr<uint32_t[]> where(new (std::nothrow) uint32_t[count]);
+  if (!at || !where) return false;
+  for (size_t i = 0; i < count; ++i) at[i] = where[i] = static_cast<uint32_t>(i);
   for (size_t p = 0; p < count; ++p) {
     const uint32_t wanted = order[p];
     const uint32_t from = where[wanted];
