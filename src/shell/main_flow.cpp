@@ -19,12 +19,12 @@
 #include "shell/output_file_choice.h"
 #include "shell/printer_settings.h"
 #include "shell/rin_file_reports.h"
-#include "shell/shell_menu.h"
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
 #include "ui/keyboard.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
+#include "ui/startup_menu_window.h"
 #include "ui/title_screen.h"
 
 namespace kr {

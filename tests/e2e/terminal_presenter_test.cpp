@@ -1,85 +1,20 @@
-// The terminal presenter in a real terminal. This test program runs itself inside tmux as the
-// probe below, which shows every input event on row 25, and the tests send keys, mouse bytes,
-// resizes and signals to it.
+// The terminal presenter in a real terminal: the tests run tools/terminal_probe inside tmux,
+// which shows every input event on row 25, and send it keys, mouse bytes, resizes and signals.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "e2e/tmux_session.h"
-#include "platform/input.h"
-#include "platform/program_exit.h"
-#include "platform/terminal_presenter.h"
-#include "platform/text_screen.h"
 
 namespace kr {
 namespace {
 
-void ShowEventLine(int count, const std::string& text) {
-  SetColours(15, 1);
-  LocateCursor(25, 1);
-  PrintText(fmt::format("{:<79}", fmt::format("event {} {}", count, text)));
-}
-
-// Keys: q leaves, f fails, o prints a long output, h hides the cursor, b and u show it as a
-// block or underline at row 10, column 20; every key and mouse change is counted and shown.
-TEST(TerminalProbe, DISABLED_ShowsEveryInputEvent) {
-  auto presenter = TerminalPresenter::Start();
-  if (!presenter) std::exit(3);
-  const PresenterScope installed(*presenter);
-  SetColours(14, 4);
-  ClearScreen();
-  PrintLine(fmt::format("probe ready pid {} mouse {}", getpid(), presenter->MouseButtons()));
-  SetColours(7, 1);
-  PrintLine("\xDA\xC4\xBF\xB2\x82\xCD");
-  LocateCursor(24, 80);
-  PrintText("Z");
-  int count = 0;
-  MouseState shown_mouse;
-  for (;;) {
-    if (KeyWaiting()) {
-      const uint16_t key = TakeKey();
-      ShowEventLine(++count, fmt::format("key {}", key));
-      if (key == 'q') break;
-      if (key == 'f') FailProgram("probe failure");
-      if (key == 'o') {
-        LocateCursor(3, 1);
-        for (int line = 1; line <= 3000; ++line) PrintLine(fmt::format("output line {}", line));
-      }
-      if (key == 'h') SetCursorVisible(false);
-      if (key == 'b' || key == 'u') {
-        SetCursorVisible(true);
-        SetCursorShape(key == 'b' ? 1 : 6, 7);
-        LocateCursor(10, 20);
-      }
-      continue;
-    }
-    const MouseState mouse = CurrentMouse();
-    if (mouse.left_down != shown_mouse.left_down || mouse.right_down != shown_mouse.right_down) {
-      shown_mouse = mouse;
-      ShowEventLine(++count, fmt::format("mouse left {} right {} row {} column {}",
-                                         mouse.left_down, mouse.right_down, mouse.row,
-                                         mouse.column));
-    }
-    BlockForInput();
-  }
-}
-
-std::string ThisProgram() {
-  char path[PATH_MAX] = {};
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
 std::string ProbeCommand(const std::string& locale = "C.UTF-8") {
-  return "LC_ALL=" + locale + " " + test::ShellQuote(ThisProgram()) +
-         " --gtest_brief=1 --gtest_also_run_disabled_tests"
-         " --gtest_filter=TerminalProbe.DISABLED_ShowsEveryInputEvent";
+  return "LC_ALL=" + locale + " " + test::ShellQuote(KR_TERMINAL_PROBE_PATH);
 }
 
 struct RefusalCase {

@@ -4,33 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/family_builder.h"
 
 namespace kr {
 namespace {
-
-// KR_REGENERATE_GOLDEN=1 rewrites the golden file from what the export now writes; read the
-// change before committing it.
-void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/gedcom/golden/" + name;
-  if (const char* regenerate = std::getenv("KR_REGENERATE_GOLDEN"); regenerate && *regenerate) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path << " is missing; run with KR_REGENERATE_GOLDEN=1 to write it";
-  std::ostringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(text, golden.str()) << "golden file " << path;
-}
 
 // Every kind of field once: three given names and a title, unknown and blank sex, each event
 // with qualified and partial dates and places with gaps, a remarriage, a marriage without a
@@ -64,7 +46,7 @@ TEST(GedcomExportTest, SmallFamilyAsGolden) {
   test::TempDirectory dir;
   ASSERT_TRUE(SmallFamily().Write(dir.path()));
   const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
-  ExpectGolden("small_family.ged", gedcom.text);
+  test::ExpectGoldenFile("gedcom/golden/small_family.ged", gedcom.text);
   EXPECT_EQ(gedcom.individuals, 6);
   EXPECT_EQ(gedcom.families, 3);
   EXPECT_EQ(gedcom.deleted_records, 1);

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/generated_population.h"
@@ -25,11 +22,6 @@ namespace kr {
 namespace {
 
 constexpr int kPopulation = 32767;
-
-// Written when the report was first held fixed; KR_REGENERATE_GOLDEN=1 rewrites it.
-std::string GoldenPath() {
-  return std::string(KR_TEST_SOURCE_DIR) + "/relations/golden/founder_32k_checksums.txt";
-}
 
 // FNV-1a, 64 bits: enough to see any change, and short enough to read.
 std::string Checksum(std::string_view label, const std::string& bytes) {
@@ -101,16 +93,8 @@ TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
                                 Checksum("printer stream", dir_.Read("printer.out")) +
                                 Checksum("screen lines", screen_lines) +
                                 Checksum("last screen", last_screen);
-  if (const char* regenerate = std::getenv("KR_REGENERATE_GOLDEN"); regenerate && *regenerate) {
-    std::ofstream(GoldenPath(), std::ios::binary) << checksums;
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(GoldenPath()))
-      << GoldenPath() << " is missing; run with KR_REGENERATE_GOLDEN=1 to write it";
-  std::ifstream in(GoldenPath(), std::ios::binary);
-  std::ostringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(checksums, golden.str()) << "golden file " << GoldenPath();
+  // Written when the report was first held fixed.
+  test::ExpectGoldenFile("relations/golden/founder_32k_checksums.txt", checksums);
 }
 
 }  // namespace

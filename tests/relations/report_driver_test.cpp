@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
@@ -25,19 +22,6 @@
 
 namespace kr {
 namespace {
-
-// Golden reports live beside this file as text with plain line ends. KR_REGENERATE_GOLDEN=1
-// rewrites them from what the program now produces; read every changed file before committing.
-std::string GoldenPath(const std::string& name) {
-  return std::string(KR_TEST_SOURCE_DIR) + "/relations/golden/" + name + ".txt";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
 std::string ReportFileAsText(const std::string& bytes) {
@@ -56,16 +40,9 @@ std::string ReportFileAsText(const std::string& bytes) {
   return text;
 }
 
+// Golden reports live beside this file as text with plain line ends.
 void ExpectGolden(const std::string& name, const std::string& report_bytes) {
-  const std::string text = ReportFileAsText(report_bytes);
-  if (const char* regenerate = std::getenv("KR_REGENERATE_GOLDEN"); regenerate && *regenerate) {
-    std::filesystem::create_directories(std::filesystem::path(GoldenPath(name)).parent_path());
-    std::ofstream(GoldenPath(name), std::ios::binary) << text;
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(GoldenPath(name)))
-      << GoldenPath(name) << " is missing; run with KR_REGENERATE_GOLDEN=1 to write it";
-  EXPECT_EQ(text, ReadText(GoldenPath(name))) << "golden file " << GoldenPath(name);
+  test::ExpectGoldenFile("relations/golden/" + name + ".txt", ReportFileAsText(report_bytes));
 }
 
 // A headless presenter that presses a key once the screen has shown a text, as a user who

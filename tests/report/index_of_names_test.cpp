@@ -71,7 +71,7 @@ TEST_F(IndexOfNamesTest, TheReportFileGetsTheTitleAndTheSortedLines) {
   WriteIndexLines(kIndexLines);
   BuildIndex(static_cast<int32_t>(kIndexLines.size()));
   FinishReport(dir.dos(), settings);
-  test::ExpectGolden("index_report_file.txt", ReportFileText());
+  test::ExpectGoldenFile("report/golden/index_report_file.txt", ReportFileText());
   EXPECT_FALSE(dir.Exists("KR.IDX"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
   BuildIndex(running_total);
   EXPECT_EQ(settings.LineCount, 6 + 3);
   FinishReport(dir.dos(), settings);
-  test::ExpectGolden("index_printer.txt", PrinterText());
+  test::ExpectGoldenFile("report/golden/index_printer.txt", PrinterText());
 
   // The screen shows the title and the same lines.
   EXPECT_EQ(IndexOnScreen(),

@@ -95,9 +95,9 @@ TEST_F(RelativeListingTest, ASectionGoesToTheScreenAndToTheChosenDestination) {
 
     EXPECT_EQ(running_total, 7);
     EXPECT_EQ(seen, SeenFlags({0, 1, 1, 1, 1, 1, 1, 0}));
-    test::ExpectGolden("section_screen.txt", ScreenRows(11));
+    test::ExpectGoldenFile("report/golden/section_screen.txt", ScreenRows(11));
     // Every destination indexes every person, with "?" for a sex that is neither M nor F.
-    test::ExpectGolden("section_index.txt", IndexFileText());
+    test::ExpectGoldenFile("report/golden/section_index.txt", IndexFileText());
     FinishReport(dir.dos(), settings);
 
     EXPECT_EQ(dir.Exists("PRINT.DAT"), c.destination == 3);
@@ -105,7 +105,7 @@ TEST_F(RelativeListingTest, ASectionGoesToTheScreenAndToTheChosenDestination) {
     if (c.destination == 2) {
       // Title 3, six persons, count 2; and the form feed that ends the report.
       EXPECT_EQ(settings.LineCount, 10 + 3 + 6 + 2);
-      test::ExpectGolden(c.golden, PrinterText());
+      test::ExpectGoldenFile("report/golden/" + c.golden, PrinterText());
       std::remove((dir.path() + "/printer.out").c_str());
     } else {
       EXPECT_FALSE(dir.Exists("printer.out"));
@@ -114,7 +114,7 @@ TEST_F(RelativeListingTest, ASectionGoesToTheScreenAndToTheChosenDestination) {
     if (c.destination == 3) {
       // The report file holds exactly the screen lines, each ended by CR LF.
       EXPECT_EQ(ReportFileText(), ScreenRows(11));
-      test::ExpectGolden(c.golden, ReportFileText());
+      test::ExpectGoldenFile("report/golden/" + c.golden, ReportFileText());
       std::remove((dir.path() + "/PRINT.DAT").c_str());
     }
   }
@@ -179,7 +179,7 @@ TEST_F(RelativeListingTest, ThePrinterPageBreaksOnlyAfterPersonLines) {
   AdvancePrinterLine(settings);
   EXPECT_EQ(settings.LineCount, 0);
   EndReportOutput();
-  test::ExpectGolden("page_breaks_printer.txt", PrinterText());
+  test::ExpectGoldenFile("report/golden/page_breaks_printer.txt", PrinterText());
 }
 
 TEST(CentredTextTest, CentresInEightyColumns) {

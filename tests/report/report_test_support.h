@@ -4,12 +4,10 @@
 // report file checked to end every line with CR LF.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/family_builder.h"
 #include "paf/paf_database.h"
@@ -21,20 +19,6 @@
 #include "report/run_settings.h"
 
 namespace kr::test {
-
-// Compares with the golden file beside the tests; KR_UPDATE_GOLDEN=1 rewrites it instead.
-inline void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/report/golden/" + name;
-  if (std::getenv("KR_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden file " << path;
-  std::ostringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "differs from " << path;
-}
 
 // CR LF becomes a line end; every other control byte is shown as <code>, so a form feed reads
 // <12> and a lone LF <10>.

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/paf_writer.h"
@@ -13,13 +12,6 @@
 
 namespace kr {
 namespace {
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(KR_TEST_SOURCE_DIR) + "/search/golden/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every field filled except the christening date, whose places are still there.
 PafDatabasePlan OneFullPerson() {
@@ -49,7 +41,7 @@ TEST_F(SearchFormTest, AnIndividualShownInTheFormMatchesTheGoldenScreen) {
   DrawSearchForm();
   ShowIndividual(paf_database, 15, 1, record);
 
-  EXPECT_EQ(ScreenText(), ReadGolden("form_with_individual.txt"));
+  test::ExpectGoldenFile("search/golden/form_with_individual.txt", ScreenText());
   EXPECT_EQ(CellAt(3, 10).fg, 15);  // the values in the colours given
   EXPECT_EQ(CellAt(3, 1).fg, 7);    // the labels as drawn
 }

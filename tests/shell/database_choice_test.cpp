@@ -12,7 +12,7 @@
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "shell/recent_directories.h"
-#include "shell/shell_menu.h"
+#include "ui/startup_menu_window.h"
 #include "shell_test_support.h"
 
 namespace kr {

@@ -9,8 +9,8 @@
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
-#include "shell/shell_menu.h"
 #include "ui/screen_colours.h"
+#include "ui/startup_menu_window.h"
 #include "shell_test_support.h"
 
 namespace kr {

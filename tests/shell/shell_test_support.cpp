@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "common/golden_file.h"
 #include "paf/family_builder.h"
 #include "platform/cp437.h"
 #include "platform/input.h"
@@ -45,16 +43,7 @@ bool RunUntilWaiting(const std::function<void()>& action) {
 }
 
 void ExpectGoldenScreen(const std::string& name) {
-  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/shell/golden/" + name + ".txt";
-  const std::string actual = ScreenText();
-  if (std::getenv("KR_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "screen differs from " << path;
+  ExpectGoldenFile("shell/golden/" + name + ".txt", ScreenText());
 }
 
 std::string ScreenRow(int row) { return ScreenLines().at(static_cast<size_t>(row - 1)); }

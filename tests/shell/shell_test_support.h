@@ -39,8 +39,7 @@ class ScriptedScreen {
 // was left waiting, so that the screen of that moment can be checked.
 bool RunUntilWaiting(const std::function<void()>& action);
 
-// Compares the screen text with tests/shell/golden/<name>.txt; with KR_UPDATE_GOLDEN set in
-// the environment the file is written instead.
+// Compares the screen text with the golden file tests/shell/golden/<name>.txt.
 void ExpectGoldenScreen(const std::string& name);
 
 // Row text as UTF-8, trailing blanks removed.

@@ -2,24 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/golden_file.h"
 #include "platform/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "support/mouse_services.h"
+#include "ui/startup_menu_window.h"
 #include "ui/title_screen.h"
 
 namespace kr {
 namespace {
-
-// The bottom line of the shell's menus: " <Character> ", up and down arrows, "or ", Enter.
-const std::string kMenuHint = " <Character> \x18 \x19 or \x11\xC4\xD9";
 
 std::vector<std::string> PaddedItems(std::vector<std::string> items, size_t width = 35) {
   for (std::string& item : items) item.resize(width, ' ');
@@ -29,24 +25,11 @@ std::vector<std::string> PaddedItems(std::vector<std::string> items, size_t widt
 const std::vector<std::string> kOutputMenu = PaddedItems(
     {"1.  Screen", "2.  Printer", "3.  File", "4.  Change directory", "0.  Return to System"});
 
-// The window every menu of the shell uses.
+// The window every menu of the shell uses, where the output menu places it: 38 less half the
+// length of its title.
 MenuWindow ShellWindow() {
-  MenuWindow window;
-  window.Mode = 2;
-  window.EdgeType = 2;
-  window.Top = 8;
+  MenuWindow window = StartupMenuWindow();
   window.Left = 20;
-  window.FrameFg = 14;
-  window.FrameBg = 7;
-  window.TextFg = 0;
-  window.TextBg = 7;
-  window.HighlightFg = 15;
-  window.HighlightBg = 0;
-  window.TitleFg = 14;
-  window.TitleBg = 7;
-  window.HintFg = 14;
-  window.HintBg = 7;
-  window.Selection = 1;
   return window;
 }
 
@@ -72,20 +55,6 @@ std::string ScreenWithColours() {
             " on " + std::to_string(pairs[i].second) + "\n";
   }
   return text + "\n" + map;
-}
-
-// Compares with the golden file beside the test; KR_UPDATE_GOLDEN=1 rewrites it instead.
-void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/ui/golden/" + name;
-  if (std::getenv("KR_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing golden file " << path;
-  std::ostringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "golden file " << path;
 }
 
 class WindowMenuTest : public ::testing::Test {
@@ -341,7 +310,7 @@ TEST_F(WindowMenuTest, OutputMenuOverTheTitleScreen) {
   MenuWindow window = ShellWindow();
   WindowMenu(window, kOutputMenu, " What is the location of the output?", kMenuHint, block_);
   EXPECT_EQ(window.Selection, 2);
-  ExpectGolden("output_menu.txt", ScreenWithColours());
+  test::ExpectGoldenFile("ui/golden/output_menu.txt", ScreenWithColours());
 }
 
 TEST_F(WindowMenuTest, ReadInputEventTakesKeysButLeavesThemUnderAPress) {
