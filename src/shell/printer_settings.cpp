@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view kTitle = " Output to the printer will be: ";
 constexpr std::string_view kNoPrinterMessage =
     "No printer is set up (see --printer): a report goes to the screen only.";
-// Below the rows where codes and values are typed.
-constexpr int kMissingPrinterRow = 23;
 
 const std::array<std::string, 11>& PrinterItems() {
   static const std::array<std::string, 11> items = [] {
@@ -119,8 +117,8 @@ void EnterValue(RunSettings& settings, const ValueItem& item, const MenuWindow& 
 // Said where the printer is chosen, before a report runs and not over its last lines after it.
 void ShowMissingPrinter() {
   if (!PrinterName().empty()) return;
-  SetColours(kMessageFg, kMessageBg);
-  PrintAt(kMissingPrinterRow, 1, kNoPrinterMessage);
+  // On the message line, below the rows where codes and values are typed.
+  PrintAt(kMessageRow, 1, kNoPrinterMessage, kMessageFg, kMessageBg);
   SetColours(kNormalFg, kNormalBg);
 }
 
