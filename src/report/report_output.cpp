@@ -67,6 +67,26 @@ bool CloseFile(DosFile& file) {
   return !file || std::fclose(file.release()) == 0;
 }
 
+// A message printed aside from the report: the report's next line goes on where the cursor
+// was, in the colours it had.
+class ReportPlaceKept {
+ public:
+  ReportPlaceKept()
+      : row_(Screen().cursor_row),
+        column_(Screen().cursor_column),
+        fg_(Screen().fg),
+        bg_(Screen().bg) {}
+  ~ReportPlaceKept() {
+    SetColours(fg_, bg_);
+    LocateCursor(row_, column_);
+  }
+  ReportPlaceKept(const ReportPlaceKept&) = delete;
+  ReportPlaceKept& operator=(const ReportPlaceKept&) = delete;
+
+ private:
+  int row_, column_, fg_, bg_;
+};
+
 }  // namespace
 
 // A name too long for the message row keeps its end, which tells most about it.
@@ -83,36 +103,23 @@ std::string MessageWithName(std::string_view before, std::string_view name,
 }
 
 void ShowReportMessage(std::string_view text) {
-  VirtualScreen& screen = Screen();
-  const int row = screen.cursor_row;
-  const int column = screen.cursor_column;
-  const int fg = screen.fg;
-  const int bg = screen.bg;
+  const ReportPlaceKept place;
   SetColours(kMessageFg, kMessageBg);
   BlankRow(kMessageRow, kScreenColumns);
   LocateCursor(kMessageRow, 1);
   PrintLine(text.substr(0, kScreenColumns));
-  SetColours(fg, bg);
-  LocateCursor(row, column);
   g_output.problem = std::string(text);
 }
 
 void ShowReportNote(std::string_view text) {
-  VirtualScreen& screen = Screen();
-  const int row = screen.cursor_row;
-  const int column = screen.cursor_column;
-  const int fg = screen.fg;
-  const int bg = screen.bg;
+  const ReportPlaceKept place;
   SetColours(kNormalFg, kNormalBg);
-  LocateCursor(kScreenRows, 1);
-  PrintText(std::string(kScreenColumns, ' '));
+  BlankRow(kScreenRows, kScreenColumns);
   // Short notes stand where "Hit any key to quit" stood; long ones from the first column.
   const size_t shown = std::min<size_t>(text.size(), kScreenColumns);
   LocateCursor(kScreenRows, shown + 24 <= kScreenColumns ? 25 : 1);
   SetColours(kMessageFg, kMessageBg);
   PrintText(text.substr(0, shown));
-  SetColours(fg, bg);
-  LocateCursor(row, column);
 }
 
 bool StartReportOutput(std::string_view directory, const RunSettings& settings) {

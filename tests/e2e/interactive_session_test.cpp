@@ -57,6 +57,23 @@ class InteractiveSessionTest : public ::testing::Test {
     ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
   }
 
+  // The program started on the demo database with the report going to the screen.
+  void StartWithReportsOnTheScreen() {
+    StartProgram();
+    OpenDemoDatabase();
+    session_->SendKeys({"1"});
+    ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  }
+
+  // "1. Know RIN" with the RIN typed, up to the question whether it is the individual.
+  void AskForRin(const std::string& rin) {
+    session_->SendKeys({"1"});
+    ASSERT_TRUE(session_->WaitForText("Which RIN?"));
+    session_->Type(rin);
+    session_->SendKeys({"Enter"});
+    ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  }
+
   test::TempDirectory work_;
   std::unique_ptr<test::TmuxSession> session_;
 };
@@ -151,11 +168,7 @@ TEST_F(InteractiveSessionTest, CommandTailOpensTheDatabaseForAReportOnTheScreen)
   ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
   session_->SendKeys({"1"});
   ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
-  session_->Type("1");
-  session_->SendKeys({"Enter"});
-  ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  ASSERT_NO_FATAL_FAILURE(AskForRin("1"));
   session_->SendKeys({"y"});
   ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
 
@@ -245,10 +258,7 @@ TEST_F(InteractiveSessionTest, SearchFormFindsThePersonForAPrintedReport) {
 // when the program ends.
 TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
   const fs::path recording = fs::path(work_.path()) / "terminal.bytes";
-  StartProgram();
-  OpenDemoDatabase();
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
   session_->SendKeys({"2"});
   ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
   session_->Type("abc");
@@ -271,15 +281,8 @@ TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
 
 // A report longer than the screen, read again after it has passed: paged, searched, left.
 TEST_F(InteractiveSessionTest, AReportOnTheScreenIsPagedAndSearchedAfterItEnds) {
-  StartProgram();
-  OpenDemoDatabase();
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Which RIN?"));
-  session_->Type("1");
-  session_->SendKeys({"Enter"});
-  ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
+  ASSERT_NO_FATAL_FAILURE(AskForRin("1"));
   session_->SendKeys({"y"});
   ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
   EXPECT_EQ(session_->Text().find("Relatives of Thomas"), std::string::npos);
@@ -306,10 +309,7 @@ TEST_F(InteractiveSessionTest, AReportOnTheScreenIsPagedAndSearchedAfterItEnds) 
 // A surname known only by its start: "ash*" offers each Ashworth in turn; a misspelt one is
 // answered with the nearest names of the tree.
 TEST_F(InteractiveSessionTest, AStarSearchOffersEveryNameThatBeginsWithTheText) {
-  StartProgram();
-  OpenDemoDatabase();
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
   session_->SendKeys({"2"});
   ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
   session_->Type("ashwerth");
@@ -355,10 +355,7 @@ TEST_F(InteractiveSessionTest, EscLeavesFromTheFirstMenu) {
 }
 
 TEST_F(InteractiveSessionTest, CtrlCLeavesTheTerminalAsItWas) {
-  StartProgram();
-  OpenDemoDatabase();
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
   session_->SendKeys({"1"});
   ASSERT_TRUE(session_->WaitForText("Which RIN?"));
   session_->Type("12");
