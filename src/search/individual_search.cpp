@@ -12,7 +12,6 @@
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_form_fields.h"
-#include "ui/keyboard.h"
 #include "ui/message_line.h"
 
 namespace kr {
@@ -55,17 +54,13 @@ void ShowNameNotFound(const std::vector<std::string>& near) {
     PrintAt(kNearNamesRow, 1, std::string_view(names).substr(0, kScreenColumns));
   }
   // Last, so that the cursor waits behind the message as it always has.
-  PrintAt(kMessageRow, 1, "Name not found in NAME2.DAT.  Hit <Enter>");
-  WaitKey();
-  BlankRow(kMessageRow, 60);
+  ShowAndWait(kMessageRow, 1, "Name not found in NAME2.DAT.  Hit <Enter>", 60);
   BlankRow(kNearNamesRow, kScreenColumns);
 }
 
 // A text the form cannot read as a date would find nobody without a word of why.
 void ShowDateForms() {
-  PrintAt(kMessageRow, 1, std::string(kDateForms) + "  Hit <Enter>");
-  WaitKey();
-  BlankRow(kMessageRow, kScreenColumns);
+  ShowAndWait(kMessageRow, 1, std::string(kDateForms) + "  Hit <Enter>", kScreenColumns);
 }
 
 std::span<const uint8_t> NamesFile(const PafDatabase& database) {

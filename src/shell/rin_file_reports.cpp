@@ -66,9 +66,9 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   if (answer.empty()) answer = "INPUT.RIN";
   std::string file_name = database.directory + answer;
   if (FileExists(file_name) == 0) {
-    PrintAt(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.");
-    WaitKey();
-    ClearPromptRow();
+    // In the prompt's colours, which are the normal ones.
+    ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",
+                kScreenColumns);
     return false;
   }
   std::vector<RinEntry> entries;

@@ -33,6 +33,12 @@ void SayAndWait(int row, int column, std::string_view text, int blank_width) {
   BlankRow(row, blank_width);
 }
 
+void ShowAndWait(int row, int column, std::string_view text, int blank_width) {
+  PrintAt(row, column, text);
+  WaitKey();
+  BlankRow(row, blank_width);
+}
+
 bool WaitForYesOrNo() {
   for (;;) {
     const uint16_t key = WaitKey();

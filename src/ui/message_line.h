@@ -22,6 +22,9 @@ void ClearPromptRow();
 // text at row, column in the message colours; once the user has pressed any key, the first
 // blank_width columns of the row are blanked in the normal colours, which stay in force.
 void SayAndWait(int row, int column, std::string_view text, int blank_width);
+// The same in the current colours, for the messages that have always shown in the colours of
+// the form or prompt they belong to.
+void ShowAndWait(int row, int column, std::string_view text, int blank_width);
 
 // Waits for Y or N in either case, passing over every other key; true for Y.
 bool WaitForYesOrNo();
