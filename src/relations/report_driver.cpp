@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paf/database_readers.h"
 #include "platform/clock.h"
@@ -47,15 +48,18 @@ struct ReportWalk {
   int32_t running_total = 0;
   WalkState state = WalkState::Running;
   bool output_started = false;
+  // Set for a walk that hands its sections to a caller instead of listing them.
+  const SectionVisitor* visit = nullptr;
 };
 
 bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
 
+// A walk without output has no "Hit any key to quit" on the screen, so it leaves the keys alone.
 void StopTest(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
   if (InterruptRequested()) {
     walk.state = WalkState::Stopped;
-  } else if (PollKey() != 0) {
+  } else if (!walk.visit && PollKey() != 0) {
     walk.state = WalkState::Stopped;
     ShowReportNote("Report stopped.");
   }
@@ -83,9 +87,23 @@ void CheckReportOutput(ReportWalk& walk) {
   if (GoesOn(walk) && ReportOutputFailed()) walk.state = WalkState::Failed;
 }
 
+// The people the listing would print, flagged as it flags them.
+int32_t Visit(ReportWalk& walk, std::string_view work_file, const SectionWords& words) {
+  const std::vector<int32_t> rins =
+      ReadValidRins(walk.directory, work_file, walk.settings.IndividualCount);
+  if (rins.empty()) return 0;
+  for (int32_t rin : rins) {
+    if (static_cast<size_t>(rin) < walk.seen_flags.size()) walk.seen_flags[rin] = 1;
+  }
+  walk.running_total += static_cast<int32_t>(rins.size());
+  if (!(*walk.visit)(words, rins)) walk.state = WalkState::Stopped;
+  return static_cast<int32_t>(rins.size());
+}
+
 // Returns how many people the section listed.
 int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& words) {
   if (!GoesOn(walk)) return 0;
+  if (walk.visit) return Visit(walk, work_file, words);
   const int32_t before = walk.running_total;
   PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
                walk.database, walk.record, walk.settings, walk.seen_flags);
@@ -129,14 +147,8 @@ void ShowDeletedMessage() {
   SayAndWait(kMessageRow, 1, "Individual record is deleted.  Hit <Enter>", 60);
 }
 
-std::string HeadingLine(std::string_view heading_name) {
-  const CalendarDate today = Today();
-  return CentredText(fmt::format("Relatives of {}  {:02}-{:02}-{:04}", heading_name, today.month,
-                                 today.day, today.year));
-}
-
 void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
-  const std::string heading_line = HeadingLine(heading_name);
+  const std::string heading_line = CentredText(ReportHeadingText(heading_name));
   if (!StartReportOutput(walk.directory, walk.settings)) {
     walk.state = WalkState::Failed;
     return;
@@ -234,30 +246,43 @@ void WalkAncestors(ReportWalk& walk) {
   DeleteWorkFile(walk.directory, kChildren);
 }
 
+// References are stored in 16 bits, so no RIN past 32767 can be reached; a damaged header
+// claiming more must not size the flags by its claim.
+int32_t HighestRin(const RunSettings& settings) {
+  return std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
+}
+
+bool IsStartingRin(int32_t rin, const RunSettings& settings) {
+  return rin >= 1 && rin <= HighestRin(settings);
+}
+
+// Files left by a run that was killed would be read or appended to as this report's own; with
+// the lock held they cannot belong to a report still running. False, with the message shown,
+// when they cannot be removed.
+bool StartWalk(ReportWalk& walk) {
+  if (!DeleteReportFiles(walk.directory)) {
+    FailWorkFiles(walk);
+    return false;
+  }
+  walk.seen_flags.assign(static_cast<size_t>(HighestRin(walk.settings)) + 1, 0);
+  return true;
+}
+
 }  // namespace
 
 int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
                     RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
-  // References are stored in 16 bits, so no RIN past 32767 can be reached; a damaged header
-  // claiming more must not size the flags by its claim.
-  const int32_t highest_rin = std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
-  if (starting_rin < 1 || starting_rin > highest_rin) return kReportRinOutOfRange;
+  if (!IsStartingRin(starting_rin, settings)) return kReportRinOutOfRange;
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
   // Held to the end of the report: the work files below are this report's alone.
   const ReportLock lock(walk.directory);
   if (!lock.Held()) return kReportNotMade;
   ReopenDatabase(database);
-  // Files left by a run that was killed would be read or appended to as this report's own; with
-  // the lock held they cannot belong to a report still running.
-  if (!DeleteReportFiles(walk.directory)) {
-    FailWorkFiles(walk);
-    return kReportFailed;
-  }
+  if (!StartWalk(walk)) return kReportFailed;
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
   const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-  walk.seen_flags.assign(static_cast<size_t>(highest_rin) + 1, 0);
 
   DiscardTypeAhead();
   StopTest(walk);
@@ -271,7 +296,7 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
   }
   if (GoesOn(walk)) {
     walk.seen_flags[starting_rin] = 1;
-    heading_name = fmt::format("{} ({})", DisplayName(database, record), starting_rin);
+    heading_name = ReportHeadingName(database, starting_rin, record);
     StopTest(walk);
   }
   if (GoesOn(walk)) PrintHeading(walk, heading_name);
@@ -290,6 +315,39 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
   // itself there, after the walk has ended.
   const bool output_lost = walk.output_started && ReportOutputFailed();
   return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+}
+
+int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                  RunSettings& settings, const SectionVisitor& visit) {
+  if (!IsStartingRin(starting_rin, settings)) return kReportRinOutOfRange;
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
+  walk.visit = &visit;
+  const ReportLock lock(walk.directory);
+  if (!lock.Held()) return kReportNotMade;
+  ReopenDatabase(database);
+  if (!StartWalk(walk)) return kReportFailed;
+  const std::string directory = walk.directory;
+  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+  ReadIndividual(database, starting_rin, record);
+  if (!IsDeleted(record)) {
+    walk.seen_flags[starting_rin] = 1;
+    WalkDescendants(walk);
+    WalkAncestors(walk);
+  }
+  DeleteReportFiles(walk.directory);
+  return walk.state == WalkState::Failed ? kReportFailed : 0;
+}
+
+std::string ReportHeadingName(const PafDatabase& database, int32_t rin,
+                              const IndividualRecord& record) {
+  return fmt::format("{} ({})", DisplayName(database, record), rin);
+}
+
+std::string ReportHeadingText(std::string_view heading_name) {
+  const CalendarDate today = Today();
+  return fmt::format("Relatives of {}  {:02}-{:02}-{:04}", heading_name, today.month, today.day,
+                     today.year);
 }
 
 }  // namespace kr

@@ -9,9 +9,14 @@
 // A key at a stop test, or Ctrl-C / SIGTERM, ends the report there without an index. Whatever
 // way the report ends, no work file and no KR.IDX is left in the database directory.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "paf/paf_database.h"
 #include "paf/records.h"
+#include "relations/vocabulary.h"
 #include "report/index_of_names.h"
 #include "report/run_settings.h"
 #include "support/support_block.h"
@@ -33,5 +38,24 @@ inline constexpr int kReportNotMade = -3;
 // is reopened as the report starts, so that it reports the files as they are then.
 int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
                     RunSettings& settings, ElementBuffer& element, SupportBlock& block);
+
+// One section as the listing would receive it: its words and its people in listing order.
+// Returning false ends the walk there.
+using SectionVisitor =
+    std::function<bool(const SectionWords& words, const std::vector<int32_t>& rins)>;
+
+// The walk of ReportRelatives without any output: no heading, no lines, no index, no key read;
+// every section the report would print goes to visit instead, and everybody in it counts as
+// listed. The work files are made in the database directory and removed as the report's are.
+// 0 (nothing is visited for a deleted starting individual), kReportFailed when the work files
+// cannot be written, kReportRinOutOfRange or kReportNotMade.
+int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                  RunSettings& settings, const SectionVisitor& visit);
+
+// The report's heading: "NAME (RIN)", and "Relatives of NAME (RIN)  MM-DD-YYYY" before it is
+// centred.
+std::string ReportHeadingName(const PafDatabase& database, int32_t rin,
+                              const IndividualRecord& record);
+std::string ReportHeadingText(std::string_view heading_name);
 
 }  // namespace kr

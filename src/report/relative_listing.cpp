@@ -18,19 +18,6 @@ namespace {
 
 constexpr std::string_view kNoGivenName = "________________ ";
 
-// The valid RINs of a work file in their order. Only the expansion writes work files, and it
-// writes valid RINs; anything else is damage and is passed over.
-std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
-                                   int32_t individual_count) {
-  std::vector<int32_t> rins;
-  WorkFileReader reader = OpenWorkFile(directory, name);
-  int32_t rin = 0;
-  while (ReadWorkFileNumber(reader, rin)) {
-    if (rin >= 1 && rin <= individual_count) rins.push_back(rin);
-  }
-  return rins;
-}
-
 void TitleOrCountBlock(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) ScreenLine(line);
   if (settings.Destination == 2) {
@@ -48,6 +35,12 @@ void SendPrinterCodes(const RunSettings& settings, const std::array<uint8_t, 5>&
 }
 
 }  // namespace
+
+std::string SectionCode(std::string_view male_code, std::string_view female_code, char sex) {
+  if (sex == 'M') return std::string(male_code);
+  if (sex == 'F') return std::string(female_code);
+  return std::string(male_code) + "?";
+}
 
 std::string CentredText(std::string_view text) {
   const size_t blanks = text.size() >= 80 ? 0 : (80 - text.size()) / 2;
@@ -100,14 +93,11 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   if (settings.Destination == 2) settings.LineCount += 3;
 
   int32_t section_count = 0;
-  const std::string uncertain_code = std::string(male_code) + "?";
   for (int32_t rin : rins) {
     ReadIndividual(database, rin, record);
     ++running_total;
-    std::string_view code = record.Sex == 'M'   ? male_code
-                            : record.Sex == 'F' ? female_code
-                                                : std::string_view(uncertain_code);
-    PrintPersonLine(database, rin, record, settings, code);
+    PrintPersonLine(database, rin, record, settings,
+                    SectionCode(male_code, female_code, record.Sex));
     ++section_count;
     if (static_cast<size_t>(rin) < seen_flags.size()) seen_flags[rin] = 1;
   }

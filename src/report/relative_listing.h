@@ -18,6 +18,9 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
                   std::string_view male_code, std::string_view female_code,
                   const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
                   SeenFlags& seen_flags);
+// The code a person of sex gets in a section: the male code for "M", the female code for "F",
+// the male code and "?" for anything else.
+std::string SectionCode(std::string_view male_code, std::string_view female_code, char sex);
 void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
                      RunSettings& settings, std::string_view code);
 std::string DisplayName(const PafDatabase& database, const IndividualRecord& record);

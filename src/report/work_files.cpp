@@ -59,6 +59,17 @@ bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
   }
 }
 
+std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
+                                   int32_t individual_count) {
+  std::vector<int32_t> rins;
+  WorkFileReader reader = OpenWorkFile(directory, name);
+  int32_t rin = 0;
+  while (ReadWorkFileNumber(reader, rin)) {
+    if (rin >= 1 && rin <= individual_count) rins.push_back(rin);
+  }
+  return rins;
+}
+
 int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin) {
   WorkFileWriter writer = CreateWorkFile(directory, name);
   WriteWorkFileLine(writer, rin);

@@ -4,6 +4,7 @@
 // blanks and line ends only separate them.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_files.h"
 
@@ -32,6 +33,12 @@ WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name);
 // The next number; false at the end of the file. A stretch that is not a number of 32 bits (a
 // damaged file) is passed over rather than read as somebody.
 bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number);
+
+// The RINs from 1 to individual_count of a work file, in their order; none when it cannot be
+// read. Only the expansion writes work files, and it writes valid RINs: anything else is damage
+// and is passed over.
+std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
+                                   int32_t individual_count);
 
 // A work file holding one RIN.
 int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);

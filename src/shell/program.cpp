@@ -12,6 +12,7 @@
 #include "shell/export_command.h"
 #include "shell/main_flow.h"
 #include "shell/program_version.h"
+#include "shell/relation_command.h"
 
 namespace kr {
 
@@ -28,6 +29,12 @@ int RunProgram(int argc, char** argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::string export_file;
   app.add_option("--export", export_file, "write the database as a GEDCOM 5.5.1 file (UTF-8)");
+  std::vector<std::string> relation;
+  app.add_option("--relation", relation,
+                 "how the second person is related to the first: two RINs or identifiers from a "
+                 "GEDCOM file")
+      ->expected(2)
+      ->allow_extra_args(false);
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
@@ -73,6 +80,21 @@ int RunProgram(int argc, char** argv) {
       return 2;
     }
     return RunExportCommand(export_file, request.directory);
+  }
+  if (!relation.empty()) {
+    if (!request.reports.empty() || !request.rin_file.empty() || request.to_printer ||
+        !request.output_file.empty() || !export_file.empty()) {
+      std::fputs("kinrel: --relation takes no --report, --rin-file, --output, --printer or "
+                 "--export\n",
+                 stderr);
+      return 2;
+    }
+    RelationRequest relation_request;
+    relation_request.a = relation[0];
+    relation_request.b = relation[1];
+    relation_request.directory = request.directory;
+    relation_request.lock_wait_seconds = request.lock_wait_seconds;
+    return RunRelationCommand(relation_request);
   }
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   return RunInteractive(request.directory);

@@ -1,0 +1,82 @@
+#include <algorithm>
+#include <tuple>
+
+#include "relations/relation_paths.h"
+
+namespace kr {
+namespace {
+
+size_t WayLength(const MarriageWay& way) { return way.way.line_a.size() + way.way.line_b.size(); }
+
+bool ShorterWay(const MarriageWay& left, const MarriageWay& right) {
+  const BloodWay& l = left.way;
+  const BloodWay& r = right.way;
+  return std::make_tuple(WayLength(left), left.spouse_of_a, l.common, l.line_a, l.line_b) <
+         std::make_tuple(WayLength(right), right.spouse_of_a, r.common, r.line_a, r.line_b);
+}
+
+// Every marriage between the two, for a couple married twice over.
+std::vector<int32_t> MarriagesBetween(const std::vector<SpouseLink>& spouses, int32_t spouse) {
+  std::vector<int32_t> marriages;
+  for (const SpouseLink& link : spouses) {
+    if (link.spouse == spouse) marriages.push_back(link.marriage);
+  }
+  return marriages;
+}
+
+// The spouses once each, in the order of the marriages.
+std::vector<int32_t> DistinctSpouses(const std::vector<SpouseLink>& links) {
+  std::vector<int32_t> spouses;
+  for (const SpouseLink& link : links) {
+    if (std::find(spouses.begin(), spouses.end(), link.spouse) == spouses.end()) {
+      spouses.push_back(link.spouse);
+    }
+  }
+  return spouses;
+}
+
+}  // namespace
+
+MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit) {
+  MarriageWays result;
+  if (!links.IsPerson(a) || !links.IsPerson(b) || a == b) return result;
+  std::vector<MarriageWay> ways;
+
+  // B is the spouse of A, or of a blood relative of A. When that relative is A's ancestor
+  // through a child of this very marriage, B is A's ancestor too: that way is one by blood.
+  const std::vector<SpouseLink> spouses_of_b = links.Spouses(b);
+  for (int32_t relative : DistinctSpouses(spouses_of_b)) {
+    if (relative == a) {
+      ways.push_back({{{a}, {a}, {b, a}, false}, false});
+      result.total = AddWays(result.total, {1, false});
+      continue;
+    }
+    const WayExclusion exclusion{relative, true, MarriagesBetween(spouses_of_b, relative)};
+    BloodWays blood = FindBloodWays(links, a, relative, limit, exclusion);
+    result.total = AddWays(result.total, blood.total);
+    for (BloodWay& way : blood.listed) {
+      way.line_b.insert(way.line_b.begin(), b);
+      ways.push_back({std::move(way), false});
+    }
+  }
+
+  // B is a blood relative of a spouse of A; a child of A and that spouse on B's line makes B
+  // A's descendant, a way by blood.
+  const std::vector<SpouseLink> spouses_of_a = links.Spouses(a);
+  for (int32_t spouse : DistinctSpouses(spouses_of_a)) {
+    if (spouse == b) continue;
+    const WayExclusion exclusion{spouse, false, MarriagesBetween(spouses_of_a, spouse)};
+    BloodWays blood = FindBloodWays(links, spouse, b, limit, exclusion);
+    result.total = AddWays(result.total, blood.total);
+    for (BloodWay& way : blood.listed) {
+      way.line_a.insert(way.line_a.begin(), a);
+      ways.push_back({std::move(way), true});
+    }
+  }
+  std::sort(ways.begin(), ways.end(), ShorterWay);
+  if (ways.size() > limit) ways.resize(limit);
+  result.listed = std::move(ways);
+  return result;
+}
+
+}  // namespace kr
