@@ -422,6 +422,11 @@ bool HostIsDirectory(const std::string& host_path) {
   return ::stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool HostIsPlainFile(const std::string& host_path) {
+  struct stat info {};
+  return ::stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool HostIsFile(const std::string& host_path) {
   struct stat info {};
   return ::stat(host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);

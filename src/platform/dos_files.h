@@ -69,6 +69,8 @@ bool HostIsDanglingLink(const std::string& host_path);
 bool DirectoryWritable(std::string_view dos_directory);
 
 bool HostIsDirectory(const std::string& host_path);
+// A regular file (through links): not a directory, a named pipe, a device or a socket.
+bool HostIsPlainFile(const std::string& host_path);
 bool HostIsFile(const std::string& host_path);
 
 // Tests make file operations fail: the hook sees the operation and the host path and returns

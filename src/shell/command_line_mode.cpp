@@ -60,29 +60,30 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
                            name));
       return false;
     }
+    // A named pipe or a device there would hold the program at its open or its first read.
+    if (!HostIsPlainFile(HostPath(directory + name))) {
+      Complain(fmt::format("{}: {} is not a plain file, so it is not read", shown, name));
+      return false;
+    }
   }
   return true;
 }
 
 namespace {
 
-// The RIN file is named as the host names it, not below the database directory.
-std::optional<std::vector<RinEntry>> ReadRinFile(const std::string& name) {
+// The RIN file is named as the host names it, not below the database directory. Opened before
+// the report file is created, so that one that cannot be read leaves an earlier report file as
+// it was; read as the reports run.
+DosFile OpenRinFile(const std::string& name) {
   if (HostIsDirectory(name)) {
     Complain(fmt::format("{}: the RIN file is a directory", name));
-    return std::nullopt;
+    return nullptr;
   }
   DosFile file(std::fopen(name.c_str(), "rb"));
   if (!file) {
     Complain(fmt::format("{}: cannot read the RIN file ({})", name, std::strerror(errno)));
-    return std::nullopt;
   }
-  std::vector<RinEntry> entries = ReadRinEntries(file.get());
-  if (std::ferror(file.get())) {
-    Complain(fmt::format("{}: the RIN file could not be read to its end", name));
-    return std::nullopt;
-  }
-  return entries;
+  return file;
 }
 
 // Why the report file cannot be the one named, or empty when it can. A name that the reports
@@ -127,20 +128,18 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
   settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
 
-  // Read before the report file is created, so that a RIN file that cannot be read leaves an
-  // earlier report file as it was.
   std::vector<RinEntry> entries;
   for (const std::string& given : request.reports) {
     entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
   }
+  DosFile rin_file;
   if (!request.rin_file.empty()) {
-    std::optional<std::vector<RinEntry>> from_file = ReadRinFile(request.rin_file);
-    if (!from_file) return 2;
-    for (RinEntry& entry : *from_file) entries.push_back(std::move(entry));
+    rin_file = OpenRinFile(request.rin_file);
+    if (!rin_file) return 2;
   }
   // Every report would fail at its first work file, each with a message of its own; one says
   // why and what to do, with the status of a failed report.
-  if (!entries.empty() && !DirectoryWritable(directory)) {
+  if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
     Complain(fmt::format(
         "{}: the database directory cannot be written, and the report keeps its work files "
         "there; copy the database to a directory you may write to",
@@ -150,7 +149,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   settings.Destination = 1;
   // The printer settings kept with the database apply to a printed report here too.
-  if (FileExists(directory + "KINREL.CFG") != 0) ReadConfiguration(settings, directory + "KINREL.CFG");
+  if (FileExists(directory + "KINREL.CFG") != 0) {
+    if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
+      ReadConfiguration(settings, directory + "KINREL.CFG");
+    } else {
+      Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
+                           "from it", request.directory.empty() ? "." : request.directory));
+    }
+  }
   bool output_lost = false;
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
@@ -186,14 +192,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   ElementBuffer element{};
   SupportBlock block;
   bool all_reported = true;
-  for (const RinEntry& entry : entries) {
-    if (InterruptRequested() || output_gone) break;
+  const auto report = [&](const RinEntry& entry) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       Complain(problem + "; skipped");
       all_reported = false;
-      continue;
+      return;
     }
     settings.LineCount = 0;
     if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
@@ -210,6 +215,20 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
     ForgetReportOutputProblem();
+  };
+  const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
+  for (const RinEntry& entry : entries) {
+    if (!going_on()) break;
+    report(entry);
+  }
+  if (rin_file) {
+    RinEntryReader reader(::fileno(rin_file.get()));
+    RinEntry entry;
+    while (going_on() && reader.Next(entry)) report(entry);
+    if (!reader.problem().empty()) {
+      Complain(request.rin_file + ": " + reader.problem());
+      all_reported = false;
+    }
   }
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;

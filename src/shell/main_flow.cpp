@@ -65,6 +65,15 @@ struct Shell {
   std::string program_path;
 };
 
+void SayAndGoOn(std::string_view line) {
+  ClearScreen();
+  PrintLine(line);
+  PrintLine();
+  PrintLine("Hit any key to continue.");
+  WaitKey();
+  ClearScreen();
+}
+
 Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
   std::string& directory = shell.settings.DatabaseDirectory;
@@ -82,6 +91,14 @@ Stage SetUpDatabase(Shell& shell) {
       return Stage::DatabaseSetUp;
     }
   }
+  // A named pipe or a device there would hold the program at its open or its first read.
+  for (std::string_view file_name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
+    if (!HostIsPlainFile(HostPath(directory + std::string(file_name)))) {
+      SayTryAgain("The " + std::string(file_name) +
+                  " of the directory you have selected is not a plain file.");
+      return Stage::DatabaseSetUp;
+    }
+  }
   // Said now, not by the first report that fails to make its work files. A database installed
   // read-only for users, as the packaged demo is, is copied first.
   if (!DirectoryWritable(directory)) {
@@ -92,7 +109,14 @@ Stage SetUpDatabase(Shell& shell) {
     return Stage::DatabaseSetUp;
   }
   const std::string configuration = directory + "KINREL.CFG";
-  if (FileExists(configuration)) ReadConfiguration(shell.settings, configuration);
+  if (FileExists(configuration)) {
+    if (HostIsPlainFile(HostPath(configuration))) {
+      ReadConfiguration(shell.settings, configuration);
+    } else {
+      SayAndGoOn("KINREL.CFG in this directory is not a plain file; the printer settings are "
+                 "not read from it.");
+    }
+  }
   ShowTitleScreen();
   shell.database = OpenDatabase(directory);
   shell.settings.IndividualCount = ReadRecordCount(shell.database, "INDIV2.DAT");

@@ -1,5 +1,9 @@
 #include "shell/rin_file_reports.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "paf/database_readers.h"
@@ -28,19 +32,58 @@ RinEntry ParseEntry(std::string text) {
 
 }  // namespace
 
-std::vector<RinEntry> ReadRinEntries(std::FILE* file) {
-  std::vector<RinEntry> entries;
+int RinEntryReader::NextByte() {
+  while (at_ == end_) {
+    if (done_) return EOF;
+    if (InterruptRequested()) {
+      done_ = true;
+      return EOF;
+    }
+    if (total_ >= kLargestRinFile) {
+      problem_ = "the RIN file holds more than " + std::to_string(kLargestRinFile >> 20) +
+                 " MiB; the rest of it is not read";
+      done_ = true;
+      return EOF;
+    }
+    const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      problem_ = std::string("the RIN file could not be read to its end (") +
+                 std::strerror(errno) + ")";
+    }
+    if (got <= 0) {
+      done_ = true;
+      return EOF;
+    }
+    at_ = 0;
+    end_ = static_cast<size_t>(got);
+    total_ += end_;
+  }
+  return static_cast<unsigned char>(buffer_[at_++]);
+}
+
+bool RinEntryReader::Next(RinEntry& entry) {
   std::string token;
-  for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-    if (c == EOF || IsSeparator(c)) {
-      if (!token.empty()) entries.push_back(ParseEntry(std::move(token)));
-      token.clear();
-      if (c == EOF) break;
-    } else if (token.size() < 64) {
+  bool too_long = false;
+  int c = NextByte();
+  while (c != EOF && IsSeparator(c)) c = NextByte();
+  for (; c != EOF && !IsSeparator(c); c = NextByte()) {
+    if (token.size() < kLongestRinEntry) {
       token += static_cast<char>(c);
+    } else {
+      too_long = true;
     }
   }
-  return entries;
+  // An entry cut short by the bound or an interrupt is not an entry of the file.
+  if (token.empty() || (c == EOF && (!problem_.empty() || InterruptRequested()))) return false;
+  if (too_long) {
+    entry = {token.substr(0, 20) + "...", false, 0,
+             "an entry of more than " + std::to_string(kLongestRinEntry) + " characters (\"" +
+                 token.substr(0, 20) + "...\") is not a RIN"};
+  } else {
+    entry = ParseEntry(std::move(token));
+  }
+  return true;
 }
 
 std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
@@ -71,20 +114,23 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
                 kScreenColumns);
     return false;
   }
-  std::vector<RinEntry> entries;
-  if (DosFile file = OpenDosFile(file_name, FileOp::OpenRead)) entries = ReadRinEntries(file.get());
+  const DosFile file = OpenDosFile(file_name, FileOp::OpenRead);
+  RinEntryReader reader(file ? ::fileno(file.get()) : -1);
   // The deleted test of the first entry reads the database as it is now; each report reopens it.
   ReopenDatabase(database);
   // Said together after the last report: every report clears the screen as it starts, so a
-  // line printed between two reports would be gone before it could be read.
+  // line printed between two reports would be gone before it could be read. No more of them
+  // than the screen holds are kept.
+  constexpr size_t kSkippedShown = 20;
   std::vector<std::string> skipped;
+  size_t skipped_count = 0;
   bool reported = false;
-  for (const RinEntry& entry : entries) {
-    if (InterruptRequested()) break;
+  RinEntry entry;
+  while (file && reader.Next(entry)) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
-      skipped.push_back(problem + "; skipped.");
+      if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
       continue;
     }
     // Whoever gave up the wait for another report's end wants none of the batch.
@@ -94,6 +140,12 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
     }
     reported = true;
   }
+  if (skipped_count > kSkippedShown) {
+    skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
+                      " more entries skipped.");
+  }
+  if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
+  if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");
   SetColours(kNormalFg, kNormalBg);
   if (!skipped.empty()) {
     if (reported) {

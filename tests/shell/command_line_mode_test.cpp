@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +128,9 @@ TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds)
       {"5,1", 1, 1, {"RIN 5 is a deleted record; skipped"}},
       // A control byte reaches the terminal only as its escaped form.
       {"\x1b[2J,1", 1, 1, {"\"\\x1b[2J\" is not a RIN"}},
+      // Read whole up to 64 characters; a longer entry is refused, not cut to a number.
+      {std::string(63, '0') + "1 " + std::string(64, '0') + "1", 1, 1,
+       {"an entry of more than 64 characters (\"00000000000000000000...\") is not a RIN"}},
   };
   for (const Case& c : cases) {
     dir_.Write("rins.txt", c.content);
@@ -150,6 +154,75 @@ TEST_F(CommandLineTest, AnEarlierReportFileStaysWhenTheRunCannotStart) {
       Kinrel({"--rin-file", Path("missing.rin"), "--output", Path("report.txt"), Database()});
   EXPECT_EQ(finished.status, 2);
   EXPECT_EQ(dir_.Read("report.txt"), "an earlier report");
+}
+
+// Each report runs as its entry is read: a RIN file that never ends (a pipe, a device) holds
+// one entry in memory, is read only up to a bound, and a signal ends the wait for more.
+TEST_F(CommandLineTest, TheRinFileIsReadAsTheReportsRun) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+  const pid_t pid =
+      StartKinrel(dir_, {"--rin-file", "/dev/stdin", "--output", Path("report.txt"), Database()},
+                  {}, {}, "/dev/fd/" + std::to_string(pipe_ends[0]));
+  close(pipe_ends[0]);
+  ASSERT_EQ(write(pipe_ends[1], "2\n", 2), 2);
+  bool reported = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !reported && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(5ms)) {
+    reported = dir_.Read("report.txt").find("Index of Names") != std::string::npos;
+  }
+  EXPECT_TRUE(reported) << "no report while the RIN file is still open";
+  ASSERT_EQ(write(pipe_ends[1], "1\n", 2), 2);
+  close(pipe_ends[1]);
+  EXPECT_EQ(WaitFor(pid), 0) << dir_.Read("stderr");
+  EXPECT_EQ(Count(dir_.Read("report.txt"), "Index of Names"), 2u);
+
+  const Finished endless = Kinrel({"--rin-file", "/dev/zero", Database()});
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_NE(endless.err.find("/dev/zero: the RIN file holds more than 16 MiB; the rest of it is "
+                             "not read"),
+            std::string::npos)
+      << endless.err;
+
+  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+  const pid_t waiting = StartKinrel(dir_, {"--rin-file", "/dev/stdin", Database()}, {}, {},
+                                    "/dev/fd/" + std::to_string(pipe_ends[0]));
+  close(pipe_ends[0]);
+  std::this_thread::sleep_for(300ms);
+  kill(waiting, SIGTERM);
+  EXPECT_EQ(WaitFor(waiting), 128 + SIGTERM);
+  close(pipe_ends[1]);
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
+}
+
+// A named pipe in place of a file the program reads would hold it at the open for good.
+TEST_F(CommandLineTest, ANamedPipeInPlaceOfADatabaseOrSettingsFileIsRefused) {
+  for (const std::string name : {"INDIV2.DAT", "marr2.dat", "NAME2.DAT", "KINREL.CFG"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(Path("copy"));
+    for (const auto& entry : fs::directory_iterator(Database())) {
+      fs::copy_file(entry.path(), Path("copy") + "/" + entry.path().filename().string(),
+                    fs::copy_options::overwrite_existing);
+    }
+    for (const auto& entry : fs::directory_iterator(Path("copy"))) {
+      std::string upper = entry.path().filename().string();
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string wanted = name;
+      for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == wanted) fs::remove(entry.path());
+    }
+    ASSERT_EQ(mkfifo((Path("copy") + "/" + name).c_str(), 0600), 0);
+    const Finished finished = Kinrel({"--report", "1", Path("copy")});
+    EXPECT_NE(finished.err.find("is not a plain file"), std::string::npos) << finished.err;
+    if (name == "KINREL.CFG") {
+      EXPECT_EQ(finished.status, 0);
+      EXPECT_EQ(Count(finished.out, "Index of Names"), 1u);
+    } else {
+      EXPECT_EQ(finished.status, 2);
+      EXPECT_EQ(Count(finished.out, "Relatives of"), 0u);
+    }
+    fs::remove_all(Path("copy"));
+  }
 }
 
 // The report would be replaced by a work file of the same name and deleted with it.
