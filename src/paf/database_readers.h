@@ -19,6 +19,8 @@ namespace kr {
 int32_t ReadRecordCount(const PafDatabase& database, std::string_view file_name);
 void ReadIndividual(const PafDatabase& database, int32_t rin, IndividualRecord& record);
 bool IsDeleted(const IndividualRecord& record);
+// The links of ReadIndividual's record, from the table decoded when the database was opened.
+IndividualLinks ReadIndividualLinks(const PafDatabase& database, int32_t rin);
 MarriageRecord ReadMarriage(const PafDatabase& database, int32_t marriage_number);
 NameRecord ReadNameRecord(const PafDatabase& database, int32_t name_number);
 // Trailing blanks removed; empty for name number 0.

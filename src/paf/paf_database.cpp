@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "paf/record_layout.h"
 #include "platform/dos_files.h"
 
 namespace kr {
@@ -46,7 +47,8 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
   held.bytes.resize(got);
 }
 
-void Reopen(HeldFile& held, const std::string& directory, DatabaseFile file) {
+// True when the file was read again.
+bool Reopen(HeldFile& held, const std::string& directory, DatabaseFile file) {
   std::string dos_name = directory + std::string(FileNameOf(file));
   std::string host_path = HostPath(dos_name);
   FileIdentity identity;
@@ -54,8 +56,21 @@ void Reopen(HeldFile& held, const std::string& directory, DatabaseFile file) {
   if (!host_path.empty() && ::stat(host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
     identity = IdentityOf(info);
   }
-  if (host_path == held.host_path && identity == held.identity && !held.read_young) return;
+  if (host_path == held.host_path && identity == held.identity && !held.read_young) return false;
   Read(held, dos_name, host_path);
+  return true;
+}
+
+// Record n of INDIV2.DAT, RIN n, starts at byte n x 92; record 0 is the header.
+std::vector<IndividualLinks> DecodeAllLinks(std::span<const uint8_t> individuals) {
+  const size_t records = individuals.size() / kIndividualRecordSize;
+  std::vector<IndividualLinks> links;
+  links.reserve(records > 0 ? records - 1 : 0);
+  for (size_t rin = 1; rin < records; ++rin) {
+    links.push_back(DecodeIndividualLinks(
+        individuals.subspan(rin * kIndividualRecordSize).first<kIndividualRecordSize>()));
+  }
+  return links;
 }
 
 constexpr std::array<DatabaseFile, 3> kDatabaseFiles = {
@@ -84,7 +99,10 @@ PafDatabase OpenDatabase(std::string_view directory) {
 
 void ReopenDatabase(PafDatabase& database) {
   for (DatabaseFile file : kDatabaseFiles) {
-    Reopen(database.files[static_cast<size_t>(file)], database.directory, file);
+    if (Reopen(database.files[static_cast<size_t>(file)], database.directory, file) &&
+        file == DatabaseFile::Individuals) {
+      database.links = DecodeAllLinks(DatabaseFileBytes(database, file));
+    }
   }
 }
 

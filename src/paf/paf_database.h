@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "paf/records.h"
+
 namespace kr {
 
 enum class DatabaseFile { Individuals, Marriages, Names };
@@ -44,6 +46,10 @@ struct PafDatabase {
   // A DOS directory text ending with "\" to which the file names are appended.
   std::string directory;
   std::array<HeldFile, 3> files;
+  // The links of every individual record INDIV2.DAT holds (element 0 for RIN 1), decoded once
+  // per read of the file: a report follows each person's links several times, and this small
+  // table stays in the cache where the records would not.
+  std::vector<IndividualLinks> links;
 };
 
 // A file that is missing or cannot be opened is held as no bytes, so that its records read as

@@ -75,6 +75,13 @@ void DecodeIndividual(std::span<const uint8_t, kIndividualRecordSize> bytes,
   std::memcpy(record.IdText.data(), b + kIdTextAt, record.IdText.size());
 }
 
+IndividualLinks DecodeIndividualLinks(std::span<const uint8_t, kIndividualRecordSize> bytes) {
+  const uint8_t* b = bytes.data();
+  return {static_cast<char>(b[kSexAt]), static_cast<int16_t>(NumberAt(b + kNextSiblingAt)),
+          static_cast<int16_t>(NumberAt(b + kFirstMarriageAt)),
+          static_cast<int16_t>(NumberAt(b + kParentsMarriageAt))};
+}
+
 void EncodeIndividual(const IndividualRecord& record,
                       std::span<uint8_t, kIndividualRecordSize> bytes) {
   uint8_t* b = bytes.data();

@@ -11,6 +11,7 @@ namespace kr {
 
 void DecodeIndividual(std::span<const uint8_t, kIndividualRecordSize> bytes,
                       IndividualRecord& record);
+IndividualLinks DecodeIndividualLinks(std::span<const uint8_t, kIndividualRecordSize> bytes);
 void EncodeIndividual(const IndividualRecord& record,
                       std::span<uint8_t, kIndividualRecordSize> bytes);
 MarriageRecord DecodeMarriage(std::span<const uint8_t, kMarriageRecordSize> bytes);

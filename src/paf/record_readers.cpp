@@ -95,6 +95,11 @@ void ReadIndividual(const PafDatabase& database, int32_t rin, IndividualRecord& 
 
 bool IsDeleted(const IndividualRecord& record) { return record.Sex == 'D'; }
 
+IndividualLinks ReadIndividualLinks(const PafDatabase& database, int32_t rin) {
+  if (rin < 1 || static_cast<size_t>(rin) > database.links.size()) return IndividualLinks{};
+  return database.links[static_cast<size_t>(rin) - 1];
+}
+
 MarriageRecord ReadMarriage(const PafDatabase& database, int32_t marriage_number) {
   std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Marriages);
   return DecodeMarriage(RecordBytes<kMarriageRecordSize>(file, marriage_number));

@@ -38,6 +38,14 @@ struct IndividualRecord {
   bool operator==(const IndividualRecord&) const = default;
 };
 
+// The fields of an individual record that a walk through the family follows.
+struct IndividualLinks {
+  char Sex = ' ';
+  int16_t NextSibling = 0;
+  int16_t FirstMarriage = 0;
+  int16_t ParentsMarriage = 0;
+};
+
 struct MarriageRecord {
   int32_t Husband = 0;
   int32_t Wife = 0;

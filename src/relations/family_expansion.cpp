@@ -48,7 +48,15 @@ struct Expansion {
   SeenFlags& seen_flags;
   ChainVisits marriages;
   ChainVisits children;
+  // The walk follows links alone; the shared record is left holding the last individual
+  // looked at, as if each look had read the whole record into it.
+  int32_t last_looked_at = 0;
 };
+
+IndividualLinks LookAt(Expansion& expansion, int32_t rin) {
+  expansion.last_looked_at = rin;
+  return ReadIndividualLinks(expansion.database, rin);
+}
 
 bool IsValidRin(const Expansion& expansion, int32_t rin) {
   return rin >= 1 && rin <= expansion.settings.IndividualCount &&
@@ -69,9 +77,9 @@ void TakeChildren(Expansion& expansion, const MarriageRecord& marriage, WorkFile
   StartChain(expansion.children);
   int32_t child = marriage.FirstChild;
   while (IsValidRin(expansion, child) && FirstVisit(expansion.children, child)) {
-    ReadIndividual(expansion.database, child, expansion.record);
+    const IndividualLinks links = LookAt(expansion, child);
     TakeRelative(expansion, child, output);
-    child = expansion.record.NextSibling;
+    child = links.NextSibling;
   }
 }
 
@@ -80,9 +88,9 @@ void TakeChildren(Expansion& expansion, const MarriageRecord& marriage, WorkFile
 // every later spouse and child would vanish from the report.
 void WalkOwnMarriages(Expansion& expansion, int32_t rin, WorkFileWriter& spouses_out,
                       WorkFileWriter* children_out) {
-  ReadIndividual(expansion.database, rin, expansion.record);
-  const bool is_man = expansion.record.Sex == 'M';
-  int32_t marriage_number = expansion.record.FirstMarriage;
+  const IndividualLinks links = LookAt(expansion, rin);
+  const bool is_man = links.Sex == 'M';
+  int32_t marriage_number = links.FirstMarriage;
   StartChain(expansion.marriages);
   while (IsValidMarriage(expansion, marriage_number) &&
          FirstVisit(expansion.marriages, marriage_number)) {
@@ -112,8 +120,7 @@ void WalkLaterMarriages(Expansion& expansion, int32_t parents_marriage, int32_t 
 
 void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_out,
                      WorkFileWriter& step_out, WorkFileWriter& half_out, WorkFileWriter& full_out) {
-  ReadIndividual(expansion.database, rin, expansion.record);
-  const int32_t parents_marriage = expansion.record.ParentsMarriage;
+  const int32_t parents_marriage = LookAt(expansion, rin).ParentsMarriage;
   if (!IsValidMarriage(expansion, parents_marriage)) return;
   const MarriageRecord marriage = ReadMarriage(expansion.database, parents_marriage);
   int32_t father_next = 0;
@@ -153,6 +160,7 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
   for (WorkFileWriter& output : outputs) {
     if (CloseWorkFile(output) != 0) failed = true;
   }
+  if (expansion.last_looked_at != 0) ReadIndividual(database, expansion.last_looked_at, record);
   return failed ? kWorkFileFailed : 0;
 }
 

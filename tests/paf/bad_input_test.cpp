@@ -213,6 +213,7 @@ TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStaleOnceReopened) {
   EXPECT_EQ(IndexName(other_database, di), "GALE, Di");
   ReadIndividual(database, 4, di);
   ExpectEmpty(di, 4);
+  EXPECT_EQ(ReadIndividualLinks(database, 4).Sex, ' ');
 
   // Replaced behind the handle's back, as another program would: seen at the next reopen.
   for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
@@ -222,6 +223,7 @@ TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStaleOnceReopened) {
   EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 4);
   ReadIndividual(database, 4, di);
   EXPECT_EQ(IndexName(database, di), "GALE, Di");
+  EXPECT_EQ(ReadIndividualLinks(database, 4).Sex, 'F') << "the walk follows the new file too";
 }
 
 // A name rewritten in place keeps the file's size, and within the file system's time step its
