@@ -523,11 +523,11 @@ int RunCase(const Case& fuzz_case) {
   kr::PafDatabase database = kr::OpenDatabase(dos_directory);
   settings.IndividualCount = kr::ReadRecordCount(database, "INDIV2.DAT");
   settings.MarriageCount = kr::ReadRecordCount(database, "MARR2.DAT");
-  settings.Destination = 3;
+  settings.Destination = kr::kToReportFile;
   settings.OutputFile = dos_directory + "PRINT.DAT";
   if (fs::exists(fuzz_case.directory + "/KINREL.CFG")) {
     kr::ReadConfiguration(settings, dos_directory + "KINREL.CFG");
-    settings.Destination = 2;
+    settings.Destination = kr::kToPrinter;
     if (OneIn(rng, 2)) settings.Compressed = -1;
     kr::SetPrinterName(fuzz_case.directory + "/PRINTER.OUT");
   }

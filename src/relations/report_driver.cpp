@@ -167,15 +167,13 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   LocateCursor(1, 1);
   ScreenLine(heading_line);
   RunSettings& settings = walk.settings;
-  if (settings.Destination == 2) {
+  if (settings.Destination == kToPrinter) {
     // Once per report, before anything else reaches the paper, so the whole report is small.
     SendCompressOnCodes(settings);
     for (int line = 0; line < settings.TopMargin; ++line) PrinterLine(settings, "");
-    PrinterLine(settings, heading_line);
     settings.LineCount = static_cast<int16_t>(settings.TopMargin + 1);
-  } else if (settings.Destination == 3) {
-    ReportFileLine(heading_line);
   }
+  DestinationLines(settings, {heading_line});
   CheckReportOutput(walk);
 }
 

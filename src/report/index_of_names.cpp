@@ -151,15 +151,13 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   }
 
   const std::string title = std::string(34, ' ') + "Index of Names";
-  ScreenLine("");
-  ScreenLine(title);
-  ScreenLine("");
-  if (settings.Destination == 2) {
+  const std::initializer_list<std::string_view> title_lines = {"", title, ""};
+  for (std::string_view line : title_lines) ScreenLine(line);
+  // On paper the index begins a page of its own, and the title is not printed.
+  if (settings.Destination == kToPrinter) {
     StartPrinterPage(settings);
-  } else if (settings.Destination == 3) {
-    ReportFileLine("");
-    ReportFileLine(title);
-    ReportFileLine("");
+  } else {
+    DestinationLines(settings, title_lines);
   }
 
   for (int32_t i = 1; i <= lines; ++i) {
@@ -173,7 +171,7 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
 
 void FinishReport(std::string_view directory, RunSettings& settings) {
   CloseReportFiles();
-  if (settings.Destination == 2) PrinterBytes("\f\r\n");
+  if (settings.Destination == kToPrinter) PrinterBytes("\f\r\n");
   EndReportOutput();
   DeleteReportFiles(directory);
 }

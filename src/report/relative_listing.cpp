@@ -18,18 +18,9 @@ namespace {
 
 constexpr std::string_view kNoGivenName = "________________ ";
 
-void TitleOrCountBlock(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) ScreenLine(line);
-  if (settings.Destination == 2) {
-    for (std::string_view line : lines) PrinterLine(settings, line);
-  } else if (settings.Destination == 3) {
-    for (std::string_view line : lines) ReportFileLine(line);
-  }
-}
-
 void SendPrinterCodes(const RunSettings& settings, const std::array<uint8_t, 5>& codes,
                       int16_t code_count) {
-  if (settings.Destination != 2 || settings.Compressed == 0 || code_count <= 0) return;
+  if (settings.Destination != kToPrinter || settings.Compressed == 0 || code_count <= 0) return;
   const size_t count = std::min<size_t>(code_count, codes.size());
   PrinterBytes(std::string_view(reinterpret_cast<const char*>(codes.data()), count));
 }
@@ -48,13 +39,8 @@ std::string CentredText(std::string_view text) {
 }
 
 void PrintReportLine(RunSettings& settings, std::string_view text) {
-  ScreenLine(text);
-  if (settings.Destination == 2) {
-    PrinterLine(settings, text);
-    AdvancePrinterLine(settings);
-  } else if (settings.Destination == 3) {
-    ReportFileLine(text);
-  }
+  ReportLines(settings, {text});
+  if (settings.Destination == kToPrinter) AdvancePrinterLine(settings);
 }
 
 void AdvancePrinterLine(RunSettings& settings) {
@@ -89,8 +75,8 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   if (rins.empty()) return;
 
   const std::string title_line = CentredText(title);
-  TitleOrCountBlock(settings, {"", title_line, ""});
-  if (settings.Destination == 2) settings.LineCount += 3;
+  ReportLines(settings, {"", title_line, ""});
+  if (settings.Destination == kToPrinter) settings.LineCount += 3;
 
   int32_t section_count = 0;
   for (int32_t rin : rins) {
@@ -103,8 +89,8 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   }
 
   const std::string count_line = fmt::format("There are {} {}", section_count, title);
-  TitleOrCountBlock(settings, {"", count_line});
-  if (settings.Destination == 2) settings.LineCount += 2;
+  ReportLines(settings, {"", count_line});
+  if (settings.Destination == kToPrinter) settings.LineCount += 2;
 }
 
 // Every person listed passes through here, so the lines are built by appending in place.

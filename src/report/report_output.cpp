@@ -137,7 +137,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
     FailIndexFile();
     return false;
   }
-  if (settings.Destination == 3) {
+  if (settings.Destination == kToReportFile) {
     g_output.report_file = OpenReportFile(g_output.report_file_name, directory, false);
     if (!g_output.report_file) {
       FailReportFile();
@@ -180,6 +180,24 @@ void PrinterBytes(std::string_view bytes) {
 
 void ReportFileLine(std::string_view text) {
   if (g_output.report_file && !WriteLine(g_output.report_file.get(), text)) FailReportFile();
+}
+
+void DestinationLines(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
+  switch (settings.Destination) {
+    case kToPrinter:
+      for (std::string_view line : lines) PrinterLine(settings, line);
+      break;
+    case kToReportFile:
+      for (std::string_view line : lines) ReportFileLine(line);
+      break;
+    case kToScreen:
+      break;
+  }
+}
+
+void ReportLines(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) ScreenLine(line);
+  DestinationLines(settings, lines);
 }
 
 void IndexFileLine(std::string_view text) {

@@ -1,10 +1,11 @@
 #pragma once
-// The destinations of one report's lines: the screen always, the printer (destination 2) or the
-// report file (destination 3), and the index work file KR.IDX. The report file and KR.IDX stay
+// The destinations of one report's lines: the screen always, the printer (kToPrinter) or the
+// report file (kToReportFile), and the index work file KR.IDX. The report file and KR.IDX stay
 // open from StartReportOutput to EndReportOutput (which FinishReport calls), so that each line
 // costs no open and close; they receive exactly the bytes, in the same order, that opening and
 // appending per line would give, and they are complete and closed whenever a report ends,
 // stops or fails.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace kr {
 
-// Opens KR.IDX for appending in directory and, for destination 3, the report file; a printer
+// Opens KR.IDX for appending in directory and, for kToReportFile, the report file; a printer
 // that cannot be opened gives a message on screen and the report goes on to the screen. False,
 // with the message shown, when KR.IDX or the report file cannot be opened.
 bool StartReportOutput(std::string_view directory, const RunSettings& settings);
@@ -29,6 +30,12 @@ void PrinterLine(const RunSettings& settings, std::string_view text);
 void PrinterBytes(std::string_view bytes);
 // Text then CR LF, bytes unchanged; between StartReportOutput and EndReportOutput only.
 void ReportFileLine(std::string_view text);
+// The one place that tells the destinations apart: lines to the printer by PrinterLine or to the
+// report file by ReportFileLine, as settings.Destination says; nothing for the screen alone.
+void DestinationLines(const RunSettings& settings, std::initializer_list<std::string_view> lines);
+// Lines on the screen, then the same lines on the destination. Page accounting for the printer is
+// the caller's.
+void ReportLines(const RunSettings& settings, std::initializer_list<std::string_view> lines);
 void IndexFileLine(std::string_view text);
 // before + name + after; a name that would carry the message past 80 columns shows only its
 // last characters behind "..." (at least 12 of them).

@@ -8,11 +8,15 @@
 
 namespace kr {
 
+// Where a report goes: always to the screen, and to the printer or the report file as well. The
+// values are the ones the settings have always held.
+enum ReportDestination : int16_t { kToScreen = 1, kToPrinter = 2, kToReportFile = 3 };
+
 struct RunSettings {
   int32_t IndividualCount = 0;
   int32_t MarriageCount = 0;
   int16_t Compressed = 0;   // -1 on, 0 off
-  int16_t Destination = 1;  // 1 screen, 2 printer, 3 report file
+  ReportDestination Destination = kToScreen;
   // Kept whole: a path cut to a fixed width would name another place. Ends with "\" when set.
   std::string DatabaseDirectory;
   // Byte strings; only the first CompressOnCount / CompressOffCount bytes are in use, the rest

@@ -147,7 +147,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     return 1;
   }
 
-  settings.Destination = 1;
+  settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) {
     if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
@@ -168,13 +168,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
       return 2;
     }
-    settings.Destination = 3;
+    settings.Destination = kToReportFile;
     settings.OutputFile = request.output_file;
   } else if (request.to_printer) {
-    settings.Destination = 2;
+    settings.Destination = kToPrinter;
   }
   std::optional<LineTranscript> to_standard_output;
-  if (settings.Destination == 1) {
+  if (settings.Destination == kToScreen) {
     to_standard_output.emplace(
         [&output_gone, &output_lost, text = std::string()](std::string_view line) mutable {
           if (output_gone) return;
@@ -208,7 +208,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
       all_reported = false;
-    } else if (settings.Destination == 2 && !ReportOutputProblem().empty()) {
+    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
       // The menus still show such a report on the screen; here nothing else receives it.
       Complain("the report of RIN " + entry.text + " did not reach the printer: " +
                ReportOutputProblem());

@@ -11,6 +11,7 @@
 #include "shell/recent_directories.h"
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
+#include "ui/screen_colours.h"
 #include "ui/title_screen.h"
 
 namespace kr {
@@ -68,6 +69,9 @@ struct WindowChoice {
   std::string candidate;
 };
 
+// The place of "1. Open a database"; the recent directories follow it.
+constexpr int kOpenItem = 1;
+
 WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBlock& block,
                             const std::vector<std::string>& recent) {
   std::vector<std::string> items;
@@ -76,16 +80,16 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
   items.push_back(PaddedText("0. Return to system", 29));
   WindowMenu(window, items, kTitle, hint, block);
   const int position = window.Selection;
-  if (position == 1) {
+  if (position == kOpenItem) {
     LocateCursor(18, 25);
     const std::string answer = ReadLine("Location of PAF database: ");
     LocateCursor(18, 25);
-    SetColours(7, 1);
+    SetColours(kNormalFg, kNormalBg);
     PrintText(std::string(80, ' '));
     return {false, AsDirectoryText(ToCapitals(answer))};
   }
-  if (position >= 2 && position <= static_cast<int>(recent.size()) + 1) {
-    return {false, recent[static_cast<size_t>(position - 2)]};
+  if (position > kOpenItem && position <= kOpenItem + static_cast<int>(recent.size())) {
+    return {false, recent[static_cast<size_t>(position - kOpenItem - 1)]};
   }
   return {true, {}};
 }

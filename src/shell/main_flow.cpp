@@ -49,6 +49,22 @@ const std::array<std::string, 5> kStartingItems =
     MenuItems({"1.  Know RIN", "2.  Do not know RIN", "3.  File input", "4.  Change output",
                "0.  Return to System"});
 
+// The items of the two menus by their place, as WindowMenu gives the choice back (-1 for Esc).
+enum OutputItem {
+  kScreenItem = 1,
+  kPrinterItem,
+  kFileItem,
+  kChangeDirectoryItem,
+  kOutputReturnItem,
+};
+enum StartingItem {
+  kKnowRinItem = 1,
+  kDoNotKnowRinItem,
+  kFileInputItem,
+  kChangeOutputItem,
+  kStartingReturnItem,
+};
+
 enum class Stage { DatabaseSetUp, OutputMenu, StartingMenu, Exit };
 
 // What the shell owns for the whole run.
@@ -131,17 +147,17 @@ Stage RunOutputMenu(Shell& shell) {
   ShowTitleScreen();
   WindowMenu(shell.window, kOutputItems, kOutputTitle, kMenuHint, shell.block);
   switch (shell.window.Selection) {
-    case 1:
-      shell.settings.Destination = 1;
+    case kScreenItem:
+      shell.settings.Destination = kToScreen;
       return Stage::StartingMenu;
-    case 2:
+    case kPrinterItem:
       PrinterSettings(shell.settings, shell.settings.DatabaseDirectory, shell.window, kMenuHint,
                       shell.block);
       return Stage::StartingMenu;
-    case 3:
+    case kFileItem:
       ChooseOutputFile(shell.settings, shell.settings.DatabaseDirectory);
       return Stage::StartingMenu;
-    case 5:
+    case kOutputReturnItem:
       return Stage::Exit;
     default:
       return Stage::DatabaseSetUp;
@@ -164,7 +180,7 @@ void ReportKnownRin(Shell& shell) {
             "RINs must be between 1 and" + NumberForm(shell.settings.IndividualCount) +
                 ".  Hit <Enter>",
             kMessageFg, kMessageBg);
-    SetColours(7, 0);
+    SetColours(kBackdropFg, kBackdropBg);
     WaitKey();
     for (int row : {17, 18}) {
       LocateCursor(row, 1);
@@ -206,20 +222,20 @@ Stage RunStartingMenu(Shell& shell) {
   shell.window.Selection = 1;
   WindowMenu(shell.window, kStartingItems, kStartingTitle, kMenuHint, shell.block);
   switch (shell.window.Selection) {
-    case 1:
+    case kKnowRinItem:
       ReportKnownRin(shell);
       return Stage::StartingMenu;
-    case 2:
+    case kDoNotKnowRinItem:
       ReportSearchedIndividual(shell);
       return Stage::StartingMenu;
-    case 3:
+    case kFileInputItem:
       StartKeepingScreenLines();
       if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
                           shell.block)) {
         ReportFinish();
       }
       return Stage::StartingMenu;
-    case 4:
+    case kChangeOutputItem:
       return Stage::OutputMenu;
     default:
       return Stage::Exit;
@@ -249,7 +265,7 @@ int RunMainFlow(std::string_view command_tail, std::string_view program_path) {
         break;
     }
   }
-  SetColours(7, 0);
+  SetColours(kBackdropFg, kBackdropBg);
   ClearScreen();
   RefreshScreen();
   return 0;

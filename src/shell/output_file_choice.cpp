@@ -38,7 +38,7 @@ std::string_view ProblemWithName(const std::string& name, std::string_view direc
 }  // namespace
 
 void ChooseOutputFile(RunSettings& settings, std::string_view directory) {
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   for (;;) {
     LocateCursor(kPromptRow, kPromptColumn);
     SetColours(kNormalFg, kNormalBg);

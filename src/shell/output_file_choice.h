@@ -6,7 +6,7 @@
 
 namespace kr {
 
-// Destination becomes 3. OutputFile becomes the name in upper case once the user allows it: a
+// Destination becomes kToReportFile. OutputFile becomes the name in upper case once the user allows it: a
 // new file, or an existing one answered "Y" to the overwrite question, which deletes that one
 // file. Names that cannot be the report file (wildcards, a directory, a PAF database file) are
 // refused with a message and asked again, and so is a declined overwrite while no report file

@@ -37,7 +37,18 @@ constexpr std::array<std::string_view, 5> kCodePrompts = {
     "First printer code: ", "Second printer code: ", "Third printer code: ",
     "Fourth printer code: ", "Fifth printer code: "};
 
-// The menu positions 5 to 10, in order.
+// The items of the menu by their place, as WindowMenu gives the choice back; the last item
+// (save) and Esc are anything else.
+enum PrinterItem {
+  kProceedItem = 1,
+  kCompressedToggleItem,
+  kCompressOnCodesItem,
+  kCompressOffCodesItem,
+  kFirstValueItem,
+  kLastValueItem = kFirstValueItem + 5,
+};
+
+// The menu items kFirstValueItem to kLastValueItem, in order.
 struct ValueItem {
   int16_t RunSettings::*field;
   std::string_view prompt;
@@ -52,6 +63,7 @@ constexpr std::array<ValueItem, 6> kValueItems = {{
     {&RunSettings::PaperHeight, "Number of lines for paper height: ", "lines"},
     {&RunSettings::PaperWidth, "Number of spaces for paper width: ", "spaces"},
 }};
+static_assert(kValueItems.size() == kLastValueItem - kFirstValueItem + 1);
 
 std::string CodeGroups(const std::array<uint8_t, 5>& codes, int16_t count) {
   if (count <= 0) return "No printer codes    ";
@@ -138,7 +150,7 @@ void PrinterSettings(RunSettings& settings, std::string_view directory, MenuWind
   ClearScreen();
   for (;;) {
     SetColours(kNormalFg, kNormalBg);
-    settings.Destination = 2;
+    settings.Destination = kToPrinter;
     window.Selection = 1;
     window.Top = 3;
     window.Left = 3;
@@ -147,15 +159,15 @@ void PrinterSettings(RunSettings& settings, std::string_view directory, MenuWind
     WindowMenu(window, PrinterItems(), kTitle, hint, block);
     SetColours(kNormalFg, kNormalBg);
     const int position = window.Selection;
-    if (position == 1) return;
-    if (position == 2) {
+    if (position == kProceedItem) return;
+    if (position == kCompressedToggleItem) {
       settings.Compressed = settings.Compressed ? 0 : -1;
-    } else if (position == 3) {
+    } else if (position == kCompressOnCodesItem) {
       EnterCodes(settings.CompressOnCodes, settings.CompressOnCount, window);
-    } else if (position == 4) {
+    } else if (position == kCompressOffCodesItem) {
       EnterCodes(settings.CompressOffCodes, settings.CompressOffCount, window);
-    } else if (position >= 5 && position <= 10) {
-      EnterValue(settings, kValueItems[position - 5], window);
+    } else if (position >= kFirstValueItem && position <= kLastValueItem) {
+      EnterValue(settings, kValueItems[position - kFirstValueItem], window);
     } else {
       SaveOrSay(settings, directory, window);
     }

@@ -9,7 +9,7 @@
 
 namespace kr {
 
-// Runs until "0.  Proceed to print" is chosen; Destination becomes 2. "S" and Esc save
+// Runs until "0.  Proceed to print" is chosen; Destination becomes kToPrinter. "S" and Esc save
 // directory + "KINREL.CFG" and stay on the screen.
 void PrinterSettings(RunSettings& settings, std::string_view directory, MenuWindow& window,
                      std::string_view hint, SupportBlock& block);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::array<PlacedText, 7> kTitleTexts{{
 }  // namespace
 
 void ShowTitleScreen() {
-  SetColours(7, 0);
+  SetColours(kBackdropFg, kBackdropBg);
   const std::string shade_row(kScreenColumns, kDenseShade);
   for (int row = 1; row < kScreenRows; ++row) {
     LocateCursor(row, 1);
@@ -40,12 +41,12 @@ void ShowTitleScreen() {
   LocateCursor(kScreenRows, 1);
   PrintText(std::string(kScreenColumns, ' '));
 
-  SetColours(14, 2);
+  SetColours(kTitleFg, kTitleBg);
   for (const PlacedText& placed : kTitleTexts) {
     LocateCursor(placed.row, placed.column);
     PrintText(placed.text);
   }
-  SetColours(7, 0);
+  SetColours(kBackdropFg, kBackdropBg);
 }
 
 }  // namespace kr

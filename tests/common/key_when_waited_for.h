@@ -2,6 +2,7 @@
 // A presenter that answers every wait for a key with Enter, and only a wait: a poll at a report's
 // stop test finds nothing, so every report runs to its end, and a message's "Hit <Enter>" never
 // hangs a test. OnWait lets a test look at the screen of that moment.
+#include "platform/input.h"
 #include "platform/presenter.h"
 
 namespace kr::test {
@@ -14,7 +15,7 @@ class KeyWhenWaitedFor : public Presenter {
     waiting_ = false;
     InputEvent event;
     event.kind = InputEvent::Kind::Key;
-    event.key_code = 13;
+    event.key_code = kKeyEnter;
     return event;
   }
   void WaitForInput() override {

@@ -23,7 +23,7 @@ class DamagedDatabaseTest : public ::testing::Test {
     database_ = OpenDatabase(dir_.dos());
     settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
     settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
-    settings_.Destination = 3;
+    settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
   int Report(int32_t rin) {

@@ -72,7 +72,7 @@ TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
   {
     const LineTranscript to_lines(
         [&](std::string_view line) { screen_lines += Cp437ToUtf8(line) + "\n"; });
-    settings_.Destination = 3;
+    settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
     dir_.Write("PRINT.DAT", "");
     ASSERT_EQ(Report(), 0);
@@ -81,7 +81,7 @@ TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
   for (int row = 1; row <= kScreenRows; ++row) last_screen += RowText(row) + "\n";
 
   // The printer with the default page and a left margin, so that page breaks and margins show.
-  settings_.Destination = 2;
+  settings_.Destination = kToPrinter;
   settings_.LeftMargin = 3;
   dir_.Write("printer.out", "");
   SetPrinterName(dir_.path() + "/printer.out");

@@ -55,14 +55,14 @@ class ReferenceWalkTest : public ::testing::Test {
   }
 
   std::string ReportFile(int32_t rin) {
-    settings_.Destination = 3;
+    settings_.Destination = kToReportFile;
     dir_.Write("PRINT.DAT", "");
     EXPECT_EQ(ReportRelatives(rin, database_, record_, settings_, element_, block_), 0);
     return dir_.Read("PRINT.DAT");
   }
 
   std::string Printer(int32_t rin, const test::ReferencePrinter& paper) {
-    settings_.Destination = 2;
+    settings_.Destination = kToPrinter;
     settings_.TopMargin = static_cast<int16_t>(paper.top_margin);
     settings_.BottomMargin = static_cast<int16_t>(paper.bottom_margin);
     settings_.LeftMargin = static_cast<int16_t>(paper.left_margin);

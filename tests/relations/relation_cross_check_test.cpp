@@ -173,7 +173,7 @@ class RelationCrossCheck : public ::testing::TestWithParam<uint32_t> {
   }
 
   ReportFile Report(int32_t rin) {
-    settings_.Destination = 3;
+    settings_.Destination = kToReportFile;
     dir_.Write("PRINT.DAT", "");
     EXPECT_EQ(ReportRelatives(rin, database_, record_, settings_, element_, block_), 0);
     return ParseReport(dir_.Read("PRINT.DAT"));

@@ -106,7 +106,7 @@ class ReportDriverTest : public ::testing::Test {
     database_ = OpenDatabase(dir_.dos());
     settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
     settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
-    settings_.Destination = 3;
+    settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
@@ -366,7 +366,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
 
   // On paper the report still ends as every report does: compressed print off, page out.
   SetPrinterName(dir_.path() + "/printer.out");
-  settings_.Destination = 2;
+  settings_.Destination = kToPrinter;
   settings_.Compressed = -1;
   ASSERT_EQ(Report(gone), 0);
   SetPrinterName("");
@@ -389,7 +389,7 @@ TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
   FamilyBuilder family;
   family.Person("Hermit", "Alone", 'M', "1900", "1980");
   Write(family);
-  settings_.Destination = 1;
+  settings_.Destination = kToScreen;
   // Typed before the report began, as the Enter after a "Y": not the key that stops it.
   presenter_.Key(kKeyEnter);
   ASSERT_EQ(Report(1), 0);
@@ -406,7 +406,7 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   Write(family);
   const std::string printer = dir_.path() + "/printer.out";
   SetPrinterName(printer);
-  settings_.Destination = 2;
+  settings_.Destination = kToPrinter;
   settings_.TopMargin = 2;
   settings_.LeftMargin = 3;
   settings_.Compressed = -1;

@@ -66,7 +66,7 @@ class IndexOfNamesTest : public test::ReportFixture {
 };
 
 TEST_F(IndexOfNamesTest, TheReportFileGetsTheTitleAndTheSortedLines) {
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   WriteIndexLines(kIndexLines);
   BuildIndex(static_cast<int32_t>(kIndexLines.size()));
@@ -80,7 +80,7 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
   family.Person("Tom", "Jones", 'M', "1950");
   family.Person("Kim", "Adams", ' ');
   WriteDatabase();
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   settings.LeftMargin = 3;
   settings.Compressed = -1;
   settings.CompressOffCodes = {27, 'P', 18, 255, 255};
@@ -125,7 +125,7 @@ TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileIndexesWhatIsThere) {
 // the two fall into different reads of the file; a long line is cut and the last line needs no
 // line end.
 TEST_F(IndexOfNamesTest, IndexLinesEndAtEveryCarriageReturnWhereverTheReadsSplitThem) {
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   const std::string long_line = "LONG" + std::string(96, 'x');
   std::string bytes = "ZED - a\r\nCR - b\r\r\n" + long_line + "\r\n";
@@ -168,7 +168,7 @@ TEST_F(IndexOfNamesTest, FinishReportRemovesEveryWorkFileAndLeavesTheDatabase) {
   family.Person("Mary", "Jones", 'F');
   WriteDatabase();
   const std::string individuals = dir.Read("INDIV2.DAT");
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   for (const char* name : kWorkFiles) {
     if (std::string(name) != "KR.IDX") dir.Write(name, " 1 \r\n");

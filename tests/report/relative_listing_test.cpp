@@ -78,10 +78,12 @@ TEST_F(RelativeListingTest, ASectionGoesToTheScreenAndToTheChosenDestination) {
   BuildSixPeople();
   WriteDatabase();
   const struct {
-    int16_t destination;
+    ReportDestination destination;
     int16_t left_margin;
     std::string golden;
-  } cases[] = {{1, 0, ""}, {2, 5, "section_printer_margin5.txt"}, {3, 0, "section_report_file.txt"}};
+  } cases[] = {{kToScreen, 0, ""},
+               {kToPrinter, 5, "section_printer_margin5.txt"},
+               {kToReportFile, 0, "section_report_file.txt"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.destination);
     settings.Destination = c.destination;
@@ -123,7 +125,7 @@ TEST_F(RelativeListingTest, ASectionGoesToTheScreenAndToTheChosenDestination) {
 TEST_F(RelativeListingTest, AWorkFileWithoutPeoplePrintsNothing) {
   BuildSixPeople();
   WriteDatabase();
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   const std::pair<const char*, const char*> cases[] = {
       {"missing", nullptr}, {"empty", ""}, {"only separators", " \r\n  \r\n"},
@@ -158,7 +160,7 @@ TEST_F(RelativeListingTest, ThePrinterPageBreaksOnlyAfterPersonLines) {
   for (int i = 0; i < 10; ++i) family.Person("Child" + std::to_string(i + 1), "Page", 'M');
   WriteDatabase();
   seen.assign(11, 0);
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
 
   // With the default page the seventh person brings the count to 60.

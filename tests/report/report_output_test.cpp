@@ -26,7 +26,7 @@ class ReportOutputTest : public test::ReportFixture {
 };
 
 TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   dir.Write("PRINT.DAT", "an earlier report\r\n");
   dir.Write("KR.IDX", "LEFT, Over - s\r\n");
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
@@ -49,7 +49,7 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused);
     ClearScreen();
-    settings.Destination = 3;
+    settings.Destination = kToReportFile;
     dir.Write("PARENTS.DAT", " 1 \r\n");
     RefuseFile(c.refused);
     EXPECT_FALSE(StartReportOutput(dir.dos(), settings));
@@ -67,7 +67,7 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
 }
 
 TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
-  settings.Destination = 3;
+  settings.Destination = kToReportFile;
   settings.OutputFile = "/dev/full";
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   for (int i = 0; i < 5000 && !ReportOutputFailed(); ++i) ReportFileLine("a line of the report");
@@ -80,7 +80,7 @@ TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
 TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoesOn) {
   const std::string printer = dir.path() + "/spool/printer.out";
   SetPrinterName(printer);
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   ScreenLine("Relatives of Ann");
   PrinterLine(settings, "Relatives of Ann");
@@ -111,7 +111,7 @@ TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForeve
   const std::string printer = dir.path() + "/printer.fifo";
   ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
   SetPrinterName(printer);
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   PrinterLine(settings, "Relatives of Ann");
   EXPECT_NE(MessageRow().find("nothing is reading from it; report on screen"), std::string::npos)
@@ -121,7 +121,7 @@ TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForeve
 
 TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
   SetPrinterName("|cat > '" + dir.path() + "/piped.out'");
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   settings.LeftMargin = 2;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   PrinterLine(settings, "line");

@@ -20,7 +20,7 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   settings.DatabaseDirectory = dir.dos();
   settings.IndividualCount = 4;
   settings.MarriageCount = 1;
-  settings.Destination = 2;
+  settings.Destination = kToPrinter;
   SetPrinterName(dir.path() + "/missing/printer");
   PafDatabase database = OpenDatabase(dir.dos());
   IndividualRecord record;
