@@ -55,6 +55,8 @@ expect "$tmp/report.txt" kinrel --printer "$tmp/rep"
 expect "$tmp/paf $tmp/paf2" kinrel --drive D = "$tmp/"
 expect "" kinrel --report ""
 expect "" kinrel --lock-wait ""
+expect "" kinrel --relation 1 ""
+expect "$tmp/paf $tmp/paf2" kinrel --relation 1 3 "$tmp/"
 
 # Every option the program lists is offered.
 offered=" $(completions kinrel -) "
