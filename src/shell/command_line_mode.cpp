@@ -23,6 +23,7 @@
 #include "report/report_output.h"
 #include "shell/configuration_file.h"
 #include "shell/report_identifier.h"
+#include "shell/report_json.h"
 #include "shell/rin_file_reports.h"
 #include "support/dos_services.h"
 
@@ -104,6 +105,36 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
+// One report as JSON, to standard output or appended to the report file; false, after saying
+// why, when it could not be made or written.
+bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
+                     PafDatabase& database, IndividualRecord& record, RunSettings& settings,
+                     bool& output_gone, bool& output_lost) {
+  std::string text;
+  if (ReportJson(rin, database, record, settings, text) != 0) {
+    const std::string why = ReportOutputProblem();
+    Complain("the report of RIN " + given + " could not be completed" +
+             (why.empty() ? std::string() : ": " + why));
+    ForgetReportOutputProblem();
+    return false;
+  }
+  if (request.output_file.empty()) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+      output_lost = errno != EPIPE;
+      output_gone = true;
+    }
+    return true;
+  }
+  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+      std::fflush(file.get()) != 0) {
+    Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
+                         given, std::strerror(errno)));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunCommandLineReports(const CommandLineRequest& request) {
@@ -173,8 +204,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = kToPrinter;
   }
+  const bool as_json = request.format == OutputFormat::Json;
   std::optional<LineTranscript> to_standard_output;
-  if (settings.Destination == kToScreen) {
+  if (settings.Destination == kToScreen && !as_json) {
     to_standard_output.emplace(
         [&output_gone, &output_lost, text = std::string()](std::string_view line) mutable {
           if (output_gone) return;
@@ -201,6 +233,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
+    if (as_json) {
+      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
+                           record, settings, output_gone, output_lost)) {
+        all_reported = false;
+      }
+      return;
+    }
     if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
                         block) != 0 &&
         !output_gone) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/output_format.h"
+
 namespace kr {
 
 struct CommandLineRequest {
@@ -15,6 +17,9 @@ struct CommandLineRequest {
   std::string directory;    // database directory as given
   // How long a report waits while another report uses the same database directory.
   int lock_wait_seconds = 60;
+  // Text: the report's lines. Json: one JSON document per report instead, to standard output or
+  // the output file.
+  OutputFormat format = OutputFormat::Text;
 };
 
 // "kinrel: " and the message on standard error, a control byte shown as \xHH.

@@ -35,6 +35,11 @@ int RunProgram(int argc, char** argv) {
                  "GEDCOM file")
       ->expected(2)
       ->allow_extra_args(false);
+  std::string format_name = "text";
+  app.add_option("--format", format_name,
+                 "text (the default), json for --report and --relation, dot or svg (a Graphviz "
+                 "picture) for --relation")
+      ->check(CLI::IsMember({"text", "json", "dot", "svg"}));
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
@@ -73,6 +78,18 @@ int RunProgram(int argc, char** argv) {
     std::fputs("kinrel: give either --output or --printer, not both\n", stderr);
     return 2;
   }
+  request.format = ParseOutputFormat(format_name).value_or(OutputFormat::Text);
+  const bool picture =
+      request.format == OutputFormat::Dot || request.format == OutputFormat::Svg;
+  if (relation.empty() && picture) {
+    std::fputs("kinrel: --format dot and svg draw a --relation\n", stderr);
+    return 2;
+  }
+  if (request.format == OutputFormat::Json && request.to_printer) {
+    std::fputs("kinrel: --format json goes to standard output or --output, not to a printer\n",
+               stderr);
+    return 2;
+  }
   if (!export_file.empty()) {
     if (!request.reports.empty() || !request.rin_file.empty() || !request.output_file.empty() ||
         request.to_printer) {
@@ -94,6 +111,7 @@ int RunProgram(int argc, char** argv) {
     relation_request.b = relation[1];
     relation_request.directory = request.directory;
     relation_request.lock_wait_seconds = request.lock_wait_seconds;
+    relation_request.format = request.format;
     return RunRelationCommand(relation_request);
   }
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);

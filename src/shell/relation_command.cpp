@@ -19,6 +19,8 @@
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "shell/command_line_mode.h"
+#include "shell/relation_json.h"
+#include "shell/relation_picture.h"
 #include "shell/report_identifier.h"
 #include "shell/rin_file_reports.h"
 
@@ -81,7 +83,25 @@ int Answer(const RelationRequest& request) {
     return kNoAnswer;
   }
   if (InterruptRequested()) return InterruptExitStatus();
-  if (!WriteOut(TextOf(RelationLines(answer, database, settings)))) return errno == EPIPE ? 128 + SIGPIPE : 1;
+  std::string text;
+  switch (request.format) {
+    case OutputFormat::Text:
+      text = TextOf(RelationLines(answer, database, settings));
+      break;
+    case OutputFormat::Json:
+      text = RelationJson(answer, database, settings);
+      break;
+    case OutputFormat::Dot:
+      text = RelationDot(answer, database);
+      break;
+    case OutputFormat::Svg:
+      if (std::string why; !DrawSvg(RelationDot(answer, database), text, why)) {
+        Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
+        return kNoAnswer;
+      }
+      break;
+  }
+  if (!WriteOut(text)) return errno == EPIPE ? 128 + SIGPIPE : 1;
   return answer.place ? 0 : kNotInReport;
 }
 

@@ -16,8 +16,8 @@ bool AllDigits(std::string_view text) {
   });
 }
 
-// The identifier as the record holds it: up to a zero byte, without the blanks that fill the
-// field.
+}  // namespace
+
 std::string_view IdTextOf(const IndividualRecord& record) {
   std::string_view text(record.IdText.data(), record.IdText.size());
   text = text.substr(0, std::min(text.find('\0'), text.size()));
@@ -25,8 +25,6 @@ std::string_view IdTextOf(const IndividualRecord& record) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return text;
 }
-
-}  // namespace
 
 RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
                        int32_t individual_count) {

@@ -1,0 +1,160 @@
+// kinrel --relation and --format as a script uses them, on a copy of the demo database: the exit
+// statuses, the JSON of a report against the report file, the JSON, DOT and SVG of a relation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/kinrel_process.h"
+#include "common/temp_directory.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class RelationCommandTest : public ::testing::Test {
+ protected:
+  RelationCommandTest() {
+    fs::copy(KR_EXAMPLES_DIR "/demo", Database(), fs::copy_options::recursive);
+  }
+  std::string Database() const { return dir_.path() + "/demo"; }
+  test::Finished Kinrel(std::vector<std::string> args) {
+    args.push_back(Database());
+    return test::RunKinrel(dir_, args);
+  }
+
+  test::TempDirectory dir_;
+};
+
+TEST_F(RelationCommandTest, StatusesSayWhetherBIsInTheReportAndWhyNoAnswerCameOut) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // a part of standard output, or of standard error when the status is 2
+  };
+  const std::vector<Case> cases = {
+      {{"--relation", "1", "13"}, 0, "In the report of RIN 1: Grand Nieces and Nephews, code gn"},
+      {{"--relation", "1", "55"}, 1, "RIN 55 is not in the report of RIN 1."},
+      {{"--relation", "13", "1"}, 0, "Grand Aunts and Uncles, code gu"},
+      {{"--relation", "1", "1"}, 2, "RIN 1 is asked for twice"},
+      {{"--relation", "1", "59"}, 2, "RIN 59 is a deleted record"},
+      {{"--relation", "1", "999"}, 2, "RIN 999 is not in this database"},
+      {{"--relation", "1"}, 2, ""},  // the directory is taken for B, and none is left
+      {{"--relation", "1", "13", "--report", "1"}, 2, "--relation takes no --report"},
+      {{"--report", "1", "--format", "dot"}, 2, "draw a --relation"},
+      {{"--report", "1", "--format", "xml"}, 2, "--format"},
+      {{"--report", "1", "--format", "json", "--printer", "/dev/null"}, 2, "not to a printer"},
+  };
+  for (const Case& c : cases) {
+    const test::Finished run = Kinrel(c.args);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE((c.status == 2 ? run.err : run.out).find(c.out), std::string::npos)
+        << run.out << run.err;
+    EXPECT_TRUE(test::ReportFilesLeft(Database()).empty());
+  }
+}
+
+// Person lines of the report file: six places of RIN, ".  ", the name and years.
+struct ListedPerson {
+  int rin;
+  std::string text;
+  bool operator==(const ListedPerson&) const = default;
+};
+
+TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfTheReportFile) {
+  ASSERT_EQ(Kinrel({"--report", "1", "--output", dir_.path() + "/report.txt"}).status, 0);
+  const test::Finished json_run = Kinrel({"--report", "1", "--format", "json"});
+  ASSERT_EQ(json_run.status, 0) << json_run.err;
+  const Json report = Json::parse(json_run.out);
+
+  std::vector<ListedPerson> in_file;
+  std::vector<std::string> titles_in_file;
+  std::vector<std::string> index_in_file;
+  std::istringstream lines(dir_.Read("report.txt"));
+  bool in_index = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (in_index) {
+      if (!line.empty()) index_in_file.push_back(line);
+    } else if (line.find("Index of Names") != std::string::npos) {
+      in_index = true;
+    } else if (line.size() > 9 && line.compare(6, 3, ".  ") == 0) {
+      in_file.push_back({std::stoi(line.substr(0, 6)), line.substr(9)});
+    } else if (line.rfind("There are ", 0) == 0) {
+      titles_in_file.push_back(line);
+    }
+  }
+  std::vector<ListedPerson> in_json;
+  std::vector<std::string> titles_in_json;
+  for (const Json& section : report["sections"]) {
+    titles_in_json.push_back("There are " + std::to_string(section["count"].get<int>()) + " " +
+                             section["title"].get<std::string>());
+    for (const Json& person : section["persons"]) {
+      const std::string years = person["years"];
+      in_json.push_back({person["rin"].get<int>(), person["name"].get<std::string>() +
+                                                       (years.empty() ? "" : " (" + years + ")")});
+    }
+  }
+  std::vector<std::string> index_in_json;
+  for (const Json& entry : report["index"]) index_in_json.push_back(entry["line"]);
+  EXPECT_EQ(in_json, in_file);
+  EXPECT_EQ(titles_in_json, titles_in_file);
+  EXPECT_EQ(index_in_json, index_in_file);
+  EXPECT_NE(dir_.Read("report.txt").find(report["heading"].get<std::string>()), std::string::npos);
+  EXPECT_TRUE(report["index"][0]["code"].is_string());
+  EXPECT_EQ(report["sections"][0]["persons"][0]["code"], "w");
+}
+
+TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
+  const test::Finished json_run = Kinrel({"--relation", "1", "60", "--format", "json"});
+  ASSERT_EQ(json_run.status, 0) << json_run.err;
+  const Json relation = Json::parse(json_run.out);
+  EXPECT_EQ(relation["section"], "First Cousins Once Removed by marriage");
+  EXPECT_EQ(relation["code"], "1c1r(m)");
+  EXPECT_TRUE(relation["blood"].empty());
+  ASSERT_EQ(relation["marriage"].size(), 1u);
+  const Json& way = relation["marriage"][0];
+  EXPECT_EQ(way["spouse_of"], "b");
+  EXPECT_EQ(way["line_a"], Json::parse("[1, 2, 17, 33]"));
+  EXPECT_EQ(way["line_b"], Json::parse("[60, 38, 36, 33]"));
+  EXPECT_EQ(way["common"], Json::parse("[33, 34]"));
+  EXPECT_EQ(way["relationship"], "Spouse of First Cousin Once Removed");
+  EXPECT_EQ(relation["persons"]["60"]["name"], "Lucy YATES");
+
+  const Json unrelated = Json::parse(Kinrel({"--relation", "1", "55", "--format", "json"}).out);
+  EXPECT_TRUE(unrelated["section"].is_null());
+  EXPECT_TRUE(unrelated["code"].is_null());
+
+  const test::Finished dot = Kinrel({"--relation", "1", "13", "--format", "dot"});
+  EXPECT_EQ(dot.status, 0);
+  EXPECT_NE(dot.out.find("p13 [label=\"Lily FOX\\n1995-\\nRIN 13\", penwidth=3"),
+            std::string::npos)
+      << dot.out;
+  EXPECT_NE(dot.out.find("p10 -> p13;"), std::string::npos);
+
+  const test::Finished svg = Kinrel({"--relation", "1", "13", "--format", "svg"});
+  EXPECT_EQ(svg.status, 0) << svg.err;
+  EXPECT_NE(svg.out.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.out.find("Lily FOX"), std::string::npos);
+
+  // Without Graphviz the picture is refused with a word on what is missing.
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (dir_.path() + "/nowhere").c_str(), 1);
+  const test::Finished no_dot = Kinrel({"--relation", "1", "13", "--format", "svg"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(no_dot.status, 2);
+  EXPECT_NE(no_dot.err.find("dot program is not installed (Debian package graphviz)"),
+            std::string::npos)
+      << no_dot.err;
+  EXPECT_TRUE(no_dot.out.empty());
+}
+
+}  // namespace
+}  // namespace kr
