@@ -34,5 +34,8 @@ std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t nam
 int32_t FindName(const PafDatabase& database, std::string_view text);
 // "SURNAME, Given1 Given2 Given3 Title".
 std::string IndexName(const PafDatabase& database, const IndividualRecord& record);
+// IndexName onto the end of out, for a caller that builds line after line in one buffer.
+void AppendIndexName(std::string& out, const PafDatabase& database,
+                     const IndividualRecord& record);
 
 }  // namespace kr

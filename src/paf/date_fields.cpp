@@ -51,8 +51,10 @@ std::string_view QualifierBits(std::string_view text) {
 
 }  // namespace
 
+int DateYear(const DateField& date) { return date[0] * 16 + (date[1] >> 4); }
+
 std::string DateYearText(const DateField& date) {
-  int year = date[0] * 16 + (date[1] >> 4);
+  const int year = DateYear(date);
   return year == 0 ? std::string() : std::to_string(year);
 }
 

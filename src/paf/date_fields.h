@@ -9,6 +9,8 @@
 
 namespace kr {
 
+// The year of the date, 0 for none.
+int DateYear(const DateField& date);
 // The year as decimal text; empty when the year is 0.
 std::string DateYearText(const DateField& date);
 // The field a typed date stands for (text not empty).

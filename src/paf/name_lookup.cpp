@@ -34,25 +34,31 @@ int32_t FindName(const PafDatabase& database, std::string_view text) {
 }
 
 // Built in place from one look at the names file: every person listed passes through here.
-std::string IndexName(const PafDatabase& database, const IndividualRecord& record) {
+void AppendIndexName(std::string& out, const PafDatabase& database,
+                     const IndividualRecord& record) {
   const std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
-  std::string name;
-  name.reserve(80);
-  for (char c : StoredNameText(file, record.Surname)) name += ToCapital(c);
+  const size_t start = out.size();
+  for (char c : StoredNameText(file, record.Surname)) out += ToCapital(c);
   const std::string_view given1 = StoredNameText(file, record.Given1);
-  name += given1.empty() ? "," : ", ";
-  name += given1;
+  out += given1.empty() ? "," : ", ";
+  out += given1;
   for (int32_t given : {record.Given2, record.Given3}) {
     const std::string_view text = StoredNameText(file, given);
     if (text.empty()) continue;
-    name += ' ';
-    name += text;
+    out += ' ';
+    out += text;
   }
   if (record.Title != 0) {
-    name += ' ';
-    name += StoredNameText(file, record.Title);
+    out += ' ';
+    out += StoredNameText(file, record.Title);
   }
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+}
+
+std::string IndexName(const PafDatabase& database, const IndividualRecord& record) {
+  std::string name;
+  name.reserve(80);
+  AppendIndexName(name, database, record);
   return name;
 }
 

@@ -93,60 +93,80 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   if (settings.Destination == kToPrinter) settings.LineCount += 2;
 }
 
-// Every person listed passes through here, so the lines are built by appending in place.
+// Every person listed passes through here, so both lines are built in buffers kept from one
+// person to the next, without a text made and thrown away on the way.
 void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
                      RunSettings& settings, std::string_view code) {
+  static std::string line;
+  static std::string index_line;
   const fmt::format_int number(rin);
-  std::string line(number.size() < 6 ? 6 - number.size() : 0, ' ');
+  line.assign(number.size() < 6 ? 6 - number.size() : 0, ' ');
   line.append(number.data(), number.size());
   line += ".  ";
-  line += DisplayName(database, record);
-  line += LifeYears(record);
+  AppendDisplayName(line, database, record);
+  AppendLifeYears(line, record);
   PrintReportLine(settings, line);
-  std::string index_line = IndexName(database, record);
+  index_line.clear();
+  AppendIndexName(index_line, database, record);
   index_line += " - ";
   index_line += code;
   IndexFileLine(index_line);
 }
 
-std::string DisplayName(const PafDatabase& database, const IndividualRecord& record) {
-  const std::string first = ReadName(database, record.Given1);
-  std::string name;
-  name.reserve(80);
+void AppendDisplayName(std::string& out, const PafDatabase& database,
+                       const IndividualRecord& record) {
+  const std::span<const uint8_t> names = DatabaseFileBytes(database, DatabaseFile::Names);
+  const size_t start = out.size();
+  const std::string_view first = StoredNameText(names, record.Given1);
   if (first.empty()) {
-    name = kNoGivenName;
+    out += kNoGivenName;
   } else {
-    name += first;
-    name += ' ';
+    out += first;
+    out += ' ';
   }
   for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string text = ReadName(database, given);
+    const std::string_view text = StoredNameText(names, given);
     if (text.empty()) continue;
-    name += text;
-    name += ' ';
+    out += text;
+    out += ' ';
   }
-  name += ToCapitals(ReadName(database, record.Surname));
+  for (char c : StoredNameText(names, record.Surname)) out += ToCapital(c);
   if (record.Title != 0) {
-    name += ' ';
-    name += ReadName(database, record.Title);
+    out += ' ';
+    out += StoredNameText(names, record.Title);
   }
-  name.erase(name.find_last_not_of(' ') + 1);
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+}
+
+std::string DisplayName(const PafDatabase& database, const IndividualRecord& record) {
+  std::string name;
+  name.reserve(80);
+  AppendDisplayName(name, database, record);
   return name;
 }
 
-std::string LifeYears(const IndividualRecord& record) {
-  const std::string birth = DateYearText(record.BirthDate);
-  const std::string christening = DateYearText(record.ChristeningDate);
-  const std::string death = DateYearText(record.DeathDate);
-  const std::string burial = DateYearText(record.BurialDate);
-  if (birth.empty() && christening.empty() && death.empty() && burial.empty()) return {};
-  std::string years = " (";
-  if (!birth.empty() || !christening.empty()) {
-    years += birth.empty() ? christening : birth;
-    years += '-';
+void AppendLifeYears(std::string& out, const IndividualRecord& record) {
+  const int birth = DateYear(record.BirthDate);
+  const int christening = DateYear(record.ChristeningDate);
+  const int death = DateYear(record.DeathDate);
+  const int burial = DateYear(record.BurialDate);
+  if (birth == 0 && christening == 0 && death == 0 && burial == 0) return;
+  out += " (";
+  if (birth != 0 || christening != 0) {
+    const fmt::format_int year(birth != 0 ? birth : christening);
+    out.append(year.data(), year.size());
+    out += '-';
   }
-  if (!death.empty() || !burial.empty()) years += death.empty() ? burial : death;
-  years += ')';
+  if (death != 0 || burial != 0) {
+    const fmt::format_int year(death != 0 ? death : burial);
+    out.append(year.data(), year.size());
+  }
+  out += ')';
+}
+
+std::string LifeYears(const IndividualRecord& record) {
+  std::string years;
+  AppendLifeYears(years, record);
   return years;
 }
 

@@ -25,6 +25,10 @@ void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualR
                      RunSettings& settings, std::string_view code);
 std::string DisplayName(const PafDatabase& database, const IndividualRecord& record);
 std::string LifeYears(const IndividualRecord& record);
+// The same onto the end of out, for line after line built in one buffer.
+void AppendDisplayName(std::string& out, const PafDatabase& database,
+                       const IndividualRecord& record);
+void AppendLifeYears(std::string& out, const IndividualRecord& record);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.
 void PrintReportLine(RunSettings& settings, std::string_view text);
