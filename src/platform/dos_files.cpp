@@ -23,6 +23,7 @@ std::array<std::string, 26> g_drives = [] {
 }();
 
 std::function<bool(FileOp, const std::string&)> g_failure_hook;
+std::vector<std::string> g_host_paths;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -71,10 +72,28 @@ struct SplitName {
   bool trailing = false;
 };
 
+// The longest path taken as the host's that dos_name is or starts with (followed by a
+// separator), or null.
+const std::string* HostPathPrefix(std::string_view dos_name) {
+  const std::string* longest = nullptr;
+  for (const std::string& path : g_host_paths) {
+    const bool is_prefix =
+        dos_name.starts_with(path) &&
+        (dos_name.size() == path.size() || IsSeparator(path.back()) ||
+         IsSeparator(dos_name[path.size()]));
+    if (is_prefix && (!longest || path.size() > longest->size())) longest = &path;
+  }
+  return longest;
+}
+
 SplitName SplitDosName(std::string_view dos_name) {
   SplitName split;
   std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+  if (const std::string* host_path = HostPathPrefix(dos_name)) {
+    split.base = *host_path;
+    rest.remove_prefix(host_path->size());
+    if (!rest.empty() && split.base.back() != '/') split.base += '/';
+  } else if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     const std::string& root = g_drives[std::toupper(static_cast<unsigned char>(rest[0])) - 'A'];
     if (root.empty()) {
       split.mounted = false;
@@ -244,6 +263,10 @@ int CreateEntry(const DirectoryHandle& handle, const std::string& entry) {
 }  // namespace
 
 std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
+
+void TakeAsHostPath(std::string host_path) {
+  if (!host_path.empty()) g_host_paths.push_back(std::move(host_path));
+}
 
 void MountDrive(char letter, std::string host_directory) {
   int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';

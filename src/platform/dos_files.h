@@ -25,6 +25,11 @@ enum class FileOp { OpenRead, Create, Append, Delete, Rename };
 // file is created as named. Empty when the name's drive is not mounted.
 std::string HostPath(std::string_view dos_name);
 
+// From now on, a name that is host_path, or starts with it and a separator, has that part taken
+// as the host path it is, exactly: no letter case matched, "\" and "X:" in it no separators
+// or drives. The rest of the name keeps the DOS rules. For paths given on the command line.
+void TakeAsHostPath(std::string host_path);
+
 // Mounts a host directory as a drive letter (C: is always the host root unless remounted).
 void MountDrive(char letter, std::string host_directory);
 bool DriveExists(char letter);

@@ -63,6 +63,9 @@ void EndProgram(int status) {
 }
 
 void FailProgram(std::string_view message) {
+  // The message goes to standard error below; a report read from standard output must not end
+  // in it.
+  const LineTranscript no_transcript(nullptr);
   PrintLine(message);
   RefreshScreen();
   RunCleanups();

@@ -107,7 +107,9 @@ void ShowReportMessage(std::string_view text) {
   SetColours(kMessageFg, kMessageBg);
   BlankRow(kMessageRow, kScreenColumns);
   LocateCursor(kMessageRow, 1);
-  PrintLine(text.substr(0, kScreenColumns));
+  // No line end: a message is no line of the report, and the line transcript, which takes the
+  // report to standard output, must not receive it.
+  PrintText(text.substr(0, kScreenColumns));
   g_output.problem = std::string(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
+#include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -29,16 +31,37 @@
 
 namespace kr {
 
+namespace {
+
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
-void Complain(const std::string& message) {
+void Say(const std::string& message, bool bytes_of_a_file) {
   std::string shown;
   for (char c : message) {
     const auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte == 0x7f ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
+    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
+    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
   }
   std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
 }
+
+// A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up
+// are shown as \xHH as well, so that no partial character or terminal code reaches the screen.
+// Paths and names typed on the command line keep their characters.
+void ComplainAboutEntry(const std::string& message) { Say(message, true); }
+
+// A name that opens with the letter of a mounted drive ("D:\\FAMILY" with --drive D=...)
+// reaches that drive, as --drive promises.
+void TakeAsHostPathUnlessOnADrive(const std::string& path) {
+  const bool on_a_drive = path.size() >= 2 && path[1] == ':' &&
+                          std::isalpha(static_cast<unsigned char>(path[0])) &&
+                          DriveExists(path[0]);
+  if (!on_a_drive) TakeAsHostPath(path);
+}
+
+}  // namespace
+
+void Complain(const std::string& message) { Say(message, false); }
 
 std::string DosDirectory(std::string directory) {
   if (directory.empty()) directory = ".";
@@ -150,8 +173,21 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::signal(SIGPIPE, SIG_IGN);
   SetReportWaitLimit(std::chrono::seconds(request.lock_wait_seconds));
 
+  // Paths given here are the host's, used as given: the DOS rules of letter case and "\\" are for
+  // names typed in the menus and kept in the database.
+  TakeAsHostPathUnlessOnADrive(request.directory);
+  TakeAsHostPathUnlessOnADrive(request.output_file);
   const std::string directory = DosDirectory(request.directory);
   if (!CheckDatabase(request.directory, directory)) return 2;
+  // A printout to a work file would be emptied by the next report and deleted by its end.
+  if (request.to_printer && !PrinterName().starts_with('|') &&
+      (IsPafDatabaseFile(PrinterName()) || IsReportFileOf(PrinterName(), directory))) {
+    Complain(fmt::format("{}: cannot print to it: {}", PrinterName(),
+                         IsPafDatabaseFile(PrinterName())
+                             ? "a file of the database, which is never written"
+                             : "a work file of the report in the database directory"));
+    return 2;
+  }
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
@@ -228,7 +264,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
-      Complain(problem + "; skipped");
+      ComplainAboutEntry(problem + "; skipped");
       all_reported = false;
       return;
     }

@@ -128,6 +128,7 @@ TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds)
       {"5,1", 1, 1, {"RIN 5 is a deleted record; skipped"}},
       // A control byte reaches the terminal only as its escaped form.
       {"\x1b[2J,1", 1, 1, {"\"\\x1b[2J\" is not a RIN"}},
+      {"\xe9t\xe9,1", 1, 1, {"\"\\xe9t\\xe9\" is not a RIN"}},
       // Read whole up to 64 characters; a longer entry is refused, not cut to a number.
       {std::string(63, '0') + "1 " + std::string(64, '0') + "1", 1, 1,
        {"an entry of more than 64 characters (\"00000000000000000000...\") is not a RIN"}},
@@ -141,6 +142,7 @@ TEST_F(CommandLineTest, RinFileEntriesAreSeparatedByBlanksTabsCommasAndLineEnds)
       EXPECT_NE(finished.err.find(message), std::string::npos) << c.content << "\n" << finished.err;
     }
     EXPECT_EQ(finished.err.find('\x1b'), std::string::npos) << finished.err;
+    EXPECT_EQ(finished.err.find('\xe9'), std::string::npos) << finished.err;
     if (c.messages.empty()) {
       EXPECT_EQ(finished.err, "") << c.content;
     }
@@ -222,6 +224,30 @@ TEST_F(CommandLineTest, ANamedPipeInPlaceOfADatabaseOrSettingsFileIsRefused) {
       EXPECT_EQ(Count(finished.out, "Relatives of"), 0u);
     }
     fs::remove_all(Path("copy"));
+  }
+}
+
+// Paths on the command line are the host's, exactly as given: no letter case matched, and a
+// backslash is part of a name.
+TEST_F(CommandLineTest, CommandLinePathsAreUsedExactlyAsGiven) {
+  dir_.Write("Notes.Txt", "an earlier file");
+  const Finished notes = Kinrel({"--report", "1", "--output", Path("NOTES.TXT"), Database()});
+  EXPECT_EQ(notes.status, 0) << notes.err;
+  EXPECT_EQ(dir_.Read("Notes.Txt"), "an earlier file");
+  EXPECT_NE(dir_.Read("NOTES.TXT").find("Relatives of John SMITH (1)"), std::string::npos);
+
+  fs::copy(Database(), Path("a\\b"));
+  const Finished backslash = Kinrel({"--report", "2", Path("a\\b")});
+  EXPECT_EQ(backslash.status, 0) << backslash.err;
+  EXPECT_EQ(Count(backslash.out, "Relatives of Mary JONES (2)"), 1u);
+  EXPECT_TRUE(ReportFilesLeft(Path("a\\b")).empty());
+  EXPECT_FALSE(fs::exists(Path("a")));
+
+  // A printout to a work file would be emptied and deleted by the reports, as a report file would.
+  for (const std::string name : {"KR.IDX", "children.dat", "INDIV2.DAT"}) {
+    const Finished printed = Kinrel({"--report", "1", "--printer", Database() + "/" + name, Database()});
+    EXPECT_EQ(printed.status, 2) << name;
+    EXPECT_NE(printed.err.find("cannot print to it"), std::string::npos) << printed.err;
   }
 }
 

@@ -108,7 +108,8 @@ TEST_F(SharedDirectoryTest, TheCommandLineGivesUpAtTheWaitLimitWithStatus1) {
                               "this database for 1 s"),
             std::string::npos)
       << finished.err;
-  EXPECT_EQ(test::Count(finished.out, "Relatives of"), 0u);
+  // Standard output carries reports only; what went wrong is said on standard error.
+  EXPECT_EQ(finished.out, "");
   EXPECT_GE(waited, 1s);
   EXPECT_LT(waited, 30s);
 
