@@ -167,7 +167,7 @@ Stage RunOutputMenu(Shell& shell) {
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
   ReportRelatives(rin, shell.database, shell.record, shell.settings, shell.element, shell.block);
-  ReportFinish();
+  ReportFinish(&shell.database, &shell.settings, rin);
 }
 
 // Shows the individual of a typed RIN in the search form and runs the report once the user

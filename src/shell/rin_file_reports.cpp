@@ -17,6 +17,7 @@
 #include "support/dos_services.h"
 #include "ui/keyboard.h"
 #include "ui/message_line.h"
+#include "shell/relation_key.h"
 #include "ui/report_viewer.h"
 #include "ui/screen_colours.h"
 
@@ -158,7 +159,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   return true;
 }
 
-void ReportFinish() {
+void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting_rin) {
   // A printer that failed early in a long report had its message scrolled away; the user should
   // learn before leaving the report that the paper is missing, without losing a report line.
   if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
@@ -169,7 +170,15 @@ void ReportFinish() {
   SetColours(kMessageFg, kMessageBg);
   PrintText("Hit <Enter>");
   const uint16_t key = WaitKey();
-  if (IsReportViewerKey(key)) ViewReportLines(KeptScreenLines(), key);
+  if (IsReportViewerKey(key)) {
+    const std::vector<std::string> lines = KeptScreenLines();
+    if (database && settings && starting_rin > 0) {
+      ViewReportLines(lines, key, kRelationKeyHint,
+                      RelationKey(lines, *database, *settings, starting_rin));
+    } else {
+      ViewReportLines(lines, key);
+    }
+  }
   SetColours(kNormalFg, kNormalBg);
   ClearScreen();
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_directory.h"
+#include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
 #include "report/index_of_names.h"
+#include "report/report_output.h"
 #include "shell/rin_file_reports.h"
 #include "shell_test_support.h"
 
@@ -47,6 +49,48 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   });
   ReportFinish();
   SetPrinterName("");
+}
+
+// Paging through the report of RIN 1, R on the line of RIN 3 shows how Ann is related to John,
+// paged the same way; Esc goes back to the report, where R on a line without a person rings.
+TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
+  test::TempDirectory dir;
+  test::WriteFamilyDatabase(dir.path());
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = 4;
+  settings.MarriageCount = 1;
+  PafDatabase database = OpenDatabase(dir.dos());
+  IndividualRecord record;
+  ElementBuffer element{};
+  SupportBlock block;
+
+  test::ScriptedScreen screen;
+  StartKeepingScreenLines();
+  ASSERT_EQ(ReportRelatives(1, database, record, settings, element, block), 0);
+  screen.AtWait([&] { screen.keys().Type("/Ann Smith\r"); });
+  screen.AtWait([&] {
+    EXPECT_NE(test::ScreenRow(25).find("R Relation"), std::string::npos) << test::ScreenRow(25);
+    screen.keys().Type("R");
+  });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "How RIN 3 is related to RIN 1");
+    EXPECT_EQ(test::ScreenRow(5), "In the report of RIN 1: Children, code d");
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] {
+    EXPECT_NE(test::ScreenRow(25).find("R Relation"), std::string::npos);
+    screen.keys().Key(kKeyHome);
+  });
+  screen.AtWait([&] {
+    const int bells = screen.keys().Bells();
+    screen.keys().Type("R");
+    screen.AtWait([&screen, bells] {
+      EXPECT_EQ(screen.keys().Bells(), bells + 1);
+      screen.keys().Key(kKeyEnter);
+    });
+  });
+  ReportFinish(&database, &settings, 1);
 }
 
 }  // namespace
