@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace {
 struct ReportOutputState {
   std::string directory;
   std::string report_file_name;
+  // Before the files, which use them until they are closed.
+  std::unique_ptr<char[]> report_buffer;
+  std::unique_ptr<char[]> index_buffer;
   DosFile report_file;
   DosFile index_file;
   bool failed = false;
@@ -87,6 +91,14 @@ class ReportPlaceKept {
   int row_, column_, fg_, bg_;
 };
 
+// Both files take a line per person listed; in 64 KB at a time they cost a sixteenth of the
+// writes that the standard buffer of a page would.
+void GiveLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
+  constexpr size_t kBufferBytes = 65536;
+  if (!buffer) buffer.reset(new char[kBufferBytes]);
+  std::setvbuf(file, buffer.get(), _IOFBF, kBufferBytes);
+}
+
 }  // namespace
 
 // A name too long for the message row keeps its end, which tells most about it.
@@ -139,12 +151,14 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
     FailIndexFile();
     return false;
   }
+  GiveLargeBuffer(g_output.index_file.get(), g_output.index_buffer);
   if (settings.Destination == kToReportFile) {
     g_output.report_file = OpenReportFile(g_output.report_file_name, directory, false);
     if (!g_output.report_file) {
       FailReportFile();
       return false;
     }
+    GiveLargeBuffer(g_output.report_file.get(), g_output.report_buffer);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/command_line_mode.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -243,6 +244,12 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   const bool as_json = request.format == OutputFormat::Json;
   std::optional<LineTranscript> to_standard_output;
   if (settings.Destination == kToScreen && !as_json) {
+    // Into a file or a pipe the lines go 64 KB at a time instead of a page at a time; a terminal
+    // keeps its line at a time.
+    static char standard_output_buffer[65536];
+    if (!::isatty(::fileno(stdout))) {
+      std::setvbuf(stdout, standard_output_buffer, _IOFBF, sizeof standard_output_buffer);
+    }
     to_standard_output.emplace(
         [&output_gone, &output_lost, text = std::string()](std::string_view line) mutable {
           if (output_gone) return;
