@@ -35,6 +35,22 @@ std::vector<int32_t> DistinctSpouses(const std::vector<SpouseLink>& links) {
   return spouses;
 }
 
+// The ways by blood between from and to, each made a way by marriage by putting the married
+// person (A before A's spouse from, or B before B's spouse to) in front of that line; the
+// exclusion, at the spouse's end, tells which.
+void AddWaysByBlood(FamilyLinks& links, int32_t from, int32_t to, const WayExclusion& exclusion,
+                    size_t limit, int32_t married, WayCount& total,
+                    std::vector<MarriageWay>& ways) {
+  BloodWays blood = FindBloodWays(links, from, to, limit, exclusion);
+  total = AddWays(total, blood.total);
+  const bool spouse_of_a = !exclusion.a_side;
+  for (BloodWay& way : blood.listed) {
+    std::vector<int32_t>& line = spouse_of_a ? way.line_a : way.line_b;
+    line.insert(line.begin(), married);
+    ways.push_back({std::move(way), spouse_of_a});
+  }
+}
+
 }  // namespace
 
 MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit) {
@@ -51,13 +67,8 @@ MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b, size_t l
       result.total = AddWays(result.total, {1, false});
       continue;
     }
-    const WayExclusion exclusion{relative, true, MarriagesBetween(spouses_of_b, relative)};
-    BloodWays blood = FindBloodWays(links, a, relative, limit, exclusion);
-    result.total = AddWays(result.total, blood.total);
-    for (BloodWay& way : blood.listed) {
-      way.line_b.insert(way.line_b.begin(), b);
-      ways.push_back({std::move(way), false});
-    }
+    AddWaysByBlood(links, a, relative, {relative, true, MarriagesBetween(spouses_of_b, relative)},
+                   limit, b, result.total, ways);
   }
 
   // B is a blood relative of a spouse of A; a child of A and that spouse on B's line makes B
@@ -65,13 +76,8 @@ MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b, size_t l
   const std::vector<SpouseLink> spouses_of_a = links.Spouses(a);
   for (int32_t spouse : DistinctSpouses(spouses_of_a)) {
     if (spouse == b) continue;
-    const WayExclusion exclusion{spouse, false, MarriagesBetween(spouses_of_a, spouse)};
-    BloodWays blood = FindBloodWays(links, spouse, b, limit, exclusion);
-    result.total = AddWays(result.total, blood.total);
-    for (BloodWay& way : blood.listed) {
-      way.line_a.insert(way.line_a.begin(), a);
-      ways.push_back({std::move(way), true});
-    }
+    AddWaysByBlood(links, spouse, b, {spouse, false, MarriagesBetween(spouses_of_a, spouse)},
+                   limit, a, result.total, ways);
   }
   std::sort(ways.begin(), ways.end(), ShorterWay);
   if (ways.size() > limit) ways.resize(limit);

@@ -266,13 +266,12 @@ bool StartWalk(ReportWalk& walk) {
   return true;
 }
 
-}  // namespace
-
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
-  if (!IsStartingRin(starting_rin, settings)) return kReportRinOutOfRange;
-  ReportWalk walk{
-      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
+// Runs body, the walk, once the database directory is this walk's alone and its leftovers are
+// gone, with the work files removed however the program ends meanwhile; the result of body,
+// or why the walk could not start.
+template <typename Body>
+int HoldDirectoryAndWalk(ReportWalk& walk, PafDatabase& database, Body body) {
+  if (!IsStartingRin(walk.starting_rin, walk.settings)) return kReportRinOutOfRange;
   // Held to the end of the report: the work files below are this report's alone.
   const ReportLock lock(walk.directory);
   if (!lock.Held()) return kReportNotMade;
@@ -281,60 +280,65 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
   const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+  return body();
+}
 
-  DiscardTypeAhead();
-  StopTest(walk);
-  std::string heading_name;
-  if (GoesOn(walk)) {
-    ReadIndividual(database, starting_rin, record);
-    if (IsDeleted(record)) {
-      ShowDeletedMessage();
-      walk.state = WalkState::Deleted;
-    }
-  }
-  if (GoesOn(walk)) {
-    walk.seen_flags[starting_rin] = 1;
-    heading_name = ReportHeadingName(database, starting_rin, record);
+}  // namespace
+
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
+  return HoldDirectoryAndWalk(walk, database, [&] {
+    DiscardTypeAhead();
     StopTest(walk);
-  }
-  if (GoesOn(walk)) PrintHeading(walk, heading_name);
-  WalkDescendants(walk);
-  WalkAncestors(walk);
+    std::string heading_name;
+    if (GoesOn(walk)) {
+      ReadIndividual(database, starting_rin, record);
+      if (IsDeleted(record)) {
+        ShowDeletedMessage();
+        walk.state = WalkState::Deleted;
+      }
+    }
+    if (GoesOn(walk)) {
+      walk.seen_flags[starting_rin] = 1;
+      heading_name = ReportHeadingName(database, starting_rin, record);
+      StopTest(walk);
+    }
+    if (GoesOn(walk)) PrintHeading(walk, heading_name);
+    WalkDescendants(walk);
+    WalkAncestors(walk);
 
-  if (walk.state == WalkState::Running) {
-    BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block);
-  } else if (walk.state == WalkState::Deleted) {
-    // Without a single name there is no index to print, but the printer still gets the code
-    // that the index would have sent first.
-    SendCompressOffCodes(settings);
-  }
-  FinishReport(walk.directory, settings);
-  // The report file's last lines reach the disk only as it is closed: a full disk can show
-  // itself there, after the walk has ended.
-  const bool output_lost = walk.output_started && ReportOutputFailed();
-  return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+    if (walk.state == WalkState::Running) {
+      BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block);
+    } else if (walk.state == WalkState::Deleted) {
+      // Without a single name there is no index to print, but the printer still gets the code
+      // that the index would have sent first.
+      SendCompressOffCodes(settings);
+    }
+    FinishReport(walk.directory, settings);
+    // The report file's last lines reach the disk only as it is closed: a full disk can show
+    // itself there, after the walk has ended.
+    const bool output_lost = walk.output_started && ReportOutputFailed();
+    return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+  });
 }
 
 int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
                   RunSettings& settings, const SectionVisitor& visit) {
-  if (!IsStartingRin(starting_rin, settings)) return kReportRinOutOfRange;
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
   walk.visit = &visit;
-  const ReportLock lock(walk.directory);
-  if (!lock.Held()) return kReportNotMade;
-  ReopenDatabase(database);
-  if (!StartWalk(walk)) return kReportFailed;
-  const std::string directory = walk.directory;
-  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-  ReadIndividual(database, starting_rin, record);
-  if (!IsDeleted(record)) {
-    walk.seen_flags[starting_rin] = 1;
-    WalkDescendants(walk);
-    WalkAncestors(walk);
-  }
-  DeleteReportFiles(walk.directory);
-  return walk.state == WalkState::Failed ? kReportFailed : 0;
+  return HoldDirectoryAndWalk(walk, database, [&] {
+    ReadIndividual(database, starting_rin, record);
+    if (!IsDeleted(record)) {
+      walk.seen_flags[starting_rin] = 1;
+      WalkDescendants(walk);
+      WalkAncestors(walk);
+    }
+    DeleteReportFiles(walk.directory);
+    return walk.state == WalkState::Failed ? kReportFailed : 0;
+  });
 }
 
 std::string ReportHeadingName(const PafDatabase& database, int32_t rin,
