@@ -104,19 +104,28 @@ IndividualRecord IndividualFrom(const PersonPlan& person, const NameTable& table
   return record;
 }
 
-// Each person's own marriages, in the order of the marriages, form one chain: it starts at the
-// person's FirstMarriage and goes on through the next-marriage field of the side the person is
-// on. A reference to a person the description does not hold is written as given but linked into
-// nothing.
+// Each person's own marriages form one chain: it starts at the person's FirstMarriage and goes on
+// through the next-marriage field of the side the person is on. A reference to a person the
+// description does not hold is written as given but linked into nothing.
 void LinkMarriageChains(const PafDatabasePlan& plan, PafRecords& records) {
   const int32_t people = static_cast<int32_t>(plan.individuals.size());
+  const int32_t marriages = static_cast<int32_t>(plan.marriages.size());
   auto known = [people](int32_t rin) { return rin >= 1 && rin <= people; };
   std::vector<int32_t*> chain_end(people + 1, nullptr);
-  for (size_t m = 1; m <= plan.marriages.size(); ++m) {
+  auto append = [&](int32_t rin, int32_t m, int32_t* next_field) {
+    if (chain_end[rin] == nullptr) {
+      records.individuals[rin].FirstMarriage = m;
+    } else {
+      *chain_end[rin] = m;
+    }
+    chain_end[rin] = next_field;
+  };
+  for (int32_t m = 1; m <= marriages; ++m) {
     const MarriagePlan& marriage = plan.marriages[m - 1];
     MarriageRecord& record = records.marriages[m];
     record.Husband = marriage.husband;
     record.Wife = marriage.wife;
+    if (!plan.own_marriages.empty()) continue;
     for (auto [rin, next_field] : {std::pair{marriage.husband, &record.HusbandNextMarriage},
                                    std::pair{marriage.wife, &record.WifeNextMarriage}}) {
       // A person entered as both husband and wife is linked once, else the chain would point
@@ -124,12 +133,22 @@ void LinkMarriageChains(const PafDatabasePlan& plan, PafRecords& records) {
       if (!known(rin) || (next_field == &record.WifeNextMarriage && rin == marriage.husband)) {
         continue;
       }
-      if (chain_end[rin] == nullptr) {
-        records.individuals[rin].FirstMarriage = static_cast<int32_t>(m);
-      } else {
-        *chain_end[rin] = static_cast<int32_t>(m);
+      append(rin, m, next_field);
+    }
+  }
+  const auto listed_people = std::min<int32_t>(people, static_cast<int32_t>(plan.own_marriages.size()));
+  for (int32_t rin = 1; rin <= listed_people; ++rin) {
+    const std::vector<int32_t>& listed = plan.own_marriages[rin - 1];
+    for (auto at = listed.begin(); at != listed.end(); ++at) {
+      const int32_t m = *at;
+      // A marriage listed twice would turn the chain into a loop.
+      if (m < 1 || m > marriages || std::find(listed.begin(), at, m) != at) continue;
+      MarriageRecord& record = records.marriages[m];
+      if (record.Husband == rin) {
+        append(rin, m, &record.HusbandNextMarriage);
+      } else if (record.Wife == rin) {
+        append(rin, m, &record.WifeNextMarriage);
       }
-      chain_end[rin] = next_field;
     }
   }
 }

@@ -35,6 +35,11 @@ struct MarriagePlan {
 struct PafDatabasePlan {
   std::vector<PersonPlan> individuals;
   std::vector<MarriagePlan> marriages;
+  // When not empty, element n - 1 lists the marriages of RIN n's own chain in its order, each
+  // linked through the next-marriage field of the side the person is on there; a marriage the
+  // person is no spouse of is passed over. When empty, each person's chain holds every marriage
+  // naming them, in the order of the marriages.
+  std::vector<std::vector<int32_t>> own_marriages = {};
 };
 
 // The decoded records of a database before writing, element 0 unused, so that a test can damage

@@ -10,6 +10,7 @@
 #include "platform/printer_stream.h"
 #include "shell/command_line_mode.h"
 #include "shell/export_command.h"
+#include "shell/import_command.h"
 #include "shell/main_flow.h"
 #include "shell/program_version.h"
 #include "shell/relation_command.h"
@@ -54,6 +55,11 @@ int RunProgram(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string gedcom_file;
+  bool force = false;
+  app.add_option("--import", gedcom_file,
+                 "GEDCOM file to import: DIR becomes a PAF database of its people and families");
+  app.add_flag("--force", force, "with --import: replace the database DIR holds already");
   app.add_option("DIR", request.directory,
                  "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
   // Scripts tell bad options by status 2, whatever number the parser gives its error.
@@ -61,6 +67,15 @@ int RunProgram(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : 2;
+  }
+  if (!gedcom_file.empty() || force) {
+    const bool alone = request.reports.empty() && request.rin_file.empty() &&
+                       request.output_file.empty() && printer.empty();
+    if (gedcom_file.empty() || request.directory.empty() || !alone) {
+      std::fputs("kinrel: give --import FILE.ged [--force] DIR, without report options\n", stderr);
+      return 2;
+    }
+    return RunImportCommand(gedcom_file, request.directory, force);
   }
   for (const std::string& drive : drives) {
     const bool letter = drive.size() > 2 && std::isalpha(static_cast<unsigned char>(drive[0])) &&

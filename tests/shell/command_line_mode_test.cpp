@@ -88,6 +88,38 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
   }
 }
 
+TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
+  dir_.Write("tree.ged",
+             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Åse /Berg/\n1 SEX F\n0 TRLR\n");
+  const Finished imported = Kinrel({"--import", Path("tree.ged"), Path("new/tree")});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("      1 individuals\n"), std::string::npos) << imported.out;
+  const Finished report = Kinrel({"--report", "1", Path("new/tree")});
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Relatives of Åse BERG (1)"), std::string::npos) << report.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> refused = {
+      {{"--import", Path("tree.ged"), Database()}, "give --force to replace its files"},
+      {{"--import", Path("missing.ged"), Path("other")}, "missing.ged: cannot read it"},
+      {{"--import", Path("tree.ged")}, "give --import FILE.ged [--force] DIR"},
+      {{"--force", Database()}, "give --import FILE.ged [--force] DIR"},
+      {{"--import", Path("tree.ged"), "--report", "1", Database()}, "without report options"},
+  };
+  for (const Case& c : refused) {
+    const Finished finished = Kinrel(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(finished.status, 2) << shown;
+    EXPECT_NE(finished.err.find(c.message), std::string::npos) << shown << "\n" << finished.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("other")));
+  const Finished forced = Kinrel({"--import", Path("tree.ged"), "--force", Database()});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+}
+
 TEST_F(CommandLineTest, APrinterThatFailsIsAFailureThatSaysWhy) {
   for (const std::string& printer : {Path("missing/printer"), std::string("|false")}) {
     const Finished finished = Kinrel({"--report", "2", "--printer", printer, Database()});

@@ -1,0 +1,70 @@
+#include "gedcom/gedcom_import.h"
+
+#include <fmt/core.h>
+
+#include <optional>
+
+#include "gedcom/gedcom_line_reader.h"
+#include "gedcom/gedcom_mapping.h"
+#include "gedcom/gedcom_records.h"
+
+namespace kr {
+namespace {
+
+// The first line that is not blank must be "0 HEAD"; anything else is not a GEDCOM file, and
+// the message names that line.
+std::string HeadProblem(std::string_view text) {
+  std::string problem = "the file holds only blank lines";
+  ForEachPhysicalLine(text, [&problem](int32_t number, std::string_view physical) {
+    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    const std::optional<GedcomLine> line = ParseGedcomLine(physical);
+    problem = line && line->level == 0 && line->tag == "HEAD"
+                  ? std::string()
+                  : fmt::format("line {}: not a GEDCOM file (it does not begin with \"0 HEAD\")",
+                                number);
+    return false;
+  });
+  return problem;
+}
+
+std::string TooMany(size_t count, std::string_view what) {
+  return fmt::format("{} {}; a PAF database holds at most {}", count, what, kMostPafRecords);
+}
+
+}  // namespace
+
+GedcomImport ReadGedcomImport(std::string_view bytes) {
+  GedcomImport import;
+  if (bytes.empty()) {
+    import.refusal = "the file is empty";
+    return import;
+  }
+  import.source = DecodeGedcomFile(bytes, import.log);
+  import.refusal = HeadProblem(import.source.text);
+  if (!import.refusal.empty()) return import;
+  const bool conc_allowed = !import.source.version.starts_with("7");
+  const std::vector<GedcomLine> lines =
+      ReadGedcomLines(import.source.text, conc_allowed, import.log);
+  const GedcomRecords records = ReadGedcomRecords(lines, import.log);
+  import.source.text = std::string();
+  if (records.individuals.size() > kMostPafRecords) {
+    import.refusal = TooMany(records.individuals.size(), "individuals");
+    return import;
+  }
+  if (records.families.size() > kMostPafRecords) {
+    import.refusal = TooMany(records.families.size(), "families");
+    return import;
+  }
+  import.records = BuildPafRecords(MapGedcomRecords(records, import.log));
+  import.individuals = static_cast<int32_t>(records.individuals.size());
+  import.marriages = static_cast<int32_t>(records.families.size());
+  const size_t names = import.records.names.size() - 1;
+  if (names > kMostPafRecords) {
+    import.refusal = TooMany(names, "distinct name texts");
+    return import;
+  }
+  import.names = static_cast<int32_t>(names);
+  return import;
+}
+
+}  // namespace kr

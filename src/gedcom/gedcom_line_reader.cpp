@@ -1,0 +1,125 @@
+#include "gedcom/gedcom_line_reader.h"
+
+#include <fmt/core.h>
+
+namespace kr {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
+}
+
+size_t WordEnd(std::string_view text, size_t at) {
+  while (at < text.size() && !IsBlank(text[at])) ++at;
+  return at;
+}
+
+// A cut that would split a UTF-8 sequence backs up to the sequence's first byte.
+std::string_view CutAt(std::string_view text, size_t length) {
+  if (text.size() <= length) return text;
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return text.substr(0, length);
+}
+
+// "@@" stands for one "@" in a text value; a pointer keeps its signs.
+std::string UnescapedValue(std::string_view value) {
+  std::string result(value);
+  if (value.find("@@") == std::string_view::npos) return result;
+  std::string unescaped;
+  for (size_t i = 0; i < result.size(); ++i) {
+    unescaped += result[i];
+    if (result[i] == '@' && i + 1 < result.size() && result[i + 1] == '@') ++i;
+  }
+  return unescaped;
+}
+
+}  // namespace
+
+std::optional<GedcomLine> ParseGedcomLine(std::string_view text) {
+  size_t at = SkipBlanks(text, 0);
+  size_t level_end = at;
+  while (level_end < text.size() && IsDigit(text[level_end])) ++level_end;
+  if (level_end == at || level_end - at > 2) return std::nullopt;
+  if (level_end < text.size() && !IsBlank(text[level_end])) return std::nullopt;
+  GedcomLine line;
+  for (size_t i = at; i < level_end; ++i) line.level = line.level * 10 + (text[i] - '0');
+  at = SkipBlanks(text, level_end);
+  if (at < text.size() && text[at] == '@') {
+    const size_t end = WordEnd(text, at);
+    if (end - at < 3 || text[end - 1] != '@') return std::nullopt;
+    line.xref = std::string(text.substr(at, end - at));
+    at = SkipBlanks(text, end);
+  }
+  const size_t tag_end = WordEnd(text, at);
+  if (tag_end == at) return std::nullopt;
+  line.tag = std::string(text.substr(at, tag_end - at));
+  for (char c : line.tag) {
+    const bool word = IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    if (!word) return std::nullopt;
+  }
+  // One delimiter separates the tag from its value; further blanks belong to the value.
+  if (tag_end < text.size()) line.value = UnescapedValue(text.substr(tag_end + 1));
+  return line;
+}
+
+std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed,
+                                        ImportLog& log) {
+  std::vector<GedcomLine> lines;
+  lines.reserve(text.size() / 24);
+  // The last line taken at each level, for the continuations below it.
+  std::vector<size_t> last_at_level;
+  bool skipping = false;  // the lines below a line whose level jumped
+  ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
+    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    if (physical.size() > kLongestGedcomLine) {
+      log.Add(number, ImportLoss::LineCut,
+              fmt::format("{} characters, the rest after {} left out", physical.size(),
+                          kLongestGedcomLine));
+      physical = CutAt(physical, kLongestGedcomLine);
+    }
+    std::optional<GedcomLine> line = ParseGedcomLine(physical);
+    if (!line) {
+      log.Add(number, ImportLoss::LineNotUnderstood,
+              "no level number and tag: \"" + std::string(CutAt(physical, 60)) + "\"");
+      return true;
+    }
+    line->number = number;
+    const int deepest_allowed = last_at_level.empty() ? 0 : static_cast<int>(last_at_level.size());
+    if (line->level > deepest_allowed) {
+      if (!skipping) {
+        log.Add(number, ImportLoss::LevelJump,
+                fmt::format("level {} where {} is the deepest allowed; skipped with the lines "
+                            "below it",
+                            line->level, deepest_allowed));
+        skipping = true;
+      }
+      return true;
+    }
+    skipping = false;
+    if (line->tag == "CONC" || line->tag == "CONT") {
+      if (line->level == 0 || !line->xref.empty()) {
+        log.Add(number, ImportLoss::Continuation, line->tag + " continues no line; skipped");
+        return true;
+      }
+      if (line->tag == "CONC" && !conc_allowed) {
+        log.Add(number, ImportLoss::Continuation,
+                "CONC is not part of GEDCOM 7.0; joined all the same");
+      }
+      GedcomLine& continued = lines[last_at_level[line->level - 1]];
+      if (line->tag == "CONT") continued.value += '\n';
+      continued.value += line->value;
+      return true;
+    }
+    last_at_level.resize(line->level + 1);
+    last_at_level[line->level] = lines.size();
+    lines.push_back(std::move(*line));
+    return true;
+  });
+  return lines;
+}
+
+}  // namespace kr

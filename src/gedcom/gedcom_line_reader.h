@@ -1,0 +1,46 @@
+#pragma once
+// GEDCOM text as lines: "level [@xref@] TAG [value]", with CONC and CONT joined into the line
+// they continue. Works on text already decoded to UTF-8; every delimiter is ASCII.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gedcom/import_log.h"
+
+namespace kr {
+
+inline constexpr size_t kLongestGedcomLine = 4096;
+
+struct GedcomLine {
+  int32_t number = 0;  // physical line of the file, from 1
+  int level = 0;
+  std::string xref;  // with its @ signs; empty when none
+  std::string tag;
+  std::string value;
+};
+
+// Splits one physical line (without its line end); nullopt when it has no level or no tag.
+std::optional<GedcomLine> ParseGedcomLine(std::string_view text);
+
+// Calls take(line_number, text) for each physical line; CR, LF and CR LF all end a line.
+template <typename Take>
+void ForEachPhysicalLine(std::string_view text, Take take) {
+  int32_t number = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (!take(++number, text.substr(start, end - start))) return;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
+// Every line of the file. Lines that cannot be read, levels that jump (with the lines below
+// them), over-long lines and continuations without a line to continue are logged; CONC is
+// logged as out of place when conc_allowed is false (GEDCOM 7.0 has only CONT).
+std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed,
+                                        ImportLog& log);
+
+}  // namespace kr

@@ -1,0 +1,420 @@
+#include "gedcom/gedcom_mapping.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "gedcom/cp437_text.h"
+#include "gedcom/gedcom_date_reader.h"
+#include "gedcom/personal_name.h"
+#include "gedcom/place_parts.h"
+#include "platform/cp437.h"
+
+namespace kr {
+namespace {
+
+// A name record holds 16 characters and a zero byte.
+constexpr size_t kNameWidth = 16;
+constexpr size_t kIdTextWidth = 10;
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
+}
+
+class Mapper {
+ public:
+  Mapper(const GedcomRecords& records, ImportLog& log) : records_(records), log_(log) {}
+
+  PafDatabasePlan Map() {
+    IndexRecords();
+    for (const GedcomIndividual& person : records_.individuals) {
+      plan_.individuals.push_back(MapPerson(person));
+    }
+    PlaceSpouses();
+    ChooseParents();
+    BreakAncestorLoops();
+    LinkChildren();
+    LinkOwnMarriages();
+    return std::move(plan_);
+  }
+
+ private:
+  // The code page text of a GEDCOM text, trimmed and cut to width; what it lost is logged.
+  std::string Stored(std::string_view utf8, size_t width, int32_t line, std::string_view what) {
+    Cp437Text converted = ToCp437Text(Trimmed(utf8));
+    std::string text = Trimmed(converted.text);
+    const std::string shown = fmt::format("{} \"{}\"", what, Trimmed(utf8));
+    if (converted.transliterated) {
+      log_.Add(line, ImportLoss::Transliterated,
+               fmt::format("{} stored as \"{}\"", shown, Cp437ToUtf8(text)));
+    }
+    if (converted.replaced) {
+      log_.Add(line, ImportLoss::ReplacedCharacter,
+               fmt::format("{} stored as \"{}\"", shown, Cp437ToUtf8(text)));
+    }
+    if (text.size() > width) {
+      text = Trimmed(text.substr(0, width));
+      log_.Add(line, ImportLoss::TextCut,
+               fmt::format("{} cut to \"{}\"", shown, Cp437ToUtf8(text)));
+    }
+    return text;
+  }
+
+  void IndexRecords() {
+    for (size_t i = 0; i < records_.individuals.size(); ++i) {
+      Index(records_.individuals[i].xref, records_.individuals[i].line,
+            static_cast<int32_t>(i + 1), person_of_xref_);
+    }
+    for (size_t i = 0; i < records_.families.size(); ++i) {
+      Index(records_.families[i].xref, records_.families[i].line, static_cast<int32_t>(i + 1),
+            family_of_xref_);
+    }
+  }
+
+  void Index(const std::string& xref, int32_t line, int32_t number,
+             std::unordered_map<std::string, int32_t>& index) {
+    if (xref.empty()) return;
+    if (!index.try_emplace(xref, number).second) {
+      log_.Add(line, ImportLoss::DuplicateIdentifier,
+               fmt::format("{} was used before; pointers to it reach the first record", xref));
+    }
+  }
+
+  int32_t Resolve(const GedcomValue& pointer,
+                  const std::unordered_map<std::string, int32_t>& index) {
+    if (pointer.line == 0) return 0;
+    auto found = index.find(pointer.text);
+    if (found != index.end()) return found->second;
+    log_.Add(pointer.line, ImportLoss::MissingRecord,
+             fmt::format("{} is no record of the file; the link is left out", pointer.text));
+    return 0;
+  }
+
+  std::string Who(int32_t rin) const {
+    const GedcomIndividual& person = records_.individuals[rin - 1];
+    return person.xref.empty() ? fmt::format("the INDI of line {}", person.line) : person.xref;
+  }
+
+  std::string WhichFamily(int32_t m) const {
+    const GedcomFamily& family = records_.families[m - 1];
+    return family.xref.empty() ? fmt::format("the FAM of line {}", family.line) : family.xref;
+  }
+
+  std::string Title(const GedcomIndividual& person, const NameParts& name) {
+    if (!name.suffix.empty()) return Stored(name.suffix, kNameWidth, person.name.line, "title");
+    for (const GedcomValue* source : {&person.name_suffix, &person.name_prefix, &person.title}) {
+      if (!Trimmed(source->text).empty()) {
+        return Stored(source->text, kNameWidth, source->line, "title");
+      }
+    }
+    return {};
+  }
+
+  char Sex(const GedcomValue& sex) {
+    if (sex.line == 0) return ' ';
+    std::string value = Trimmed(sex.text);
+    for (char& c : value) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (value == "M" || value == "F") return value[0];
+    if (value != "U") {
+      log_.Add(sex.line, ImportLoss::SexOther, fmt::format("SEX \"{}\" stored as ?", sex.text));
+    }
+    return '?';
+  }
+
+  EventPlan Event(const GedcomEvent& event) {
+    EventPlan plan;
+    if (event.date.line != 0) {
+      MappedDate date = MapGedcomDate(event.date.text);
+      plan.date = date.text;
+      if (date.loss) {
+        log_.Add(event.date.line, *date.loss,
+                 fmt::format("DATE \"{}\": {}", Trimmed(event.date.text), date.why));
+      }
+    }
+    if (event.place.line != 0) {
+      PlaceParts place = SplitPlace(event.place.text);
+      if (place.joined) {
+        log_.Add(event.place.line, ImportLoss::PlaceJoined,
+                 fmt::format("PLAC \"{}\": Place4 \"{}\"", Trimmed(event.place.text),
+                             place.parts[3]));
+      }
+      for (size_t p = 0; p < 4; ++p) {
+        plan.places[p] = Stored(place.parts[p], kNameWidth, event.place.line, "place part");
+      }
+    }
+    return plan;
+  }
+
+  std::string IdText(const GedcomIndividual& person) {
+    std::string xref = person.xref;
+    if (xref.size() >= 2) xref = xref.substr(1, xref.size() - 2);
+    if (!xref.empty() && xref.size() <= kIdTextWidth) return xref;
+    const std::string refn = ToCp437Text(Trimmed(person.refn.text)).text;
+    if (!refn.empty() && refn.size() <= kIdTextWidth) return refn;
+    if (!xref.empty()) {
+      log_.Add(person.line, ImportLoss::IdentifierLost,
+               refn.empty() ? fmt::format("{} is longer than 10 characters", person.xref)
+                            : fmt::format("{} and its REFN \"{}\" are longer than 10 characters",
+                                          person.xref, person.refn.text));
+    }
+    return {};
+  }
+
+  PersonPlan MapPerson(const GedcomIndividual& person) {
+    PersonPlan plan;
+    NameParts name = SplitGedcomName(person.name.text);
+    // "Dr. Thorvald /Halvorsen/" with NPFX Dr.: the prefix is the title, not a given name.
+    const NameParts prefix = SplitGedcomName(person.name_prefix.text);
+    if (!prefix.given.empty() && name.given.size() >= prefix.given.size() &&
+        std::equal(prefix.given.begin(), prefix.given.end(), name.given.begin())) {
+      name.given.erase(name.given.begin(),
+                       name.given.begin() + static_cast<std::ptrdiff_t>(prefix.given.size()));
+    }
+    const int32_t line = person.name.line;
+    plan.surname = Stored(name.surname, kNameWidth, line, "surname");
+    std::string* given[] = {&plan.given1, &plan.given2, &plan.given3};
+    std::string third;
+    for (size_t g = 0; g < name.given.size(); ++g) {
+      if (g < 2) {
+        *given[g] = Stored(name.given[g], kNameWidth, line, "given name");
+      } else {
+        third += (third.empty() ? "" : " ") + name.given[g];
+      }
+    }
+    plan.given3 = Stored(third, kNameWidth, line, "given names");
+    plan.title = Title(person, name);
+    plan.sex = Sex(person.sex);
+    plan.birth = Event(person.birth);
+    plan.christening = Event(person.christening.line != 0 ? person.christening : person.baptism);
+    if (person.christening.line != 0 && person.baptism.line != 0) {
+      log_.Add(person.baptism.line, ImportLoss::DataNotHeld, "BAPM beside a CHR", "BAPM");
+    }
+    plan.death = Event(person.death);
+    plan.burial = Event(person.burial);
+    plan.id_text = IdText(person);
+    return plan;
+  }
+
+  bool Fits(int32_t rin, bool husband_slot) const {
+    return (plan_.individuals[rin - 1].sex == 'M') == husband_slot;
+  }
+
+  // HUSB goes to the Husband slot and WIFE to the Wife slot, unless swapping them lets more of
+  // the two be walked by the readers' rule: a man through the husband's side of his marriages,
+  // anyone else through the wife's side. A spouse who still does not fit is left out of their own
+  // chain of marriages, which would otherwise show them as their own spouse.
+  void PlaceSpouses() {
+    for (size_t m = 1; m <= records_.families.size(); ++m) {
+      const GedcomFamily& family = records_.families[m - 1];
+      MarriagePlan marriage;
+      marriage.husband = Resolve(family.husband, person_of_xref_);
+      marriage.wife = Resolve(family.wife, person_of_xref_);
+      if (marriage.husband != 0 && marriage.husband == marriage.wife) {
+        log_.Add(family.wife.line, ImportLoss::SpouseOutOfChain,
+                 fmt::format("{} is both husband and wife of {}; kept as the husband",
+                             Who(marriage.husband), WhichFamily(static_cast<int32_t>(m))));
+        marriage.wife = 0;
+      }
+      auto fitting = [this](int32_t husband, int32_t wife) {
+        return (husband != 0 && Fits(husband, true)) + (wife != 0 && Fits(wife, false));
+      };
+      if (fitting(marriage.wife, marriage.husband) > fitting(marriage.husband, marriage.wife)) {
+        std::swap(marriage.husband, marriage.wife);
+      }
+      for (auto [rin, husband_slot] : {std::pair{marriage.husband, true},
+                                       std::pair{marriage.wife, false}}) {
+        if (rin == 0 || Fits(rin, husband_slot)) continue;
+        log_.Add(family.line, ImportLoss::SpouseOutOfChain,
+                 fmt::format("{} ({}) is in the {} place of {}; the marriage is left out of "
+                             "their own marriages",
+                             Who(rin), DescribeSex(plan_.individuals[rin - 1].sex),
+                             husband_slot ? "husband's" : "wife's",
+                             WhichFamily(static_cast<int32_t>(m))));
+      }
+      plan_.marriages.push_back(std::move(marriage));
+    }
+  }
+
+  static const char* DescribeSex(char sex) {
+    if (sex == 'M') return "a man, as is the other spouse";
+    if (sex == 'F') return "a woman, as is the other spouse";
+    return "of unknown sex";
+  }
+
+  // The family a person is a child of: the first FAMC that names a family, else the first
+  // family whose CHIL lists the person.
+  void ChooseParents() {
+    const size_t people = records_.individuals.size();
+    parents_.assign(people + 1, 0);
+    parents_line_.assign(people + 1, 0);
+    for (size_t rin = 1; rin <= people; ++rin) {
+      for (const GedcomValue& famc : records_.individuals[rin - 1].child_families) {
+        const int32_t m = Resolve(famc, family_of_xref_);
+        if (m == 0) continue;
+        if (parents_[rin] == 0) {
+          parents_[rin] = m;
+          parents_line_[rin] = famc.line;
+        } else if (!Lists(m, static_cast<int32_t>(rin))) {
+          log_.Add(famc.line, ImportLoss::SecondFamily,
+                   fmt::format("{} is a child of {} already; {} is left out", Who(rin),
+                               WhichFamily(parents_[rin]), WhichFamily(m)));
+        }
+      }
+    }
+    listed_children_.resize(records_.families.size() + 1);
+    for (size_t m = 1; m <= records_.families.size(); ++m) {
+      for (const GedcomValue& chil : records_.families[m - 1].children) {
+        const int32_t child = Resolve(chil, person_of_xref_);
+        if (child == 0) continue;
+        listed_children_[m].push_back({child, chil.line});
+        if (parents_[child] == 0) {
+          parents_[child] = static_cast<int32_t>(m);
+          parents_line_[child] = chil.line;
+          if (!records_.individuals[child - 1].child_families.empty()) continue;
+          log_.Add(chil.line, ImportLoss::OneSidedLink,
+                   fmt::format("{} lists {} as a child, who has no FAMC for it",
+                               WhichFamily(static_cast<int32_t>(m)), Who(child)));
+        }
+      }
+    }
+  }
+
+  bool Lists(int32_t m, int32_t rin) const {
+    for (const GedcomValue& chil : records_.families[m - 1].children) {
+      auto found = person_of_xref_.find(chil.text);
+      if (found != person_of_xref_.end() && found->second == rin) return true;
+    }
+    return false;
+  }
+
+  // Walks every line of ancestors depth first, without recursion (a file may hold a line of
+  // thousands of generations); a parent met again on the way up closes a loop, which is broken
+  // at the child's link to its parents.
+  void BreakAncestorLoops() {
+    const size_t people = records_.individuals.size();
+    enum : uint8_t { kUnseen, kOnPath, kDone };
+    std::vector<uint8_t> state(people + 1, kUnseen);
+    struct Step {
+      int32_t rin;
+      int parent;  // 0 the husband's side, 1 the wife's, 2 both done
+    };
+    std::vector<Step> path;
+    for (size_t start = 1; start <= people; ++start) {
+      if (state[start] != kUnseen) continue;
+      path.push_back({static_cast<int32_t>(start), 0});
+      state[start] = kOnPath;
+      while (!path.empty()) {
+        Step& step = path.back();
+        const int32_t m = parents_[step.rin];
+        if (m == 0 || step.parent == 2) {
+          state[step.rin] = kDone;
+          path.pop_back();
+          continue;
+        }
+        const MarriagePlan& marriage = plan_.marriages[m - 1];
+        const int32_t parent = step.parent++ == 0 ? marriage.husband : marriage.wife;
+        if (parent == 0 || state[parent] == kDone) continue;
+        if (state[parent] == kOnPath) {
+          log_.Add(parents_line_[step.rin], ImportLoss::OwnAncestor,
+                   fmt::format("{} would be their own ancestor through {}; their link to {} is "
+                               "left out",
+                               Who(step.rin), Who(parent), WhichFamily(m)));
+          parents_[step.rin] = 0;
+          continue;
+        }
+        state[parent] = kOnPath;
+        path.push_back({parent, 0});
+      }
+    }
+  }
+
+  // A family's children in its CHIL order, then the children who name it by FAMC alone; one who
+  // is a child of another family is left out, since a record has one NextSibling.
+  void LinkChildren() {
+    std::vector<std::vector<int32_t>> children(records_.families.size() + 1);
+    std::vector<bool> linked(records_.individuals.size() + 1, false);
+    for (size_t m = 1; m <= records_.families.size(); ++m) {
+      for (auto [child, line] : listed_children_[m]) {
+        if (parents_[child] == static_cast<int32_t>(m)) {
+          if (!linked[child]) children[m].push_back(child);
+          linked[child] = true;
+        } else if (parents_[child] != 0) {
+          log_.Add(line, ImportLoss::SecondFamily,
+                   fmt::format("{} is a child of {} already; left out of {}", Who(child),
+                               WhichFamily(parents_[child]), WhichFamily(static_cast<int32_t>(m))));
+        }
+      }
+    }
+    for (size_t rin = 1; rin <= records_.individuals.size(); ++rin) {
+      const int32_t m = parents_[rin];
+      if (m == 0 || linked[rin]) continue;
+      children[m].push_back(static_cast<int32_t>(rin));
+      log_.Add(parents_line_[rin], ImportLoss::OneSidedLink,
+               fmt::format("{} names {} by FAMC, which does not list them as a child", Who(rin),
+                           WhichFamily(m)));
+    }
+    for (size_t m = 1; m <= records_.families.size(); ++m) {
+      plan_.marriages[m - 1].children = std::move(children[m]);
+    }
+  }
+
+  // Each person's marriages in the order of their FAMS lines, then the families that name them
+  // as a spouse without a FAMS for it.
+  void LinkOwnMarriages() {
+    const size_t people = records_.individuals.size();
+    std::vector<std::vector<int32_t>> spouse_of(people + 1);
+    for (size_t m = 1; m <= plan_.marriages.size(); ++m) {
+      const MarriagePlan& marriage = plan_.marriages[m - 1];
+      if (marriage.husband != 0 && Fits(marriage.husband, true)) {
+        spouse_of[marriage.husband].push_back(static_cast<int32_t>(m));
+      }
+      if (marriage.wife != 0 && Fits(marriage.wife, false)) {
+        spouse_of[marriage.wife].push_back(static_cast<int32_t>(m));
+      }
+    }
+    plan_.own_marriages.resize(people);
+    for (size_t rin = 1; rin <= people; ++rin) {
+      std::vector<int32_t>& chain = plan_.own_marriages[rin - 1];
+      for (const GedcomValue& fams : records_.individuals[rin - 1].spouse_families) {
+        const int32_t m = Resolve(fams, family_of_xref_);
+        if (m == 0 || std::find(chain.begin(), chain.end(), m) != chain.end()) continue;
+        const MarriagePlan& marriage = plan_.marriages[m - 1];
+        if (std::find(spouse_of[rin].begin(), spouse_of[rin].end(), m) != spouse_of[rin].end()) {
+          chain.push_back(m);
+        } else if (marriage.husband != static_cast<int32_t>(rin) &&
+                   marriage.wife != static_cast<int32_t>(rin)) {
+          log_.Add(fams.line, ImportLoss::OneSidedLink,
+                   fmt::format("{} names {} by FAMS, which does not name them as a spouse",
+                               Who(rin), WhichFamily(m)));
+        }
+      }
+      for (int32_t m : spouse_of[rin]) {
+        if (std::find(chain.begin(), chain.end(), m) != chain.end()) continue;
+        chain.push_back(m);
+        log_.Add(records_.families[m - 1].line, ImportLoss::OneSidedLink,
+                 fmt::format("{} names {} as a spouse, who has no FAMS for it", WhichFamily(m),
+                             Who(static_cast<int32_t>(rin))));
+      }
+    }
+  }
+
+  const GedcomRecords& records_;
+  ImportLog& log_;
+  PafDatabasePlan plan_;
+  std::unordered_map<std::string, int32_t> person_of_xref_;
+  std::unordered_map<std::string, int32_t> family_of_xref_;
+  std::vector<int32_t> parents_;       // by RIN: the marriage the person is a child of
+  std::vector<int32_t> parents_line_;  // the line that made it so
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> listed_children_;  // by CHIL: RIN, line
+};
+
+}  // namespace
+
+PafDatabasePlan MapGedcomRecords(const GedcomRecords& records, ImportLog& log) {
+  return Mapper(records, log).Map();
+}
+
+}  // namespace kr

@@ -1,0 +1,206 @@
+#include "gedcom/gedcom_records.h"
+
+#include <fmt/core.h>
+
+#include <array>
+
+namespace kr {
+namespace {
+
+// Records GEDCOM defines that carry nothing the database has a place for.
+constexpr std::array<std::string_view, 8> kKnownRecords = {"NOTE", "SOUR", "OBJE", "REPO",
+                                                           "SUBM", "SUBN", "SNOTE", "_LOC"};
+
+bool IsPointer(const std::string& value) {
+  return value.size() >= 3 && value.front() == '@' && value.back() == '@' && value[1] != '#' &&
+         value.find(' ') == std::string::npos;
+}
+
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\n' ? ' ' : c;
+  if (shown.size() > 60) {
+    size_t cut = 60;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown = shown.substr(0, cut) + "...";
+  }
+  return shown;
+}
+
+class RecordReader {
+ public:
+  RecordReader(const std::vector<GedcomLine>& lines, ImportLog& log) : lines_(lines), log_(log) {}
+
+  GedcomRecords ReadAll() {
+    GedcomRecords records;
+    size_t at = 0;
+    bool trailer = false;
+    while (at < lines_.size()) {
+      const GedcomLine& line = lines_[at];
+      const size_t end = SubtreeEnd(at);
+      if (trailer) {
+        log_.Add(line.number, ImportLoss::LineNotUnderstood,
+                 fmt::format("{} after TRLR; the rest of the file is left out", line.tag));
+        return records;
+      }
+      if (line.tag == "HEAD") {
+      } else if (line.tag == "TRLR") {
+        trailer = true;
+      } else if (line.tag == "INDI") {
+        records.individuals.push_back(ReadIndividual(at, end));
+      } else if (line.tag == "FAM") {
+        records.families.push_back(ReadFamily(at, end));
+      } else {
+        bool known = false;
+        for (std::string_view tag : kKnownRecords) known = known || line.tag == tag;
+        log_.Add(line.number, ImportLoss::RecordNotHeld,
+                 fmt::format("{} {}{}", line.xref, line.tag, known ? "" : " (not a GEDCOM record)"),
+                 line.tag);
+      }
+      at = end;
+    }
+    if (!trailer) {
+      log_.Add(lines_.empty() ? 0 : lines_.back().number, ImportLoss::FileCutShort,
+               "the last line is not 0 TRLR; the file may be cut short");
+    }
+    return records;
+  }
+
+ private:
+  // One past the last line below lines_[at].
+  size_t SubtreeEnd(size_t at) const {
+    size_t end = at + 1;
+    while (end < lines_.size() && lines_[end].level > lines_[at].level) ++end;
+    return end;
+  }
+
+  void NotHeld(size_t at, size_t end) {
+    const GedcomLine& line = lines_[at];
+    std::string detail = line.tag;
+    if (!line.value.empty()) detail += " " + Shown(line.value);
+    if (end - at > 1) {
+      detail += fmt::format(" (and {} line{} below it)", end - at - 1, end - at > 2 ? "s" : "");
+    }
+    log_.Add(line.number, ImportLoss::DataNotHeld, detail, line.tag);
+  }
+
+  // Calls take(tag, at, end) for each line directly below lines_[at]; take returns false for a
+  // line it does not hold, which is then logged with the lines below it.
+  template <typename Take>
+  void ForEachChild(size_t at, size_t end, Take take) {
+    for (size_t child = at + 1; child < end;) {
+      const size_t child_end = SubtreeEnd(child);
+      if (!take(lines_[child], child, child_end)) NotHeld(child, child_end);
+      child = child_end;
+    }
+  }
+
+  // The first of a kind is taken, a later one is logged as not held.
+  static bool TakeFirst(GedcomValue& value, const GedcomLine& line) {
+    if (value.line != 0) return false;
+    value = {line.value, line.number};
+    return true;
+  }
+
+  // The value of a line whose own sub-lines (a REFN's TYPE, say) are not held.
+  bool TakeLeaf(GedcomValue& value, size_t at, size_t end) {
+    if (!TakeFirst(value, lines_[at])) return false;
+    ForEachChild(at, end, [](const GedcomLine&, size_t, size_t) { return false; });
+    return true;
+  }
+
+  void TakePointer(std::vector<GedcomValue>& pointers, const GedcomLine& line) {
+    if (line.value == "@VOID@") return;
+    if (!IsPointer(line.value)) {
+      log_.Add(line.number, ImportLoss::LineNotUnderstood,
+               fmt::format("{} without a pointer: \"{}\"", line.tag, Shown(line.value)));
+      return;
+    }
+    pointers.push_back({line.value, line.number});
+  }
+
+  bool TakeEvent(GedcomEvent& event, size_t at, size_t end) {
+    if (event.line != 0) return false;
+    event.line = lines_[at].number;
+    ForEachChild(at, end, [&](const GedcomLine& line, size_t child, size_t child_end) {
+      if (line.tag != "DATE" && line.tag != "PLAC") return false;
+      if (!TakeFirst(line.tag == "DATE" ? event.date : event.place, line)) return false;
+      // A date's TIME or PHRASE, a place's FORM or MAP: nowhere to keep them.
+      ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+      return true;
+    });
+    return true;
+  }
+
+  GedcomIndividual ReadIndividual(size_t at, size_t end) {
+    GedcomIndividual person;
+    person.line = lines_[at].number;
+    person.xref = lines_[at].xref;
+    ForEachChild(at, end, [&](const GedcomLine& line, size_t child, size_t child_end) {
+      const std::string& tag = line.tag;
+      if (tag == "NAME") {
+        if (person.name.line != 0) return false;
+        person.name = {line.value, line.number};
+        ForEachChild(child, child_end, [&](const GedcomLine& part, size_t, size_t) {
+          if (part.tag == "NPFX") return TakeFirst(person.name_prefix, part);
+          if (part.tag == "NSFX") return TakeFirst(person.name_suffix, part);
+          // These repeat what the name itself holds.
+          return part.tag == "GIVN" || part.tag == "SURN" || part.tag == "SPFX";
+        });
+        return true;
+      }
+      if (tag == "SEX") return TakeLeaf(person.sex, child, child_end);
+      if (tag == "TITL") return TakeLeaf(person.title, child, child_end);
+      if (tag == "REFN") return TakeLeaf(person.refn, child, child_end);
+      if (tag == "BIRT") return TakeEvent(person.birth, child, child_end);
+      if (tag == "CHR") return TakeEvent(person.christening, child, child_end);
+      if (tag == "BAPM") return TakeEvent(person.baptism, child, child_end);
+      if (tag == "DEAT") return TakeEvent(person.death, child, child_end);
+      if (tag == "BURI") return TakeEvent(person.burial, child, child_end);
+      if (tag == "FAMS" || tag == "FAMC") {
+        TakePointer(tag == "FAMS" ? person.spouse_families : person.child_families, line);
+        // PEDI, STAT and notes of the link.
+        ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+        return true;
+      }
+      return false;
+    });
+    return person;
+  }
+
+  GedcomFamily ReadFamily(size_t at, size_t end) {
+    GedcomFamily family;
+    family.line = lines_[at].number;
+    family.xref = lines_[at].xref;
+    ForEachChild(at, end, [&](const GedcomLine& line, size_t child, size_t child_end) {
+      if (line.tag == "HUSB" || line.tag == "WIFE") {
+        GedcomValue& spouse = line.tag == "HUSB" ? family.husband : family.wife;
+        if (spouse.line != 0 || line.value == "@VOID@") return spouse.line == 0;
+        if (!IsPointer(line.value)) {
+          log_.Add(line.number, ImportLoss::LineNotUnderstood,
+                   fmt::format("{} without a pointer: \"{}\"", line.tag, Shown(line.value)));
+          return true;
+        }
+        spouse = {line.value, line.number};
+      } else if (line.tag == "CHIL") {
+        TakePointer(family.children, line);
+      } else {
+        return false;
+      }
+      ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+      return true;
+    });
+    return family;
+  }
+
+  const std::vector<GedcomLine>& lines_;
+  ImportLog& log_;
+};
+
+}  // namespace
+
+GedcomRecords ReadGedcomRecords(const std::vector<GedcomLine>& lines, ImportLog& log) {
+  return RecordReader(lines, log).ReadAll();
+}
+
+}  // namespace kr

@@ -1,0 +1,47 @@
+#pragma once
+// The INDI and FAM records of a GEDCOM file, with what the database can hold of them; every
+// other line is logged as not held. Texts stay UTF-8 as the file wrote them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gedcom/gedcom_line_reader.h"
+#include "gedcom/import_log.h"
+
+namespace kr {
+
+struct GedcomValue {
+  std::string text;
+  int32_t line = 0;  // 0: the record has no such line
+};
+
+struct GedcomEvent {
+  int32_t line = 0;  // 0: the record has no such event
+  GedcomValue date, place;
+};
+
+struct GedcomIndividual {
+  int32_t line = 0;
+  std::string xref;  // with its @ signs
+  GedcomValue name, name_prefix, name_suffix, title, sex, refn;
+  GedcomEvent birth, christening, baptism, death, burial;
+  std::vector<GedcomValue> spouse_families;  // FAMS pointers in the order written
+  std::vector<GedcomValue> child_families;   // FAMC pointers
+};
+
+struct GedcomFamily {
+  int32_t line = 0;
+  std::string xref;
+  GedcomValue husband, wife;
+  std::vector<GedcomValue> children;
+};
+
+struct GedcomRecords {
+  std::vector<GedcomIndividual> individuals;
+  std::vector<GedcomFamily> families;
+};
+
+// lines[0] is the file's first line. A file that does not end with TRLR is logged as cut short.
+GedcomRecords ReadGedcomRecords(const std::vector<GedcomLine>& lines, ImportLog& log);
+
+}  // namespace kr

@@ -1,0 +1,175 @@
+#include "gedcom/import_directory.h"
+
+#include <fmt/core.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "gedcom/gedcom_import.h"
+#include "gedcom/import_report.h"
+#include "platform/program_exit.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 3> kPafFiles = {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"};
+constexpr std::string_view kReportFile = "IMPORT.TXT";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return text;
+}
+
+// The PAF files of a directory in any letter case, as the program finds them.
+std::vector<fs::path> PafFilesIn(const fs::path& directory) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    const std::string name = Upper(entry.path().filename().string());
+    for (std::string_view paf : kPafFiles) {
+      if (name == paf) found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+DirectoryImport Refused(std::string message) {
+  return {DirectoryImport::Result::Refused, std::move(message), {}};
+}
+
+DirectoryImport Failed(std::string message) {
+  return {DirectoryImport::Result::Failed, std::move(message), {}};
+}
+
+// Removes the directory the import writes into unless it was moved into place.
+class WorkDirectory {
+ public:
+  explicit WorkDirectory(const fs::path& pattern) : path_(pattern.string()) {
+    if (::mkdtemp(path_.data()) == nullptr) {
+      path_.clear();
+      return;
+    }
+    // mkdtemp makes it private; the database directory it becomes gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(path_.c_str(), 0777 & ~mask);
+  }
+  ~WorkDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+  bool Made() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  void Moved() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+bool WriteTextFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string ErrorText(const std::error_code& error) { return error.message(); }
+
+}  // namespace
+
+DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
+                                          const std::string& directory, bool force) {
+  std::error_code error;
+  if (fs::is_directory(gedcom_path, error)) return Refused(gedcom_path + ": a directory");
+  std::ifstream in(gedcom_path, std::ios::binary);
+  if (!in) return Refused(fmt::format("{}: cannot read it ({})", gedcom_path, std::strerror(errno)));
+  std::ostringstream read;
+  read << in.rdbuf();
+  if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
+  const std::string bytes = read.str();
+
+  const std::string shown = directory.empty() ? "." : directory;
+  fs::path target = fs::absolute(shown, error).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
+  const bool exists = fs::exists(target, error);
+  if (exists && !fs::is_directory(target, error)) return Refused(shown + ": not a directory");
+  if (exists) {
+    const std::vector<fs::path> paf = PafFilesIn(target);
+    if (!paf.empty() && !force) {
+      return Refused(fmt::format("{}: holds a PAF database already ({}); give --force to replace "
+                                 "its files",
+                                 shown, paf.front().filename().string()));
+    }
+    std::vector<fs::path> replaced = paf;
+    for (std::string_view name : kPafFiles) replaced.push_back(target / name);
+    replaced.push_back(target / kReportFile);
+    for (const fs::path& file : replaced) {
+      if (fs::equivalent(gedcom_path, file, error)) {
+        return Refused(fmt::format("{}: the import would replace the GEDCOM file itself",
+                                   gedcom_path));
+      }
+    }
+  }
+
+  const GedcomImport import = ReadGedcomImport(bytes);
+  if (!import.refusal.empty()) return Refused(gedcom_path + ": " + import.refusal);
+
+  // A new directory is made whole beside its place and renamed into it; an existing one may be
+  // a mount point, so its files are made inside it and renamed one by one.
+  const fs::path parent = target.parent_path();
+  if (!exists && !fs::create_directories(parent, error) && error) {
+    return Failed(fmt::format("{}: cannot create it ({})", parent.string(), ErrorText(error)));
+  }
+  WorkDirectory work(exists ? target / ".import-XXXXXX"
+                            : parent / ("." + target.filename().string() + ".import-XXXXXX"));
+  if (!work.Made()) {
+    return Failed(fmt::format("{}: cannot write there ({})",
+                              (exists ? target : parent).string(), std::strerror(errno)));
+  }
+  if (!WritePafRecords(work.Path(), import.records) ||
+      !WriteTextFile(fs::path(work.Path()) / kReportFile,
+                     ImportReportText(import, gedcom_path, shown))) {
+    return Failed(fmt::format("{}: cannot write the database files ({})", work.Path(),
+                              std::strerror(errno)));
+  }
+  if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
+  if (!exists) {
+    fs::rename(work.Path(), target, error);
+    if (error) {
+      return Failed(fmt::format("{}: cannot put the database in place ({})", shown,
+                                ErrorText(error)));
+    }
+    work.Moved();
+  } else {
+    const std::vector<fs::path> old_spellings = PafFilesIn(target);
+    std::vector<std::string_view> names(kPafFiles.begin(), kPafFiles.end());
+    names.push_back(kReportFile);
+    for (std::string_view name : names) {
+      fs::rename(fs::path(work.Path()) / name, target / name, error);
+      if (error) {
+        return Failed(fmt::format("{}: cannot put {} in place ({})", shown, name,
+                                  ErrorText(error)));
+      }
+    }
+    // An old file spelt in other letters would stand beside the new one.
+    for (const fs::path& old : old_spellings) {
+      const std::string name = old.filename().string();
+      if (Upper(name) != name) fs::remove(old, error);
+    }
+  }
+  return {DirectoryImport::Result::Imported, {}, ImportSummary(import, gedcom_path, shown)};
+}
+
+}  // namespace kr

@@ -1,0 +1,61 @@
+#pragma once
+// Everything an import could not carry over exactly, each case with the GEDCOM line it came
+// from, so that the summary can count them and IMPORT.TXT can list them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kr {
+
+// In the order the summary lists them.
+enum class ImportLoss {
+  LineNotUnderstood,
+  LevelJump,
+  LineCut,
+  Continuation,
+  FileCutShort,
+  UnreadableCharacter,
+  Transliterated,
+  ReplacedCharacter,
+  TextCut,
+  IdentifierLost,
+  SexOther,
+  DateApproximated,
+  DualYear,
+  DateRange,
+  JulianDate,
+  DatePhrase,
+  DateDropped,
+  PlaceJoined,
+  MissingRecord,
+  DuplicateIdentifier,
+  OneSidedLink,
+  SecondFamily,
+  SpouseOutOfChain,
+  OwnAncestor,
+  DataNotHeld,
+  RecordNotHeld,
+};
+
+struct ImportLogEntry {
+  int32_t line = 0;  // 1 for the first line of the file; 0 for the file as a whole
+  ImportLoss kind{};
+  std::string tag;     // the GEDCOM tag, for the two kinds counted per tag
+  std::string detail;  // UTF-8
+};
+
+class ImportLog {
+ public:
+  void Add(int32_t line, ImportLoss kind, std::string detail, std::string tag = {});
+  const std::vector<ImportLogEntry>& Entries() const { return entries_; }
+
+ private:
+  std::vector<ImportLogEntry> entries_;
+};
+
+// What the summary calls each kind: a plural noun phrase that follows its count.
+const char* ImportLossLabel(ImportLoss kind);
+// The short form IMPORT.TXT puts after the line number.
+const char* ImportLossShortLabel(ImportLoss kind);
+
+}  // namespace kr

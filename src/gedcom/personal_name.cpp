@@ -1,0 +1,36 @@
+#include "gedcom/personal_name.h"
+
+namespace kr {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
+}
+
+}  // namespace
+
+// A name without slashes is given names only; a slash left open runs the surname to the end.
+NameParts SplitGedcomName(std::string_view value) {
+  NameParts parts;
+  const size_t open = value.find('/');
+  const std::string_view given = value.substr(0, open);
+  size_t at = 0;
+  while (at < given.size()) {
+    const size_t start = given.find_first_not_of(" \t\n", at);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(given.find_first_of(" \t\n", start), given.size());
+    parts.given.emplace_back(given.substr(start, end - start));
+    at = end;
+  }
+  if (open == std::string_view::npos) return parts;
+  const size_t close = value.find('/', open + 1);
+  parts.surname = Trimmed(value.substr(open + 1, close == std::string_view::npos
+                                                      ? std::string_view::npos
+                                                      : close - open - 1));
+  if (close != std::string_view::npos) parts.suffix = Trimmed(value.substr(close + 1));
+  return parts;
+}
+
+}  // namespace kr

@@ -1,0 +1,223 @@
+// The mapping of GEDCOM records to PAF records, through the whole import of small files.
+#include "gedcom/gedcom_mapping.h"
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include "gedcom_test_support.h"
+#include "paf/date_fields.h"
+
+namespace kr {
+namespace {
+
+using test::Gedcom;
+
+GedcomImport Imported(const std::string& records) {
+  GedcomImport import = ReadGedcomImport(Gedcom(records));
+  EXPECT_EQ(import.refusal, "");
+  return import;
+}
+
+TEST(GedcomMappingTest, RinsMarriagesAndChainsFollowTheOrderOfTheFile) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 NAME Adam /Ash/|1 SEX M|1 FAMS @F2@|1 FAMS @F1@|"
+      "0 @I2@ INDI|1 NAME Eve /Birch/|1 SEX F|1 FAMS @F1@|"
+      "0 @I3@ INDI|1 NAME Lil /Cedar/|1 SEX F|1 FAMS @F2@|"
+      "0 @I4@ INDI|1 NAME Cain /Ash/|1 SEX M|1 FAMC @F1@|1 FAMC @F2@|"
+      "0 @I5@ INDI|1 NAME Abel /Ash/|1 SEX M|1 FAMC @F1@|"
+      "0 @F1@ FAM|1 HUSB @I1@|1 WIFE @I2@|1 CHIL @I5@|1 CHIL @I4@|"
+      "0 @F2@ FAM|1 HUSB @I1@|1 WIFE @I3@|1 CHIL @I4@");
+  const PafRecords& r = import.records;
+  ASSERT_EQ(import.individuals, 5);
+  ASSERT_EQ(import.marriages, 2);
+  EXPECT_EQ(test::FullName(r, 3), "Lil|||Cedar|");
+  // Adam's marriages in the order of his FAMS lines.
+  EXPECT_EQ(r.individuals[1].FirstMarriage, 2);
+  EXPECT_EQ(r.marriages[2].HusbandNextMarriage, 1);
+  EXPECT_EQ(r.marriages[1].HusbandNextMarriage, 0);
+  EXPECT_EQ(r.individuals[2].FirstMarriage, 1);
+  EXPECT_EQ(r.individuals[3].FirstMarriage, 2);
+  // Children in CHIL order; Cain's first FAMC is his parents' marriage, the second family
+  // leaves him out.
+  EXPECT_EQ(r.marriages[1].FirstChild, 5);
+  EXPECT_EQ(r.individuals[5].NextSibling, 4);
+  EXPECT_EQ(r.individuals[4].NextSibling, 0);
+  EXPECT_EQ(r.individuals[4].ParentsMarriage, 1);
+  EXPECT_EQ(r.marriages[2].FirstChild, 0);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::SecondFamily), 1);
+}
+
+TEST(GedcomMappingTest, NamesFillGivenNamesSurnameAndTitle) {
+  struct Case {
+    std::string lines;
+    std::string name;  // Given1|Given2|Given3|Surname|Title
+  };
+  const Case cases[] = {
+      {"1 NAME Ann Beth Cora Dora Ella /Fox/ Jr.", "Ann|Beth|Cora Dora Ella|Fox|Jr."},
+      {"1 NAME John /Smith/|2 NSFX III", "John|||Smith|III"},
+      {"1 NAME John /Smith/|2 NPFX Rev.", "John|||Smith|Rev."},
+      {"1 NAME Rev. John /Smith/|2 NPFX Rev.", "John|||Smith|Rev."},
+      {"1 NAME John /Smith/|2 NPFX Rev.|2 NSFX Jr.", "John|||Smith|Jr."},
+      {"1 NAME John /Smith/|1 TITL Duke", "John|||Smith|Duke"},
+      {"1 NAME John /Smith/ Sr.|2 NSFX Jr.|1 TITL Duke", "John|||Smith|Sr."},
+      {"1 NAME John /Smith/|1 NAME Jack /Smythe/", "John|||Smith|"},
+      {"1 NAME /Smith/", "|||Smith|"},
+      {"1 NAME Bartholomew-Alexander /Featherstonehaugh-Smythe/",
+       "Bartholomew-Alex|||Featherstonehaug|"},
+      {"1 SEX M", "||||"},
+  };
+  for (const Case& c : cases) {
+    const GedcomImport import = Imported("0 @I1@ INDI|" + c.lines);
+    EXPECT_EQ(test::FullName(import.records, 1), c.name) << c.lines;
+  }
+  const GedcomImport cut = Imported("0 @I1@ INDI|" + cases[9].lines);
+  EXPECT_EQ(test::CountOf(cut, ImportLoss::TextCut), 2);
+  EXPECT_EQ(cut.log.Entries()[0].line, 6);
+}
+
+TEST(GedcomMappingTest, SexIsMOrFAsWrittenAndAnythingElseUnknown) {
+  const std::pair<std::string, char> cases[] = {
+      {"1 SEX M", 'M'}, {"1 SEX F", 'F'}, {"1 SEX m", 'M'}, {"1 SEX U", '?'},
+      {"1 SEX X", '?'}, {"1 SEX", '?'},   {"1 NAME A /B/", ' '},
+  };
+  for (const auto& [line, sex] : cases) {
+    const GedcomImport import = Imported("0 @I1@ INDI|" + line);
+    EXPECT_EQ(import.records.individuals[1].Sex, sex) << line;
+  }
+  EXPECT_EQ(test::CountOf(Imported("0 @I1@ INDI|1 SEX U"), ImportLoss::SexOther), 0);
+  EXPECT_EQ(test::CountOf(Imported("0 @I1@ INDI|1 SEX X"), ImportLoss::SexOther), 1);
+}
+
+TEST(GedcomMappingTest, TheFirstOfEachEventGivesItsDateAndPlace) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 BIRT|2 DATE 12 JAN 1850|2 PLAC Leeds, Yorkshire, England|"
+      "1 BIRT|2 DATE 1851|1 BAPM|2 DATE 20 JAN 1850|1 CHR|2 DATE 19 JAN 1850|2 PLAC St Peter|"
+      "1 DEAT|2 DATE EST 1900|1 BURI|2 PLAC A, B, C, D, E|"
+      "0 @I2@ INDI|1 BAPM|2 DATE 3 MAR 1901|2 PLAC Holy Trinity");
+  const IndividualRecord& first = import.records.individuals[1];
+  EXPECT_EQ(first.BirthDate, EncodeDate("12 JAN 1850"));
+  EXPECT_EQ(first.ChristeningDate, EncodeDate("19 JAN 1850"));
+  EXPECT_EQ(first.DeathDate, EncodeDate("ABT 1900"));
+  EXPECT_EQ(first.BurialDate, DateField{});
+  EXPECT_EQ(test::NameText(import.records, first.BirthPlace[2]), "England");
+  EXPECT_EQ(test::NameText(import.records, first.ChristeningPlace[0]), "St Peter");
+  EXPECT_EQ(test::NameText(import.records, first.BurialPlace[3]), "D, E");
+  const IndividualRecord& second = import.records.individuals[2];
+  EXPECT_EQ(second.ChristeningDate, EncodeDate("3 MAR 1901"));
+  EXPECT_EQ(test::NameText(import.records, second.ChristeningPlace[0]), "Holy Trinity");
+  EXPECT_EQ(test::CountOf(import, ImportLoss::DataNotHeld), 2);  // the second BIRT, the BAPM
+  EXPECT_EQ(test::CountOf(import, ImportLoss::DateApproximated), 1);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::PlaceJoined), 1);
+}
+
+TEST(GedcomMappingTest, IdTextIsTheXrefWhenItFitsElseTheRefn) {
+  const GedcomImport import = Imported(
+      "0 @I0044@ INDI|"
+      "0 @ABCDEFGHIJ@ INDI|"
+      "0 @ABCDEFGHIJK@ INDI|1 REFN 17-A|"
+      "0 @ABCDEFGHIJK@ INDI|1 REFN 12345678901|"
+      "0 INDI|1 NAME No /Xref/");
+  auto id = [&import](int32_t rin) {
+    const auto& text = import.records.individuals[rin].IdText;
+    return std::string(text.begin(), text.end());
+  };
+  EXPECT_EQ(id(1), "I0044     ");
+  EXPECT_EQ(id(2), "ABCDEFGHIJ");
+  EXPECT_EQ(id(3), "17-A      ");
+  EXPECT_EQ(id(4), "          ");
+  EXPECT_EQ(id(5), "          ");
+  EXPECT_EQ(test::CountOf(import, ImportLoss::IdentifierLost), 1);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::DuplicateIdentifier), 1);
+}
+
+// Every person's own marriages walked as the report does: a man through HusbandNextMarriage,
+// anyone else through WifeNextMarriage; the spouse shown is the other slot.
+std::vector<std::pair<int32_t, int32_t>> OwnMarriages(const PafRecords& r, int32_t rin) {
+  std::vector<std::pair<int32_t, int32_t>> walked;  // marriage, spouse
+  const bool man = r.individuals[rin].Sex == 'M';
+  for (int32_t m = r.individuals[rin].FirstMarriage; m != 0 && walked.size() < 10;) {
+    const MarriageRecord& marriage = r.marriages[m];
+    walked.push_back({m, man ? marriage.Wife : marriage.Husband});
+    m = man ? marriage.HusbandNextMarriage : marriage.WifeNextMarriage;
+  }
+  return walked;
+}
+
+TEST(GedcomMappingTest, SpousesGoWhereTheReadersRuleCanWalkTheirMarriages) {
+  using Walk = std::vector<std::pair<int32_t, int32_t>>;
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 SEX M|1 FAMS @F1@|1 FAMS @F2@|1 FAMS @F3@|"
+      "0 @I2@ INDI|1 SEX F|1 FAMS @F1@|"
+      "0 @I3@ INDI|1 SEX F|1 FAMS @F2@|"
+      "0 @I4@ INDI|1 SEX M|1 FAMS @F3@|1 FAMS @F4@|"
+      "0 @I5@ INDI|1 SEX U|1 FAMS @F4@|"
+      "0 @F1@ FAM|1 HUSB @I2@|1 WIFE @I1@|"   // the slots swapped
+      "0 @F2@ FAM|1 WIFE @I3@|1 HUSB @I1@|"   // as it should be
+      "0 @F3@ FAM|1 HUSB @I1@|1 WIFE @I4@|"   // two men
+      "0 @F4@ FAM|1 HUSB @I5@|1 WIFE @I4@");  // a man in the wife's place, unknown sex beside
+  const PafRecords& r = import.records;
+  EXPECT_EQ(r.marriages[1].Husband, 1);
+  EXPECT_EQ(r.marriages[1].Wife, 2);
+  EXPECT_EQ(OwnMarriages(r, 1), (Walk{{1, 2}, {2, 3}, {3, 4}}));
+  EXPECT_EQ(OwnMarriages(r, 2), (Walk{{1, 1}}));
+  EXPECT_EQ(OwnMarriages(r, 3), (Walk{{2, 1}}));
+  // I4 would see himself as the spouse in the wife's place of F3; F4 is swapped for him.
+  EXPECT_EQ(r.marriages[4].Husband, 4);
+  EXPECT_EQ(OwnMarriages(r, 4), (Walk{{4, 5}}));
+  EXPECT_EQ(OwnMarriages(r, 5), (Walk{{4, 4}}));
+  EXPECT_EQ(test::CountOf(import, ImportLoss::SpouseOutOfChain), 1);
+}
+
+TEST(GedcomMappingTest, LinksGivenOnOneSideAreFollowedAndBrokenOnesLeftOut) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 SEX M|1 FAMS @F9@|"
+      "0 @I2@ INDI|1 SEX F|1 FAMS @F1@|"
+      "0 @I3@ INDI|1 FAMC @F1@|"
+      "0 @I4@ INDI|"
+      "0 @F1@ FAM|1 HUSB @I1@|1 WIFE @I2@|1 CHIL @I4@|1 CHIL @I99@");
+  const PafRecords& r = import.records;
+  EXPECT_EQ(r.individuals[1].FirstMarriage, 1);  // HUSB without a FAMS for it
+  EXPECT_EQ(r.marriages[1].FirstChild, 4);       // CHIL without a FAMC
+  EXPECT_EQ(r.individuals[4].NextSibling, 3);    // FAMC without a CHIL
+  EXPECT_EQ(r.individuals[3].ParentsMarriage, 1);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::MissingRecord), 2);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::OneSidedLink), 3);
+}
+
+TEST(GedcomMappingTest, APersonWhoWouldBeTheirOwnAncestorLosesTheLinkThatClosesTheLoop) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 SEX M|1 FAMC @F1@|1 FAMS @F2@|"
+      "0 @I2@ INDI|1 SEX M|1 FAMC @F2@|1 FAMS @F1@|"
+      "0 @I3@ INDI|1 SEX M|1 FAMC @F3@|1 FAMS @F3@|"
+      "0 @F1@ FAM|1 HUSB @I2@|1 CHIL @I1@|"
+      "0 @F2@ FAM|1 HUSB @I1@|1 CHIL @I2@|"
+      "0 @F3@ FAM|1 HUSB @I3@|1 CHIL @I3@");
+  const PafRecords& r = import.records;
+  EXPECT_EQ(test::CountOf(import, ImportLoss::OwnAncestor), 2);
+  EXPECT_EQ(r.individuals[3].ParentsMarriage, 0);
+  EXPECT_EQ(r.marriages[3].FirstChild, 0);
+  EXPECT_NE(r.individuals[1].ParentsMarriage == 0, r.individuals[2].ParentsMarriage == 0);
+}
+
+std::string ManyRecords(int count, const std::string& record) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) text += "0 @X" + std::to_string(n) + "@ " + record + "|";
+  return text;
+}
+
+TEST(GedcomMappingTest, MoreRecordsThanTheDatabaseCanNumberAreRefused) {
+  EXPECT_EQ(ReadGedcomImport(Gedcom(ManyRecords(32767, "INDI"))).refusal, "");
+  EXPECT_EQ(ReadGedcomImport(Gedcom(ManyRecords(32768, "INDI"))).refusal,
+            "32768 individuals; a PAF database holds at most 32767");
+  EXPECT_EQ(ReadGedcomImport(Gedcom(ManyRecords(32768, "FAM"))).refusal,
+            "32768 families; a PAF database holds at most 32767");
+  std::string names;
+  for (int n = 0; n < 11000; ++n) {
+    names += fmt::format("0 INDI|1 NAME A{0} B{0} C{0} /D{0}/|", n);
+  }
+  EXPECT_EQ(ReadGedcomImport(Gedcom(names)).refusal,
+            "44000 distinct name texts; a PAF database holds at most 32767");
+}
+
+}  // namespace
+}  // namespace kr

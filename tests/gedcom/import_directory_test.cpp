@@ -1,0 +1,111 @@
+// The import as it meets the file system: the directory made whole or not at all, an existing
+// database refused or (forced) replaced file by file, IMPORT.TXT beside the database.
+#include "gedcom/import_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/temp_directory.h"
+#include "gedcom_test_support.h"
+#include "paf/paf_writer.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = DirectoryImport::Result;
+
+const std::string kFixtures = std::string(KR_TEST_SOURCE_DIR) + "/gedcom/fixtures/";
+
+std::vector<std::string> Listing(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Golden text with the places of this run taken out.
+void ExpectGolden(std::string actual, const std::string& name, const std::string& directory) {
+  for (const auto& [from, to] : {std::pair{kFixtures, std::string()},
+                                 std::pair{directory, std::string("DIR")}}) {
+    for (size_t at; (at = actual.find(from)) != std::string::npos;) actual.replace(at, from.size(), to);
+  }
+  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/gedcom/golden/" + name;
+  if (std::getenv("KR_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  EXPECT_EQ(actual, test::ReadTestFile(path)) << "differs from " << path;
+}
+
+TEST(ImportDirectoryTest, ANewDirectoryIsMadeWithItsParentsAndHoldsTheReport) {
+  test::TempDirectory temp;
+  const std::string gedcom = kFixtures + "family_export.ged";
+  const std::string before = test::ReadTestFile(gedcom);
+  const std::string target = temp.path() + "/trees/norway";
+  const DirectoryImport outcome = ImportGedcomIntoDirectory(gedcom, target, false);
+  ASSERT_EQ(outcome.result, Result::Imported) << outcome.message;
+  EXPECT_EQ(Listing(target),
+            (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));
+  EXPECT_EQ(Listing(temp.path() + "/trees"), std::vector<std::string>{"norway"});
+  ExpectGolden(outcome.summary, "family_export_summary.txt", target);
+  ExpectGolden(test::ReadTestFile(target + "/IMPORT.TXT"), "family_export_IMPORT.TXT", target);
+  EXPECT_EQ(test::ReadTestFile(gedcom), before);
+}
+
+TEST(ImportDirectoryTest, ADatabaseAlreadyThereIsReplacedOnlyWhenForced) {
+  test::TempDirectory temp;
+  PafDatabasePlan old;
+  old.individuals.resize(3);
+  ASSERT_TRUE(WritePafDatabase(temp.path(), old));
+  fs::rename(temp.path() + "/NAME2.DAT", temp.path() + "/name2.dat");
+  temp.Write("KINREL.CFG", "kept");
+  const std::string old_individuals = temp.Read("INDIV2.DAT");
+  const std::string gedcom = kFixtures + "ascii_5.5.1.ged";
+
+  DirectoryImport refused = ImportGedcomIntoDirectory(gedcom, temp.path(), false);
+  EXPECT_EQ(refused.result, Result::Refused);
+  EXPECT_NE(refused.message.find("holds a PAF database already"), std::string::npos);
+  EXPECT_NE(refused.message.find("--force"), std::string::npos);
+  EXPECT_EQ(temp.Read("INDIV2.DAT"), old_individuals);
+
+  DirectoryImport forced = ImportGedcomIntoDirectory(gedcom, temp.path(), true);
+  ASSERT_EQ(forced.result, Result::Imported) << forced.message;
+  EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT",
+                                                            "KINREL.CFG", "MARR2.DAT",
+                                                            "NAME2.DAT"}));
+  EXPECT_EQ(temp.Read("KINREL.CFG"), "kept");
+  EXPECT_NE(temp.Read("INDIV2.DAT"), old_individuals);
+}
+
+TEST(ImportDirectoryTest, ARefusedImportWritesNothing) {
+  test::TempDirectory temp;
+  temp.Write("empty.ged", "");
+  temp.Write("IMPORT.TXT", "0 HEAD\n0 TRLR\n");
+  temp.Write("plain_file", "");
+  const struct {
+    std::string gedcom, directory, message;
+  } cases[] = {
+      {temp.path() + "/empty.ged", temp.path() + "/new/db", "the file is empty"},
+      {temp.path() + "/missing.ged", temp.path() + "/new/db", "cannot read it"},
+      {temp.path(), temp.path() + "/new/db", "a directory"},
+      {kFixtures + "ascii_5.5.1.ged", temp.path() + "/plain_file", "not a directory"},
+      {temp.path() + "/IMPORT.TXT", temp.path(), "would replace the GEDCOM file itself"},
+  };
+  for (const auto& c : cases) {
+    const DirectoryImport outcome = ImportGedcomIntoDirectory(c.gedcom, c.directory, false);
+    EXPECT_EQ(outcome.result, Result::Refused) << c.gedcom;
+    EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+  }
+  EXPECT_EQ(Listing(temp.path()),
+            (std::vector<std::string>{"IMPORT.TXT", "empty.ged", "plain_file"}));
+  EXPECT_EQ(temp.Read("IMPORT.TXT"), "0 HEAD\n0 TRLR\n");
+}
+
+}  // namespace
+}  // namespace kr
