@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "gedcom_test_support.h"
 #include "paf/paf_writer.h"
@@ -35,12 +35,7 @@ void ExpectGolden(std::string actual, const std::string& name, const std::string
                                  std::pair{directory, std::string("DIR")}}) {
     for (size_t at; (at = actual.find(from)) != std::string::npos;) actual.replace(at, from.size(), to);
   }
-  const std::string path = std::string(KR_TEST_SOURCE_DIR) + "/gedcom/golden/" + name;
-  if (std::getenv("KR_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  EXPECT_EQ(actual, test::ReadTestFile(path)) << "differs from " << path;
+  test::ExpectGoldenFile("gedcom/golden/" + name, actual);
 }
 
 TEST(ImportDirectoryTest, ANewDirectoryIsMadeWithItsParentsAndHoldsTheReport) {
