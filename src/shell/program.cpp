@@ -70,7 +70,8 @@ int RunProgram(int argc, char** argv) {
   }
   if (!gedcom_file.empty() || force) {
     const bool alone = request.reports.empty() && request.rin_file.empty() &&
-                       request.output_file.empty() && printer.empty();
+                       request.output_file.empty() && printer.empty() && export_file.empty() &&
+                       relation.empty() && format_name == "text";
     if (gedcom_file.empty() || request.directory.empty() || !alone) {
       std::fputs("kinrel: give --import FILE.ged [--force] DIR, without report options\n", stderr);
       return 2;

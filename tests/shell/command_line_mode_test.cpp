@@ -108,6 +108,7 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
       {{"--import", Path("tree.ged")}, "give --import FILE.ged [--force] DIR"},
       {{"--force", Database()}, "give --import FILE.ged [--force] DIR"},
       {{"--import", Path("tree.ged"), "--report", "1", Database()}, "without report options"},
+      {{"--import", Path("tree.ged"), "--export", Path("x.ged"), Path("other")}, "without report"},
   };
   for (const Case& c : refused) {
     const Finished finished = Kinrel(c.args);
