@@ -3,18 +3,55 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
 
 namespace kr {
 
+namespace {
+
+bool IsReportFileName(std::string_view file_name) {
+  return std::any_of(kReportFileNames.begin(), kReportFileNames.end(), [&](std::string_view own) {
+    return std::equal(file_name.begin(), file_name.end(), own.begin(), own.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+  });
+}
+
+// Every spelling of the names in the directory, from one look at it; none when it cannot be
+// listed.
+std::optional<std::vector<std::string>> ReportFilesPresent(std::string_view directory) {
+  std::error_code error;
+  std::vector<std::string> present;
+  for (std::filesystem::directory_iterator it(HostPath(directory), error), end;
+       !error && it != end; it.increment(error)) {
+    std::string file_name = it->path().filename().string();
+    if (IsReportFileName(file_name)) present.push_back(std::move(file_name));
+  }
+  if (error) return std::nullopt;
+  return present;
+}
+
+}  // namespace
+
 bool DeleteReportFiles(std::string_view directory) {
+  // KR.IDX and kr.idx copied from different disks are both the index, so every spelling goes;
+  // one left over would be appended to or read. A link goes too, whether or not it leads
+  // anywhere. The directory is looked at once for all of them, not once per name and spelling.
+  if (std::optional<std::vector<std::string>> present = ReportFilesPresent(directory)) {
+    bool all_gone = true;
+    for (const std::string& entry : *present) {
+      if (DeleteFileInDirectory(directory, entry)) continue;
+      const std::string host_path = HostPath(std::string(directory) + entry);
+      if (HostIsFile(host_path) || HostIsDanglingLink(host_path)) all_gone = false;
+    }
+    return all_gone;
+  }
+  // A directory that cannot be listed may still let its names be reached one by one.
   bool all_gone = true;
   for (std::string_view name : kReportFileNames) {
-    // A name matches host files of any letter case one at a time, so KR.IDX and kr.idx copied
-    // from different disks take one pass each; one left over would be appended to or read. A
-    // link goes too, whether or not it leads anywhere.
     while (DeleteFileInDirectory(directory, name)) {
     }
     const std::string host_path = HostPath(std::string(directory) + std::string(name));
@@ -42,11 +79,7 @@ DosFile OpenReportFile(std::string_view name, std::string_view directory, bool r
 
 bool IsReportFileOf(std::string_view name, std::string_view directory) {
   if (!IsInDirectory(name, directory)) return false;
-  const std::string file_name = std::filesystem::path(HostPath(name)).filename().string();
-  return std::any_of(kReportFileNames.begin(), kReportFileNames.end(), [&](std::string_view own) {
-    return std::equal(file_name.begin(), file_name.end(), own.begin(), own.end(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-  });
+  return IsReportFileName(std::filesystem::path(HostPath(name)).filename().string());
 }
 
 }  // namespace kr
