@@ -23,6 +23,7 @@ struct Writer {
   }
   // A line of descent is printed from the common ancestor down to the person.
   void Line(const std::vector<int32_t>& line, size_t skip_top, int32_t whose) {
+    if (line.size() <= skip_top) return;  // the person is the common ancestor
     lines.push_back(fmt::format("    Line of RIN {}:", whose));
     for (size_t i = line.size() - skip_top; i-- > 0;) lines.push_back(PersonLine(line[i]));
   }
@@ -45,12 +46,17 @@ void WayHeading(Writer& out, size_t number, const WayWords& words) {
   out.lines.push_back(fmt::format("    RIN {} to RIN {}: {}", out.a, out.b, Words(words.a_to_b)));
 }
 
+std::string Generations(int32_t count, int32_t rin) {
+  if (count == 0) return fmt::format("RIN {} itself", rin);
+  return fmt::format("{} generation{} above RIN {}", count, count == 1 ? "" : "s", rin);
+}
+
 void Common(Writer& out, const BloodWay& way, const WayWords& words, int32_t from_a,
             int32_t from_b) {
-  out.lines.push_back(fmt::format(
-      "    Common {}, {} generation{} above RIN {} and {} above RIN {}:",
-      way.common.size() == 1 ? "ancestor" : "ancestors", words.up_from_a,
-      words.up_from_a == 1 ? "" : "s", from_a, words.up_from_b, from_b));
+  out.lines.push_back(fmt::format("    Common {}, {} and {}:",
+                                  way.common.size() == 1 ? "ancestor" : "ancestors",
+                                  Generations(words.up_from_a, from_a),
+                                  Generations(words.up_from_b, from_b)));
   for (int32_t rin : way.common) out.lines.push_back(out.PersonLine(rin));
 }
 

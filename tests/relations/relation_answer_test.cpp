@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/family_builder.h"
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
+#include "relations/relation_lines.h"
 #include "report/report_files.h"
 
 namespace kr {
@@ -204,6 +206,21 @@ TEST_F(RelationAnswerTest, EveryKindOfPairAgreesWithTheReportAndHasItsWays) {
     // The walk leaves no work file behind.
     for (std::string_view name : kReportFileNames) EXPECT_FALSE(dir_.Exists(std::string(name)));
   }
+}
+
+// The lines as the command line and the screen show them, for the ways cousins who married give:
+// double first cousins, and a child of first cousins with its second cousin through both parents.
+TEST_F(RelationAnswerTest, TheLinesOfEveryWayPersonByPerson) {
+  const Family& f = family_;
+  std::string text;
+  for (const auto& [a, b] : {std::pair{f.double_a, f.double_b},
+                             std::pair{f.cousins_child, f.second_cousin}}) {
+    for (const std::string& line : RelationLines(Answer(a, b), database_, settings_)) {
+      text += line + "\n";
+    }
+    text += "\n";
+  }
+  test::ExpectGoldenFile("relations/golden/relation_lines.txt", text);
 }
 
 }  // namespace
