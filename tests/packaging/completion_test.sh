@@ -52,6 +52,8 @@ expect "$tmp/paf $tmp/paf2 $tmp/report.txt $tmp/rins.txt" kinrel --output "$tmp/
 expect "$tmp/rins.txt" kinrel --rin-file "$tmp/ri"
 expect "$tmp/rins.txt" kinrel --rin-file = "$tmp/ri"
 expect "$tmp/report.txt" kinrel --printer "$tmp/rep"
+expect "$tmp/rins.txt" kinrel --import "$tmp/ri"
+expect "$tmp/paf $tmp/paf2" kinrel --import "$tmp/rins.txt" "$tmp/"
 expect "$tmp/paf $tmp/paf2" kinrel --drive D = "$tmp/"
 expect "" kinrel --report ""
 expect "" kinrel --lock-wait ""
