@@ -208,6 +208,41 @@ TEST_F(RelationAnswerTest, EveryKindOfPairAgreesWithTheReportAndHasItsWays) {
   }
 }
 
+// Damaged links: a man entered as his own great-grandson, and a deleted record as a parent. The
+// loop ends a line where it comes back; the deleted record is on no line.
+TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
+  FamilyBuilder b;
+  const int32_t man = b.Person("Al", "Loop", 'M');
+  const int32_t son = b.Person("Bo", "Loop", 'M');
+  const int32_t grandson = b.Person("Cy", "Loop", 'M');
+  const int32_t brother = b.Person("Di", "Loop", 'M');
+  b.Marry(man, 0, {son});
+  b.Marry(son, 0, {grandson, brother});
+  b.Marry(grandson, 0, {man});  // the man is his own grandson's son
+  const int32_t gone = b.Person("Ed", "Gone", 'D');
+  const int32_t orphan = b.Person("Fy", "Gone", 'F');
+  const int32_t cousin = b.Person("Gu", "Gone", 'M');
+  b.Marry(gone, 0, {orphan, cousin});
+  test::TempDirectory dir;
+  ASSERT_TRUE(b.Write(dir.path()));
+  PafDatabase database = OpenDatabase(dir.dos());
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
+  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+  FamilyLinks links(database, settings);
+
+  // Everybody on the loop is everybody's ancestor there, so few ways are nearest; what counts
+  // is that the search ends, with a count it can list.
+  for (int32_t a : {man, son, grandson, brother}) {
+    for (int32_t other : {man, son, grandson, brother}) {
+      if (a == other) continue;
+      EXPECT_LE(FindBloodWays(links, a, other).total.value, 2u);
+    }
+  }
+  EXPECT_EQ(FindBloodWays(links, orphan, cousin).total.value, 0u);
+}
+
 // The lines as the command line and the screen show them, for the ways cousins who married give:
 // double first cousins, and a child of first cousins with its second cousin through both parents.
 TEST_F(RelationAnswerTest, TheLinesOfEveryWayPersonByPerson) {
