@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -71,6 +72,21 @@ void StoreLine(std::string_view line, int32_t index, int16_t handle, ElementBuff
   std::copy(line.begin(), line.end(), element.begin());
   element[kLineWidth] = '\0';
   ArrayStore(handle, index, element);
+}
+
+// The text without the blanks and zero bytes that pad it at the end. An index line is mostly
+// padding, so it is dropped eight bytes at a time: a byte is a blank or a zero exactly when
+// clearing its 0x20 bit leaves nothing.
+std::string_view WithoutPadding(std::string_view text) {
+  constexpr uint64_t kAllButBlankBit = 0xDFDFDFDFDFDFDFDFULL;
+  while (text.size() >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    if ((word & kAllButBlankBit) != 0) break;
+    text.remove_suffix(8);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return text;
 }
 
 // Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were;
@@ -162,9 +178,7 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
 
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);
-    std::string_view text(element.data(), element.size());
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    PrintReportLine(settings, text);
+    PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));
   }
   ArrayRelease(handle);
 }
