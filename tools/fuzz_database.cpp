@@ -5,6 +5,8 @@
 //   fuzz_database --seeds 5000 --jobs 8    more cases
 //   fuzz_database --minutes 10             as many cases as ten minutes allow
 //   fuzz_database --seed 42 --keep DIR     one case, in this process, its database left in DIR
+//   fuzz_database --gedcom ...             GEDCOM files instead: each is damaged, imported, and
+//                                          the database made of it reported on and searched
 // The same seed always builds the same damaged database, so a fault found once can be replayed.
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
 #include "paf/family_builder.h"
 #include "paf/paf_writer.h"
@@ -126,6 +129,7 @@ struct Case {
   uint64_t seed = 0;
   std::string directory;  // host path
   std::vector<std::string> damage;
+  std::string gedcom;  // the GEDCOM file a GEDCOM case imports first; empty for a PAF case
 };
 
 int32_t HostileReference(Rng& rng, int32_t count) {
@@ -427,8 +431,8 @@ void Fault(const Case& fuzz_case, const std::string& what) {
                what.c_str());
 }
 
-// Everything in the directory but the PAF files (in any case), the printer settings and what
-// the report wrote to the report file or the printer.
+// Everything in the directory but the PAF files (in any case), the printer settings, what the
+// report wrote to the report file or the printer, and the list an import wrote beside them.
 std::vector<std::string> LeftoverFiles(const std::string& directory) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(directory)) {
@@ -436,7 +440,8 @@ std::vector<std::string> LeftoverFiles(const std::string& directory) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper == "INDIV2.DAT" || upper == "MARR2.DAT" || upper == "NAME2.DAT" ||
-        name == "PRINT.DAT" || name == "KINREL.CFG" || name == "PRINTER.OUT") {
+        name == "PRINT.DAT" || name == "KINREL.CFG" || name == "PRINTER.OUT" ||
+        name == "IMPORT.TXT") {
       continue;
     }
     left.push_back(name);
@@ -568,11 +573,199 @@ int RunCase(const Case& fuzz_case) {
 }
 
 
-Case MakeCase(uint64_t seed, const std::string& directory) {
+const std::vector<std::string> kGedcomNames = {
+    "John /Smith/", "Mary Ann /O'Neil/ Jr.", "/Smith/", "John", "John /Smith", "//", "/",
+    "Łukasz /Żółkiewski/", "Иван /Петров/", "Zoë /Ørsted/ III", "A B C D E F G H /I/ J",
+    "Maximilianusfrederickwilhelm /Abcdefghijklmnopqrstuvwxyz/", "\xFF\xFE bad /\xC3/",
+    "@I1@ /@F1@/", "   ", "John /Smith/ /Again/"};
+const std::vector<std::string> kGedcomDates = {
+    "12 JAN 1850", "ABT 1850", "EST 1850", "CAL 1850", "BEF 1 JAN 1900", "AFT DEC 1850",
+    "1750/51", "BET 1850 AND 1860", "FROM 1850 TO 1860", "TO 1860", "FROM 1850", "BET 1850",
+    "@#DJULIAN@ 1 JAN 1700", "@#DHEBREW@ 1 TSH 5600", "@#DFRENCH R@ 1 VEND 12", "(a phrase)",
+    "INT 1850 (phrase)", "44 B.C.", "0", "99999", "32 JAN 1850", "JAN", "", "12 JAN 1850/",
+    "1850/xyz", "@#D", "@#DJULIAN", "BET AND", "FROM TO"};
+const std::vector<std::string> kGedcomPlaces = {
+    "Leeds, Yorkshire, England", "", ",,,,,,,", "A, B, C, D, E, F, G", "Kraków, Małopolska",
+    "A very long place name indeed, and another very long one"};
+
+std::string GedcomPointer(Rng& rng, char kind, int count) {
+  switch (Below(rng, 12)) {
+    case 0: return "@VOID@";
+    case 1: return fmt::format("@{}{}@", kind, count + 1 + Below(rng, 5));
+    case 2: return "not a pointer";
+    case 3: return "";
+    default: return fmt::format("@{}{}@", kind, 1 + Below(rng, std::max(count, 1)));
+  }
+}
+
+// A GEDCOM file of a random family as a genealogy program writes one, then damaged: bytes
+// flipped or cut, lines of nonsense, jumps of level, continuations, huge lines, other byte
+// orders and character sets.
+std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
+  const int people = Below(rng, 40);
+  const int families = Below(rng, 15);
+  std::vector<std::string> lines = {"0 HEAD", "1 SOUR FUZZ", "1 GEDC"};
+  const std::vector<std::string> versions = {"5.5", "5.5.1", "7.0", "garbage", ""};
+  const std::vector<std::string> sets = {"UTF-8", "ANSEL", "ANSI", "ASCII", "UNICODE", "KLINGON",
+                                         ""};
+  if (const std::string& version = PickOf(rng, versions); !version.empty()) {
+    lines.push_back("2 VERS " + version);
+  }
+  if (const std::string& set = PickOf(rng, sets); !set.empty()) lines.push_back("1 CHAR " + set);
+  auto event = [&](const char* tag) {
+    lines.push_back(fmt::format("1 {}", tag));
+    if (!OneIn(rng, 4)) lines.push_back("2 DATE " + PickOf(rng, kGedcomDates));
+    if (!OneIn(rng, 3)) lines.push_back("2 PLAC " + PickOf(rng, kGedcomPlaces));
+    if (OneIn(rng, 5)) lines.push_back("2 SOUR @S1@");
+  };
+  for (int p = 1; p <= people; ++p) {
+    lines.push_back(OneIn(rng, 15) ? "0 INDI" : fmt::format("0 @I{}@ INDI", OneIn(rng, 15) ? 1 : p));
+    for (int name = Below(rng, 3); name > 0; --name) {
+      lines.push_back("1 NAME " + PickOf(rng, kGedcomNames));
+      if (OneIn(rng, 4)) lines.push_back(OneIn(rng, 2) ? "2 NPFX Dr." : "2 NSFX Sr.");
+    }
+    if (!OneIn(rng, 5)) lines.push_back(std::string("1 SEX ") + "MFUX?"[Below(rng, 5)]);
+    for (const char* tag : {"BIRT", "CHR", "BAPM", "DEAT", "BURI", "BIRT"}) {
+      if (OneIn(rng, 3)) event(tag);
+    }
+    for (int link = Below(rng, 4); link > 0; --link) {
+      lines.push_back((OneIn(rng, 2) ? "1 FAMS " : "1 FAMC ") + GedcomPointer(rng, 'F', families));
+    }
+    if (OneIn(rng, 4)) lines.push_back(OneIn(rng, 2) ? "1 REFN 12345678901" : "1 REFN R-7");
+    if (OneIn(rng, 4)) lines.push_back("1 _CUSTOM value");
+  }
+  for (int f = 1; f <= families; ++f) {
+    lines.push_back(fmt::format("0 @F{}@ FAM", f));
+    for (const char* tag : {"HUSB", "WIFE", "HUSB"}) {
+      if (!OneIn(rng, 3)) lines.push_back(fmt::format("1 {} ", tag) + GedcomPointer(rng, 'I', people));
+    }
+    for (int child = Below(rng, 5); child > 0; --child) {
+      lines.push_back("1 CHIL " + GedcomPointer(rng, 'I', people));
+    }
+    if (OneIn(rng, 3)) lines.push_back("1 MARR");
+  }
+  lines.push_back("0 @S1@ SOUR");
+  lines.push_back("0 @N1@ NOTE some text");
+  if (!OneIn(rng, 6)) lines.push_back("0 TRLR");
+
+  for (int harm = Below(rng, 4); harm > 0; --harm) {
+    const size_t at = static_cast<size_t>(Below(rng, static_cast<int>(lines.size())));
+    switch (Below(rng, 6)) {
+      case 0:
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), RandomBytes(rng, Below(rng, 80)));
+        damage.push_back("a line of random bytes");
+        break;
+      case 1:
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), fmt::format("{} JUMP x", 2 + Below(rng, 98)));
+        damage.push_back("a jump of level");
+        break;
+      case 2:
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), fmt::format("{} {} more", Below(rng, 4), OneIn(rng, 2) ? "CONC" : "CONT"));
+        damage.push_back("a continuation");
+        break;
+      case 3:
+        if (OneIn(rng, 4)) {
+          lines[at] += std::string(static_cast<size_t>(1 << 20), 'x');
+          damage.push_back("a line of a megabyte");
+        }
+        break;
+      case 4:
+        lines[at] = "0 @X1@ _UNKNOWN";
+        damage.push_back("an unknown record");
+        break;
+      default:
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        damage.push_back("a line taken out");
+        break;
+    }
+  }
+  std::string text;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  const int end = Below(rng, 4);  // 3: a different end for each line
+  for (const std::string& line : lines) text += line + ends[end < 3 ? end : Below(rng, 3)];
+  if (OneIn(rng, 5)) {
+    for (int flip = 1 + Below(rng, 8); flip > 0 && !text.empty(); --flip) {
+      text[static_cast<size_t>(Below(rng, static_cast<int>(text.size())))] = static_cast<char>(rng());
+    }
+    damage.push_back("bytes flipped");
+  }
+  if (OneIn(rng, 6) && !text.empty()) {
+    text.resize(static_cast<size_t>(Below(rng, static_cast<int>(text.size()))));
+    damage.push_back("cut short");
+  }
+  switch (Below(rng, 10)) {
+    case 0: {
+      const bool big = OneIn(rng, 2);
+      std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
+      for (char c : text) wide += big ? std::string{'\0', c} : std::string{c, '\0'};
+      if (OneIn(rng, 3)) wide.pop_back();
+      text = wide;
+      damage.push_back(big ? "UTF-16 big-endian" : "UTF-16 little-endian");
+      break;
+    }
+    case 1:
+      text = "\xEF\xBB\xBF" + text;
+      damage.push_back("a UTF-8 byte order mark");
+      break;
+    case 2:
+      text = OneIn(rng, 2) ? std::string() : RandomBytes(rng, Below(rng, 4096));
+      damage.push_back(text.empty() ? "an empty file" : "a binary file");
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+// A GEDCOM case: the import must write a whole database or refuse, never fail or leave a
+// working directory behind, and never change the GEDCOM file; then the imported database goes
+// through the reports and the search as a PAF case does.
+int RunGedcomCase(Case fuzz_case) {
+  const std::string before = ReadHostFile(fuzz_case.gedcom);
+  const std::string target = fuzz_case.directory + "/db";
+  int status = 0;
+  for (bool force : {false, true}) {
+    const kr::DirectoryImport outcome = kr::ImportGedcomIntoDirectory(fuzz_case.gedcom, target, force);
+    const bool imported = outcome.result == kr::DirectoryImport::Result::Imported;
+    if (!imported && outcome.result != kr::DirectoryImport::Result::Refused) {
+      Fault(fuzz_case, "the import failed: " + outcome.message);
+      status = kFaultStatus;
+    }
+    if (!imported && force) break;
+    if (imported != fs::exists(target + "/INDIV2.DAT")) {
+      Fault(fuzz_case, imported ? "an import left no database" : "a refused import wrote one");
+      status = kFaultStatus;
+    }
+    if (!imported) break;
+  }
+  for (const auto& entry : fs::directory_iterator(fuzz_case.directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "db" && name != "case.ged") {
+      Fault(fuzz_case, "the import left " + name + " behind");
+      status = kFaultStatus;
+    }
+  }
+  if (ReadHostFile(fuzz_case.gedcom) != before) {
+    Fault(fuzz_case, "the GEDCOM file changed");
+    status = kFaultStatus;
+  }
+  if (!fs::exists(target + "/INDIV2.DAT")) return status;
+  fuzz_case.directory = target;
+  const int reports = RunCase(fuzz_case);
+  return status != 0 ? status : reports;
+}
+
+Case MakeCase(uint64_t seed, const std::string& directory, bool gedcom) {
   Case fuzz_case;
   fuzz_case.seed = seed;
   fuzz_case.directory = directory;
   Rng rng(seed);
+  if (gedcom) {
+    fs::create_directories(directory);
+    fuzz_case.gedcom = directory + "/case.ged";
+    WriteHostFile(fuzz_case.gedcom, RandomGedcom(rng, fuzz_case.damage));
+    return fuzz_case;
+  }
   kr::PafRecords records = kr::BuildPafRecords(RandomFamily(rng));
   DamageRecords(rng, records, fuzz_case.damage);
   fs::create_directories(directory);
@@ -604,7 +797,8 @@ std::string Outcome(int wait_status, int time_limit_s) {
   return fmt::format("the program ended itself with status {}", code);
 }
 
-int RunMany(uint64_t first_seed, uint64_t seeds, int jobs, int time_limit_s, double minutes) {
+int RunMany(uint64_t first_seed, uint64_t seeds, int jobs, int time_limit_s, double minutes,
+            bool gedcom) {
   const std::string root = (fs::temp_directory_path() / fmt::format("kinrel-fuzz-{}", getpid())).string();
   const auto started = std::chrono::steady_clock::now();
   const auto deadline = started + std::chrono::duration<double, std::ratio<60>>(minutes);
@@ -617,12 +811,12 @@ int RunMany(uint64_t first_seed, uint64_t seeds, int jobs, int time_limit_s, dou
   while (may_start() || !running.empty()) {
     while (may_start() && static_cast<int>(running.size()) < jobs) {
       const uint64_t seed = next++;
-      Case fuzz_case = MakeCase(seed, fmt::format("{}/{}", root, seed));
+      Case fuzz_case = MakeCase(seed, fmt::format("{}/{}", root, seed), gedcom);
       std::fflush(nullptr);
       const pid_t pid = fork();
       if (pid == 0) {
         alarm(static_cast<unsigned>(time_limit_s));
-        std::exit(RunCase(fuzz_case));
+        std::exit(gedcom ? RunGedcomCase(fuzz_case) : RunCase(fuzz_case));
       }
       running[pid] = {std::move(fuzz_case), std::chrono::steady_clock::now()};
     }
@@ -635,9 +829,10 @@ int RunMany(uint64_t first_seed, uint64_t seeds, int jobs, int time_limit_s, dou
     ++done;
     if (std::string outcome = Outcome(wait_status, time_limit_s); !outcome.empty()) {
       ++faults;
-      std::printf("FAULT seed %llu: %s\n  damage: %s\n  replay: fuzz_database --seed %llu --keep DIR\n",
+      std::printf("FAULT seed %llu: %s\n  damage: %s\n  replay: fuzz_database%s --seed %llu --keep DIR\n",
                   static_cast<unsigned long long>(fuzz_case.seed), outcome.c_str(),
-                  Describe(fuzz_case).c_str(), static_cast<unsigned long long>(fuzz_case.seed));
+                  Describe(fuzz_case).c_str(), gedcom ? " --gedcom" : "",
+                  static_cast<unsigned long long>(fuzz_case.seed));
     }
     std::error_code ignored;
     fs::remove_all(fuzz_case.directory, ignored);
@@ -675,6 +870,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 3600));
   app.add_option("--seed", seed, "run this one case in this process");
   app.add_option("--keep", keep, "with --seed: the directory that receives the damaged database");
+  bool gedcom = false;
+  app.add_flag("--gedcom", gedcom, "damaged GEDCOM files through the import, then the report");
   CLI11_PARSE(app, argc, argv);
 
   if (seed != 0) {
@@ -685,13 +882,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fuzz_database: %s is not empty\n", directory.c_str());
       return 2;
     }
-    Case fuzz_case = MakeCase(seed, directory);
+    Case fuzz_case = MakeCase(seed, directory, gedcom);
     std::printf("seed %llu in %s\n  damage: %s\n", static_cast<unsigned long long>(seed),
                 directory.c_str(), Describe(fuzz_case).c_str());
     std::fflush(stdout);
-    const int status = RunCase(fuzz_case);
+    const int status = gedcom ? RunGedcomCase(fuzz_case) : RunCase(fuzz_case);
     std::printf("%s\n", status == 0 ? "no fault" : "faults listed above");
     return status == 0 ? 0 : 1;
   }
-  return RunMany(first_seed, seeds, jobs, time_limit_s, minutes);
+  return RunMany(first_seed, seeds, jobs, time_limit_s, minutes, gedcom);
 }

@@ -51,12 +51,12 @@ std::optional<GedcomLine> ParseGedcomLine(std::string_view text) {
   if (at < text.size() && text[at] == '@') {
     const size_t end = WordEnd(text, at);
     if (end - at < 3 || text[end - 1] != '@') return std::nullopt;
-    line.xref = std::string(text.substr(at, end - at));
+    line.xref = text.substr(at, end - at);
     at = SkipBlanks(text, end);
   }
   const size_t tag_end = WordEnd(text, at);
   if (tag_end == at) return std::nullopt;
-  line.tag = std::string(text.substr(at, tag_end - at));
+  line.tag = text.substr(at, tag_end - at);
   for (char c : line.tag) {
     const bool word = IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
     if (!word) return std::nullopt;
@@ -102,7 +102,7 @@ std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed
     skipping = false;
     if (line->tag == "CONC" || line->tag == "CONT") {
       if (line->level == 0 || !line->xref.empty()) {
-        log.Add(number, ImportLoss::Continuation, line->tag + " continues no line; skipped");
+        log.Add(number, ImportLoss::Continuation, std::string(line->tag) + " continues no line; skipped");
         return true;
       }
       if (line->tag == "CONC" && !conc_allowed) {

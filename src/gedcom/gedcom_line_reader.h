@@ -13,11 +13,12 @@ namespace kr {
 
 inline constexpr size_t kLongestGedcomLine = 4096;
 
+// xref and tag point into the text the line was read from.
 struct GedcomLine {
   int32_t number = 0;  // physical line of the file, from 1
   int level = 0;
-  std::string xref;  // with its @ signs; empty when none
-  std::string tag;
+  std::string_view xref;  // with its @ signs; empty when none
+  std::string_view tag;
   std::string value;
 };
 
@@ -30,8 +31,8 @@ void ForEachPhysicalLine(std::string_view text, Take take) {
   int32_t number = 0;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     if (!take(++number, text.substr(start, end - start))) return;
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }

@@ -30,6 +30,8 @@ class Mapper {
 
   PafDatabasePlan Map() {
     IndexRecords();
+    plan_.individuals.reserve(records_.individuals.size());
+    plan_.marriages.reserve(records_.families.size());
     for (const GedcomIndividual& person : records_.individuals) {
       plan_.individuals.push_back(MapPerson(person));
     }
@@ -44,26 +46,28 @@ class Mapper {
  private:
   // The code page text of a GEDCOM text, trimmed and cut to width; what it lost is logged.
   std::string Stored(std::string_view utf8, size_t width, int32_t line, std::string_view what) {
-    Cp437Text converted = ToCp437Text(Trimmed(utf8));
+    const std::string given = Trimmed(utf8);
+    Cp437Text converted = ToCp437Text(given);
     std::string text = Trimmed(converted.text);
-    const std::string shown = fmt::format("{} \"{}\"", what, Trimmed(utf8));
+    auto shown = [&] { return fmt::format("{} \"{}\"", what, given); };
     if (converted.transliterated) {
       log_.Add(line, ImportLoss::Transliterated,
-               fmt::format("{} stored as \"{}\"", shown, Cp437ToUtf8(text)));
+               fmt::format("{} stored as \"{}\"", shown(), Cp437ToUtf8(text)));
     }
     if (converted.replaced) {
       log_.Add(line, ImportLoss::ReplacedCharacter,
-               fmt::format("{} stored as \"{}\"", shown, Cp437ToUtf8(text)));
+               fmt::format("{} stored as \"{}\"", shown(), Cp437ToUtf8(text)));
     }
     if (text.size() > width) {
       text = Trimmed(text.substr(0, width));
-      log_.Add(line, ImportLoss::TextCut,
-               fmt::format("{} cut to \"{}\"", shown, Cp437ToUtf8(text)));
+      log_.Add(line, ImportLoss::TextCut, fmt::format("{} cut to \"{}\"", shown(), Cp437ToUtf8(text)));
     }
     return text;
   }
 
   void IndexRecords() {
+    person_of_xref_.reserve(records_.individuals.size());
+    family_of_xref_.reserve(records_.families.size());
     for (size_t i = 0; i < records_.individuals.size(); ++i) {
       Index(records_.individuals[i].xref, records_.individuals[i].line,
             static_cast<int32_t>(i + 1), person_of_xref_);

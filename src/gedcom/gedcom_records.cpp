@@ -33,6 +33,13 @@ class RecordReader {
 
   GedcomRecords ReadAll() {
     GedcomRecords records;
+    size_t individuals = 0, families = 0;
+    for (const GedcomLine& line : lines_) {
+      individuals += line.level == 0 && line.tag == "INDI";
+      families += line.level == 0 && line.tag == "FAM";
+    }
+    records.individuals.reserve(individuals);
+    records.families.reserve(families);
     size_t at = 0;
     bool trailer = false;
     while (at < lines_.size()) {
@@ -55,7 +62,7 @@ class RecordReader {
         for (std::string_view tag : kKnownRecords) known = known || line.tag == tag;
         log_.Add(line.number, ImportLoss::RecordNotHeld,
                  fmt::format("{} {}{}", line.xref, line.tag, known ? "" : " (not a GEDCOM record)"),
-                 line.tag);
+                 std::string(line.tag));
       }
       at = end;
     }
@@ -76,12 +83,12 @@ class RecordReader {
 
   void NotHeld(size_t at, size_t end) {
     const GedcomLine& line = lines_[at];
-    std::string detail = line.tag;
+    std::string detail(line.tag);
     if (!line.value.empty()) detail += " " + Shown(line.value);
     if (end - at > 1) {
       detail += fmt::format(" (and {} line{} below it)", end - at - 1, end - at > 2 ? "s" : "");
     }
-    log_.Add(line.number, ImportLoss::DataNotHeld, detail, line.tag);
+    log_.Add(line.number, ImportLoss::DataNotHeld, detail, std::string(line.tag));
   }
 
   // Calls take(tag, at, end) for each line directly below lines_[at]; take returns false for a
@@ -135,9 +142,9 @@ class RecordReader {
   GedcomIndividual ReadIndividual(size_t at, size_t end) {
     GedcomIndividual person;
     person.line = lines_[at].number;
-    person.xref = lines_[at].xref;
+    person.xref = std::string(lines_[at].xref);
     ForEachChild(at, end, [&](const GedcomLine& line, size_t child, size_t child_end) {
-      const std::string& tag = line.tag;
+      const std::string_view tag = line.tag;
       if (tag == "NAME") {
         if (person.name.line != 0) return false;
         person.name = {line.value, line.number};
@@ -171,7 +178,7 @@ class RecordReader {
   GedcomFamily ReadFamily(size_t at, size_t end) {
     GedcomFamily family;
     family.line = lines_[at].number;
-    family.xref = lines_[at].xref;
+    family.xref = std::string(lines_[at].xref);
     ForEachChild(at, end, [&](const GedcomLine& line, size_t child, size_t child_end) {
       if (line.tag == "HUSB" || line.tag == "WIFE") {
         GedcomValue& spouse = line.tag == "HUSB" ? family.husband : family.wife;

@@ -1,0 +1,138 @@
+// The import of GEDCOM files of generated 16k and 32k populations, read, mapped and written as a
+// database directory in a child process each time: the median wall time of several runs with
+// their minimum and maximum, the peak memory, the size of the file, and the time per individual
+// of each size, whose ratio shows whether the import grows in a straight line. The files are the
+// project's own export of the population, every person with a full date and a three-part place
+// for birth and death. Asserts nothing.
+//   bench_gedcom_import   (KINREL_BENCH_RUNS=N runs each, at least 5)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gedcom/gedcom_export.h"
+#include "gedcom/import_directory.h"
+#include "paf/generated_population.h"
+#include "paf/paf_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTowns[] = {"Leeds", "York", "Hull", "Bath", "Ely", "Wells", "Ripon", "Truro"};
+const char* const kCounties[] = {"Yorkshire", "Somerset", "Cambridgeshire", "Cornwall"};
+
+void AddDatesAndPlaces(kr::PafDatabasePlan& plan) {
+  int n = 0;
+  for (kr::PersonPlan& person : plan.individuals) {
+    const std::string year = person.birth.date;
+    person.birth = {"ABT " + std::to_string(1 + n % 28) + " MAR " + year,
+                    {kTowns[n % 8], kCounties[n % 4], "England", ""}};
+    person.death = {std::to_string(1 + n % 28) + " NOV " + std::to_string(std::stoi(year) + 60),
+                    {kTowns[(n + 3) % 8], kCounties[(n + 1) % 4], "England", ""}};
+    ++n;
+  }
+}
+
+// Timed from the fork to the end of the wait; false when the import did not write the database.
+bool RunImport(const std::string& gedcom, const std::string& directory, double& ms,
+               long& peak_kb) {
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const kr::DirectoryImport outcome = kr::ImportGedcomIntoDirectory(gedcom, directory, false);
+    _exit(outcome.result == kr::DirectoryImport::Result::Imported ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  peak_kb = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Measured from a freshly executed, small process: a child forked from the generator would
+// count the generator's population in its peak memory.
+int MeasureAll(const fs::path& work, const std::vector<int>& sizes) {
+  int runs = 9;
+  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(5, std::atoi(wanted));
+  std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
+  std::printf("%-11s %-10s %-22s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms", "peak MB",
+              "us/individual");
+  std::vector<double> per_individual;
+  for (int size : sizes) {
+    const std::string gedcom = (work / (std::to_string(size) + ".ged")).string();
+    std::vector<double> wall;
+    long peak_kb = 0;
+    for (int i = 0; i < runs; ++i) {
+      const std::string directory = (work / std::to_string(size) / std::to_string(i)).string();
+      double ms = 0;
+      long run_peak_kb = 0;
+      if (!RunImport(gedcom, directory, ms, run_peak_kb)) {
+        std::fprintf(stderr, "bench_gedcom_import: the import of %d failed\n", size);
+        return 1;
+      }
+      wall.push_back(ms);
+      peak_kb = std::max(peak_kb, run_peak_kb);
+      fs::remove_all(directory);
+    }
+    std::sort(wall.begin(), wall.end());
+    per_individual.push_back(wall[wall.size() / 2] * 1000 / size);
+    std::printf("%-11d %-10.2f %6.1f (%5.1f-%5.1f)   %-8.1f %.2f\n", size,
+                fs::file_size(gedcom) / 1048576.0, wall[wall.size() / 2], wall.front(),
+                wall.back(), peak_kb / 1024.0, per_individual.back());
+  }
+  std::printf("\ntime per individual, largest / smallest: %.2f (1.00 is a straight line)\n",
+              per_individual.back() / per_individual.front());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 2 && args[0] == "--measure") {
+    std::vector<int> sizes;
+    for (size_t i = 2; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
+    const int status = MeasureAll(args[1], sizes);
+    fs::remove_all(args[1]);
+    return status;
+  }
+  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-import-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("bench_gedcom_import: mkdtemp");
+    return 1;
+  }
+  const fs::path work = pattern;
+  std::vector<std::string> measure = {"--measure", work.string()};
+  for (int size : {16384, 32767}) {
+    kr::GeneratedPopulation population = kr::MakePopulation(size);
+    AddDatesAndPlaces(population.plan);
+    const fs::path directory = work / ("paf" + std::to_string(size));
+    fs::create_directories(directory);
+    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
+      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
+      return 1;
+    }
+    const kr::GedcomExport gedcom = kr::ExportGedcom(kr::OpenDatabase(directory.string() + "/"));
+    std::ofstream(work / (std::to_string(size) + ".ged"), std::ios::binary) << gedcom.text;
+    fs::remove_all(directory);
+    measure.push_back(std::to_string(size));
+  }
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  std::vector<char*> exec_args = {const_cast<char*>(self.c_str())};
+  for (std::string& arg : measure) exec_args.push_back(arg.data());
+  exec_args.push_back(nullptr);
+  execv(self.c_str(), exec_args.data());
+  std::perror("bench_gedcom_import: exec");
+  return 1;
+}
