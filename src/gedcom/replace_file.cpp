@@ -1,6 +1,7 @@
 #include "gedcom/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,28 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+bool NamesAStream(const std::string& host_path) {
+  struct stat target {};
+  if (stat(host_path.c_str(), &target) != 0 || S_ISDIR(target.st_mode)) return false;
+  if (!S_ISREG(target.st_mode)) return true;
+  struct stat name {};
+  if (lstat(host_path.c_str(), &name) != 0 || !S_ISLNK(name.st_mode)) return false;
+  std::error_code error;
+  const std::string absolute = std::filesystem::absolute(host_path, error).lexically_normal();
+  return absolute.rfind("/dev/", 0) == 0 || absolute.rfind("/proc/", 0) == 0;
+}
+
+std::string WriteIntoStream(const std::string& host_path, std::string_view bytes) {
+  const int fd = open(host_path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? "no program reads from it" : std::strerror(errno);
+  // Only the open may not wait; a slow reader is waited for.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool written = WriteAll(fd, bytes);
+  const int write_errno = errno;
+  if (close(fd) != 0 || !written) return std::strerror(written ? errno : write_errno);
+  return {};
+}
 
 std::string ReplaceFileWith(const std::string& host_path, std::string_view bytes) {
   namespace fs = std::filesystem;

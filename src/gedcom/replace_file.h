@@ -10,4 +10,14 @@ namespace kr {
 // Returns empty on success, else why it failed (host_path is then as it was).
 std::string ReplaceFileWith(const std::string& host_path, std::string_view bytes);
 
+// True when host_path stands for a stream rather than a file: a device, a FIFO or a socket, or
+// a descriptor of the process named through /dev or /proc (/dev/stdout, /dev/fd/3), even one the
+// shell pointed at a file. A new file renamed over such a name would take the system's place
+// (/dev/null, /dev/stdout) instead of reaching the stream.
+bool NamesAStream(const std::string& host_path);
+
+// Writes bytes into the stream host_path names, as a shell's redirection set it up; a pipe with
+// no reader is refused at once instead of waiting for one. Returns empty on success, else why.
+std::string WriteIntoStream(const std::string& host_path, std::string_view bytes);
+
 }  // namespace kr

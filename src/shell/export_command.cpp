@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "gedcom/gedcom_export.h"
@@ -10,6 +13,17 @@
 #include "shell/command_line_mode.h"
 
 namespace kr {
+namespace {
+
+// The summary must not land in the GEDCOM text when that goes to standard output.
+bool IsStandardOutput(const std::string& path) {
+  struct stat named {};
+  struct stat standard_output {};
+  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standard_output) == 0 &&
+         named.st_dev == standard_output.st_dev && named.st_ino == standard_output.st_ino;
+}
+
+}  // namespace
 
 int RunExportCommand(const std::string& gedcom_path, const std::string& directory) {
   const std::string dos_directory = DosDirectory(directory);
@@ -20,7 +34,9 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
     return 2;
   }
   const GedcomExport gedcom = ExportGedcom(OpenDatabase(dos_directory));
-  const std::string problem = ReplaceFileWith(gedcom_path, gedcom.text);
+  const bool stream = NamesAStream(gedcom_path);
+  const std::string problem = stream ? WriteIntoStream(gedcom_path, gedcom.text)
+                                     : ReplaceFileWith(gedcom_path, gedcom.text);
   if (!problem.empty()) {
     Complain(fmt::format("{}: cannot write the GEDCOM file: {}", gedcom_path, problem));
     return 2;
@@ -38,7 +54,8 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
                            gedcom.left_out.size(), gedcom.left_out.size() == 1 ? "" : "s",
                            gedcom.left_out.size() == 1 ? "it" : "them");
   }
-  std::printf("%s\n", summary.c_str());
+  std::fprintf(stream && IsStandardOutput(gedcom_path) ? stderr : stdout, "%s\n",
+               summary.c_str());
   return gedcom.left_out.empty() ? 0 : 1;
 }
 

@@ -526,6 +526,34 @@ TEST_F(CommandLineTest, AnExportThatCannotRunEndsWithStatus2AndLeavesAnEarlierFi
   EXPECT_FALSE(fs::exists(Path("x.ged")));
 }
 
+// A stream is written into, never replaced: a file renamed over /dev/stdout or /dev/null would
+// take the system's name (when run as root) and the GEDCOM would reach nobody.
+TEST_F(CommandLineTest, AnExportToAStreamWritesIntoItAndKeepsItsSummaryOutOfIt) {
+  const std::string own_output = "/proc/self/fd/1";
+  const Finished to_output = Kinrel({"--export", own_output, Database()});
+  EXPECT_EQ(to_output.status, 0) << to_output.err;
+  EXPECT_EQ(to_output.out.rfind("0 HEAD\n", 0), 0u);
+  EXPECT_TRUE(to_output.out.ends_with("\n0 TRLR\n")) << to_output.out;
+  EXPECT_EQ(to_output.err, own_output + ": 4 individuals, 1 families; 1 deleted record left out\n");
+
+  // A named pipe keeps its place and its reader gets the text; with no reader it is refused at
+  // once rather than waited on.
+  ASSERT_EQ(mkfifo(Path("pipe.ged").c_str(), 0600), 0);
+  const Finished unread = Kinrel({"--export", Path("pipe.ged"), Database()});
+  EXPECT_EQ(unread.status, 2);
+  EXPECT_NE(unread.err.find("no program reads from it"), std::string::npos) << unread.err;
+  const int reader = open(Path("pipe.ged").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const Finished piped = Kinrel({"--export", Path("pipe.ged"), Database()});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, Path("pipe.ged") + ": 4 individuals, 1 families; 1 deleted record left out\n");
+  std::string received(to_output.out.size() + 1, '\0');
+  const ssize_t got = read(reader, received.data(), received.size());
+  close(reader);
+  EXPECT_EQ(received.substr(0, got > 0 ? static_cast<size_t>(got) : 0), to_output.out);
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.ged")));
+}
+
 TEST_F(CommandLineTest, ADamagedDatabaseExportsWithStatus1AndListsWhatItLeftOut) {
   FamilyBuilder family;
   const int32_t adam = family.Person("Adam", "Hale", 'M');
