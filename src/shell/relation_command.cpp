@@ -11,6 +11,7 @@
 
 #include "paf/database_readers.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
 #include "relations/relation_answer.h"
@@ -73,6 +74,14 @@ int Answer(const RelationRequest& request) {
   if (!a || !b) return kNoAnswer;
   if (*a == *b) {
     Complain(fmt::format("RIN {} is asked for twice; give two different people", *a));
+    return kNoAnswer;
+  }
+  // The answer comes from the report's own walk, which keeps its work files there.
+  if (!DirectoryWritable(directory)) {
+    Complain(fmt::format(
+        "{}: the database directory cannot be written, and the report's walk keeps its work "
+        "files there; copy the database to a directory you may write to",
+        request.directory.empty() ? "." : request.directory));
     return kNoAnswer;
   }
   RelationAnswer answer;

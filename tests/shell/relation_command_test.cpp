@@ -2,6 +2,8 @@
 // statuses, the JSON of a report against the report file, the JSON, DOT and SVG of a relation.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -67,6 +69,16 @@ struct ListedPerson {
   std::string text;
   bool operator==(const ListedPerson&) const = default;
 };
+
+TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsSaidBeforeTheWalk) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+  fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::remove);
+  const test::Finished run = Kinrel({"--relation", "1", "13"});
+  fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("the database directory cannot be written"), std::string::npos)
+      << run.err;
+}
 
 TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfTheReportFile) {
   ASSERT_EQ(Kinrel({"--report", "1", "--output", dir_.path() + "/report.txt"}).status, 0);
