@@ -60,9 +60,10 @@ void FailIndexFile() {
 }
 
 // Every person listed is a line here and a line in KR.IDX, so the line end goes straight into
-// the buffer instead of through a second fwrite.
+// the buffer instead of through a second fwrite, and nothing takes the stream's lock: only this
+// one thread ever writes.
 bool WriteLine(std::FILE* file, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+  return fwrite_unlocked(text.data(), 1, text.size(), file) == text.size() &&
          putc_unlocked('\r', file) != EOF && putc_unlocked('\n', file) != EOF;
 }
 

@@ -27,7 +27,7 @@ void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
   *end++ = '\r';
   *end++ = '\n';
   const size_t length = static_cast<size_t>(end - line);
-  if (std::fwrite(line, 1, length, writer.file.get()) != length) writer.failed = true;
+  if (fwrite_unlocked(line, 1, length, writer.file.get()) != length) writer.failed = true;
 }
 
 int CloseWorkFile(WorkFileWriter& writer) {

@@ -256,7 +256,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
           text.clear();
           AppendCp437AsUtf8(text, line);
           text += '\n';
-          if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+          if (fwrite_unlocked(text.data(), 1, text.size(), stdout) != text.size()) {
             output_lost = errno != EPIPE;
             output_gone = true;
           }
