@@ -22,21 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTowns[] = {"Leeds", "York", "Hull", "Bath", "Ely", "Wells", "Ripon", "Truro"};
-const char* const kCounties[] = {"Yorkshire", "Somerset", "Cambridgeshire", "Cornwall"};
-
-void AddDatesAndPlaces(kr::PafDatabasePlan& plan) {
-  int n = 0;
-  for (kr::PersonPlan& person : plan.individuals) {
-    const std::string year = person.birth.date;
-    person.birth = {"ABT " + std::to_string(1 + n % 28) + " MAR " + year,
-                    {kTowns[n % 8], kCounties[n % 4], "England", ""}};
-    person.death = {std::to_string(1 + n % 28) + " NOV " + std::to_string(std::stoi(year) + 60),
-                    {kTowns[(n + 3) % 8], kCounties[(n + 1) % 4], "England", ""}};
-    ++n;
-  }
-}
-
 struct Figures {
   double median = 0, min = 0, max = 0;
   long peak_kb = 0;
@@ -123,7 +108,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {16384, 32767}) {
     kr::GeneratedPopulation population = kr::MakePopulation(size);
-    AddDatesAndPlaces(population.plan);
+    kr::AddDatesAndPlaces(population.plan);
     const fs::path directory = work / std::to_string(size);
     fs::create_directories(directory);
     if (!kr::WritePafDatabase(directory.string(), population.plan)) {

@@ -21,6 +21,9 @@ const char* const kSurnames[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis",
 const char* const kGiven[] = {"Ann", "Ben", "Cora", "Dan", "Eve", "Finn", "Gwen", "Hal",
                               "Iris", "Jack", "Kate", "Liam", "Mia", "Ned", "Olga", "Pat"};
 
+const char* const kTowns[] = {"Leeds", "York", "Hull", "Bath", "Ely", "Wells", "Ripon", "Truro"};
+const char* const kCounties[] = {"Yorkshire", "Somerset", "Cambridgeshire", "Cornwall"};
+
 }  // namespace
 
 // Every couple has two to six children, the children marry across families, some marry again
@@ -73,6 +76,18 @@ GeneratedPopulation MakePopulation(int size) {
   }
   population.well_connected = previous_generation.empty() ? 1 : previous_generation[0];
   return population;
+}
+
+void AddDatesAndPlaces(PafDatabasePlan& plan) {
+  int n = 0;
+  for (PersonPlan& person : plan.individuals) {
+    const std::string year = person.birth.date;
+    person.birth = {"ABT " + std::to_string(1 + n % 28) + " MAR " + year,
+                    {kTowns[n % 8], kCounties[n % 4], "England", ""}};
+    person.death = {std::to_string(1 + n % 28) + " NOV " + std::to_string(std::stoi(year) + 60),
+                    {kTowns[(n + 3) % 8], kCounties[(n + 1) % 4], "England", ""}};
+    ++n;
+  }
 }
 
 }  // namespace kr

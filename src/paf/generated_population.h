@@ -20,4 +20,8 @@ inline constexpr int32_t kFirstFounder = 1;
 // Stops at size individuals.
 GeneratedPopulation MakePopulation(int size);
 
+// Gives every person a full date and a three-part place for birth and death, so that a GEDCOM
+// file of the population is of a real tree's size.
+void AddDatesAndPlaces(PafDatabasePlan& plan);
+
 }  // namespace kr
