@@ -5,6 +5,7 @@
 
 #include "gedcom/export_dates.h"
 #include "gedcom/export_fields.h"
+#include "gedcom/exported_rins.h"
 #include "gedcom/gedcom_writer.h"
 #include "paf/database_readers.h"
 #include "paf/paf_database.h"
@@ -91,7 +92,7 @@ class RecordWalk {
 
   void WriteHeader() {
     lines_.Line(0, "HEAD");
-    lines_.Line(1, "SOUR", "KINDREX");
+    lines_.Line(1, "SOUR", kExportSource);
     lines_.Line(2, "NAME", "Kindrex");
     lines_.Line(1, "GEDC");
     lines_.Line(2, "VERS", "5.5.1");

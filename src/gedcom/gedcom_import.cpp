@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "gedcom/exported_rins.h"
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/gedcom_mapping.h"
 #include "gedcom/gedcom_records.h"
@@ -50,6 +51,7 @@ GedcomImport ReadGedcomImport(std::string_view bytes) {
         ReadGedcomLines(import.source.text, conc_allowed, import.log);
     records = ReadGedcomRecords(lines, import.log);
   }
+  RestoreExportedRins(records);
   import.source.text = std::string();
   if (records.individuals.size() > kMostPafRecords) {
     import.refusal = TooMany(records.individuals.size(), "individuals");

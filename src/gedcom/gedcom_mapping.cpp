@@ -199,6 +199,7 @@ class Mapper {
     plan.death = Event(person.death);
     plan.burial = Event(person.burial);
     plan.id_text = IdText(person);
+    if (person.deleted) plan.sex = 'D';
     return plan;
   }
 

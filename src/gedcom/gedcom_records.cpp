@@ -51,6 +51,11 @@ class RecordReader {
         return records;
       }
       if (line.tag == "HEAD") {
+        for (size_t below = at + 1; below < end; ++below) {
+          if (lines_[below].level == 1 && lines_[below].tag == "SOUR") {
+            records.source = lines_[below].value;
+          }
+        }
       } else if (line.tag == "TRLR") {
         trailer = true;
       } else if (line.tag == "INDI") {

@@ -27,6 +27,7 @@ struct GedcomIndividual {
   GedcomEvent birth, christening, baptism, death, burial;
   std::vector<GedcomValue> spouse_families;  // FAMS pointers in the order written
   std::vector<GedcomValue> child_families;   // FAMC pointers
+  bool deleted = false;  // no record of the file: a RIN the database it was exported from left free
 };
 
 struct GedcomFamily {
@@ -37,6 +38,7 @@ struct GedcomFamily {
 };
 
 struct GedcomRecords {
+  std::string source;  // the system that wrote the file: the HEAD's SOUR
   std::vector<GedcomIndividual> individuals;
   std::vector<GedcomFamily> families;
 };

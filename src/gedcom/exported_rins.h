@@ -1,0 +1,18 @@
+#pragma once
+// A file this program exported names each individual @I<RIN>@ and leaves deleted records out,
+// so the RINs of the database it came from have gaps. Taking those RINs back, with a deleted
+// record in each gap, lets a database go out and come back with the same reports; any other
+// file has its INDI records numbered in the order written.
+#include "gedcom/gedcom_records.h"
+
+namespace kr {
+
+// The SOUR of the export's HEAD.
+inline constexpr std::string_view kExportSource = "KINDREX";
+
+// When records come from the export and every INDI is @I<n>@ with n rising, from 1 up to the
+// most a database holds, individual n goes to place n and each place between is filled with a
+// deleted record. Otherwise records are left as they are.
+void RestoreExportedRins(GedcomRecords& records);
+
+}  // namespace kr
