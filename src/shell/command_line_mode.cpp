@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "gedcom/gedcom_cache.h"
 #include "paf/database_readers.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -92,6 +93,17 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
     }
   }
   return true;
+}
+
+std::optional<std::string> DatabaseOfCommand(const std::string& given) {
+  if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
+  const CachedGedcom cached = OpenCachedGedcom(given);
+  if (!cached.problem.empty()) {
+    Complain(fmt::format("{}: {}", given, cached.problem));
+    return std::nullopt;
+  }
+  std::fputs(cached.summary.c_str(), stderr);
+  return cached.directory;
 }
 
 namespace {
@@ -178,8 +190,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.directory);
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  const std::string directory = DosDirectory(request.directory);
-  if (!CheckDatabase(request.directory, directory)) return 2;
+  const std::optional<std::string> named = DatabaseOfCommand(request.directory);
+  if (!named) return 2;
+  if (*named != request.directory) TakeAsHostPath(*named);
+  const std::string directory = DosDirectory(*named);
+  if (!CheckDatabase(*named, directory)) return 2;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsPafDatabaseFile(PrinterName()) || IsReportFileOf(PrinterName(), directory))) {

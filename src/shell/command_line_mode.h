@@ -2,6 +2,7 @@
 // Reports without menus, for scripts: kinrel --report RIN [--report RIN ...] [--rin-file FILE]
 // [--output FILE] [--printer PRINTER] [--lock-wait SECONDS] [DIR].
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ std::string DosDirectory(std::string directory);
 // Whether directory (DosDirectory of given) holds a PAF database; says why not on standard error,
 // naming the directory as given.
 bool CheckDatabase(const std::string& given, const std::string& directory);
+
+// The database directory a command names: DIR as given, or for a GEDCOM file the directory of
+// the user's cache it is imported into (an import made now puts its summary on standard error).
+// Nothing, after saying why, when the GEDCOM file cannot be imported.
+std::optional<std::string> DatabaseOfCommand(const std::string& given);
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);

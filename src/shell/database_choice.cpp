@@ -1,8 +1,12 @@
 #include "shell/database_choice.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "gedcom/gedcom_cache.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
@@ -52,6 +56,43 @@ std::string AnchoredDirectory(const std::string& candidate) {
       std::filesystem::absolute(HostPath(candidate), error).lexically_normal();
   if (error) return candidate;
   return AsDirectoryText(ToCapitals(absolute.string()));
+}
+
+// The host path of the GEDCOM file a candidate names, when it names one: the typed text or the
+// recent entry, without the "\" that every directory text is given.
+std::optional<std::string> GedcomFileNamed(std::string_view candidate) {
+  if (!candidate.empty() && candidate.back() == '\\') candidate.remove_suffix(1);
+  if (!IsGedcomFileName(candidate)) return std::nullopt;
+  const std::string host_path = HostPath(candidate);
+  if (host_path.empty() || !HostIsFile(host_path)) return std::nullopt;
+  return host_path;
+}
+
+std::string AnchoredGedcomFile(std::string_view candidate) {
+  std::string anchored = AnchoredDirectory(std::string(candidate));
+  if (!anchored.empty() && anchored.back() == '\\') anchored.pop_back();
+  return anchored;
+}
+
+std::string FittedLine(std::string line) {
+  if (line.size() > kScreenColumns) line.resize(kScreenColumns);
+  return line;
+}
+
+// What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
+// screen's CP437.
+void ShowImportSummary(const std::string& summary) {
+  ClearScreen();
+  size_t start = 0;
+  while (start < summary.size()) {
+    const size_t end = std::min(summary.find('\n', start), summary.size());
+    PrintLine(FittedLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start))));
+    start = end + 1;
+  }
+  PrintLine();
+  PrintLine("Hit any key to continue.");
+  WaitKey();
+  ClearScreen();
 }
 
 // The menu text of a recent directory. One too long for the window on the screen shows its
@@ -129,6 +170,20 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
       WindowChoice choice = ChooseInWindow(window, hint, block, recent);
       if (choice.leave) return {};
       candidate = std::move(choice.candidate);
+    }
+    if (std::optional<std::string> gedcom = GedcomFileNamed(candidate)) {
+      const CachedGedcom cached = OpenCachedGedcom(*gedcom);
+      if (!cached.problem.empty()) {
+        // The reason names the file, so it may take a second row.
+        SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + cached.problem));
+        use_tail = false;
+        continue;
+      }
+      if (!cached.summary.empty()) ShowImportSummary(cached.summary);
+      // The list keeps the GEDCOM file, so that choosing it again looks at the file again.
+      MoveToFront(recent, AnchoredGedcomFile(candidate));
+      WriteRecentDirectories(list_file, recent);
+      return AsDirectoryText(ToCapitals(cached.directory));
     }
     if (!DirExists(candidate)) {
       SayTryAgain("The directory you have selected does not exist.");

@@ -26,8 +26,11 @@ bool IsStandardOutput(const std::string& path) {
 }  // namespace
 
 int RunExportCommand(const std::string& gedcom_path, const std::string& directory) {
-  const std::string dos_directory = DosDirectory(directory);
-  if (!CheckDatabase(directory, dos_directory)) return 2;
+  const std::optional<std::string> database = DatabaseOfCommand(directory);
+  if (!database) return 2;
+  if (*database != directory) TakeAsHostPath(*database);
+  const std::string dos_directory = DosDirectory(*database);
+  if (!CheckDatabase(*database, dos_directory)) return 2;
   // A rename over a database file would put the GEDCOM text where the readers look for records.
   if (IsPafDatabaseFile(gedcom_path)) {
     Complain(fmt::format("{}: a file of a PAF database is never written", gedcom_path));

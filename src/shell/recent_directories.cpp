@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "shell/text_file.h"
@@ -58,7 +59,10 @@ std::vector<std::string> ReadRecentDirectories(std::string_view list_file) {
   for (const std::string& line : ReadTextLines(list_file, kLargestList)) {
     if (recent.size() == kMostRecentDirectories) break;
     std::string directory = ToCapitals(line);
-    if (directory.empty() || directory.back() != '\\') directory += '\\';
+    // A GEDCOM file stands in the list as the file it is, not as a directory.
+    if (!IsGedcomFileName(directory) && (directory.empty() || directory.back() != '\\')) {
+      directory += '\\';
+    }
     recent.push_back(std::move(directory));
   }
   return recent;

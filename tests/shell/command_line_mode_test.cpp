@@ -469,6 +469,32 @@ TEST_F(CommandLineTest, ReportTakesTheIdentifierOfOneIndividual) {
   EXPECT_EQ(Count(refused.out, "Relatives of"), 1u);
 }
 
+// A GEDCOM file is a database too: imported into the cache at first use, its summary on standard
+// error, and taken from there while the file stays as it is.
+TEST_F(CommandLineTest, AGedcomFileServesAsTheDatabase) {
+  setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+  dir_.Write("tree.ged",
+             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 FAMS @F1@\n"
+             "0 @I2@ INDI\n1 NAME Ann /Smith/\n1 SEX F\n1 FAMC @F1@\n"
+             "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n");
+  const Finished first = Kinrel({"--report", "@I2@", Path("tree.ged")});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.err.find("2 individuals"), std::string::npos) << first.err;
+  EXPECT_EQ(Count(first.out, "Relatives of Ann SMITH (2)"), 1u);
+  EXPECT_EQ(Count(first.out, "John SMITH"), 1u);
+  const Finished again = Kinrel({"--report", "1", "--export", Path("out.ged"), Path("tree.ged")});
+  EXPECT_EQ(again.status, 2);
+  const Finished exported = Kinrel({"--export", Path("out.ged"), Path("tree.ged")});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  EXPECT_NE(dir_.Read("out.ged").find("0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"), std::string::npos);
+  dir_.Write("broken.ged", "no GEDCOM at all");
+  const Finished broken = Kinrel({"--report", "1", Path("broken.ged")});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find("broken.ged: line 1: not a GEDCOM file"), std::string::npos) << broken.err;
+  unsetenv("XDG_CACHE_HOME");
+}
+
 // The export reads the database and writes one file, whole or not at all.
 TEST_F(CommandLineTest, ExportWritesTheGedcomFileAndLeavesTheDatabaseAsItWas) {
   std::vector<std::string> database_bytes;

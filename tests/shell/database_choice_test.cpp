@@ -275,5 +275,44 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsRead
   SetFileFailureHook({});
 }
 
+// A GEDCOM file stands where a directory is asked for: the import's summary waits for a key the
+// first time, and the list keeps the file, whose database is made again only when it changes.
+TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
+  setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
+  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  const std::string gedcom = ToCapitals(root_.path() + "/tree.ged");
+  screen_.keys().Type("1");
+  screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/tree.ged\r"); });
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1).rfind("Imported ", 0), 0u) << test::ScreenRow(1);
+    EXPECT_NE(test::ScreenRow(3).find("1 individuals"), std::string::npos) << test::ScreenRow(3);
+    screen_.keys().Type("x");
+  });
+  const std::string chosen = Run();
+  EXPECT_EQ(chosen.rfind(ToCapitals(root_.path() + "/cache/kinrel/tree-"), 0), 0u) << chosen;
+  EXPECT_EQ(ListFile(), gedcom + "\r\n");
+  // Chosen from the list, unchanged: opened without an import and without a wait.
+  screen_.keys().Type("2");
+  EXPECT_EQ(Run(), chosen);
+  EXPECT_EQ(ListFile(), gedcom + "\r\n");
+  unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(ChooseDatabaseTest, AGedcomFileThatCannotBeImportedIsSaid) {
+  setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
+  root_.Write("empty.ged", "");
+  screen_.keys().Type("1");
+  screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/empty.ged\r"); });
+  screen_.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1) + test::ScreenRow(2),
+              "The GEDCOM file cannot be opened: " + root_.path() + "/empty.ged: the file is empty");
+    EXPECT_EQ(test::ScreenRow(4), "Hit any key to try again.");
+    screen_.keys().Type(" 0");
+  });
+  EXPECT_EQ(Run(), "");
+  EXPECT_FALSE(root_.Exists("bin/KINREL.CFG"));
+  unsetenv("XDG_CACHE_HOME");
+}
+
 }  // namespace
 }  // namespace kr

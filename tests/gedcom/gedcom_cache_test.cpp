@@ -1,0 +1,104 @@
+// A GEDCOM file opened as a database: imported into the user's cache once, and again only when
+// the file has changed.
+#include "gedcom/gedcom_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/temp_directory.h"
+#include "paf/database_readers.h"
+#include "paf/paf_database.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Gedcom(const std::string& given) {
+  return "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + given +
+         " /Smith/\n1 SEX M\n0 TRLR\n";
+}
+
+class GedcomCacheTest : public ::testing::Test {
+ protected:
+  GedcomCacheTest() {
+    setenv("XDG_CACHE_HOME", (dir_.path() + "/cache").c_str(), 1);
+    dir_.Write("tree.ged", Gedcom("John"));
+  }
+  ~GedcomCacheTest() override { unsetenv("XDG_CACHE_HOME"); }
+  std::string Tree() const { return dir_.path() + "/tree.ged"; }
+  static std::string Given(const CachedGedcom& cached) {
+    const PafDatabase database = OpenDatabase(cached.directory + "/");
+    IndividualRecord record;
+    ReadIndividual(database, 1, record);
+    return ReadName(database, record.Given1);
+  }
+
+  test::TempDirectory dir_;
+};
+
+TEST_F(GedcomCacheTest, ImportsOnceAndAgainOnlyWhenTheFileChanged) {
+  const CachedGedcom first = OpenCachedGedcom(Tree());
+  ASSERT_EQ(first.problem, "");
+  EXPECT_EQ(fs::path(first.directory).parent_path(), fs::path(dir_.path()) / "cache" / "kinrel");
+  EXPECT_NE(first.summary.find("1 individuals"), std::string::npos) << first.summary;
+  EXPECT_EQ(Given(first), "John");
+
+  const CachedGedcom again = OpenCachedGedcom(Tree());
+  EXPECT_EQ(again.directory, first.directory);
+  EXPECT_EQ(again.summary, "");
+
+  // Touched but the same: no import.
+  fs::last_write_time(Tree(), fs::last_write_time(Tree()) + std::chrono::hours(1));
+  EXPECT_EQ(OpenCachedGedcom(Tree()).summary, "");
+
+  dir_.Write("tree.ged", Gedcom("Johnny"));
+  fs::last_write_time(Tree(), fs::last_write_time(Tree()) + std::chrono::hours(2));
+  const CachedGedcom changed = OpenCachedGedcom(Tree());
+  EXPECT_EQ(changed.directory, first.directory);
+  EXPECT_NE(changed.summary, "");
+  EXPECT_EQ(Given(changed), "Johnny");
+  EXPECT_EQ(dir_.Read("tree.ged"), Gedcom("Johnny"));
+}
+
+TEST_F(GedcomCacheTest, FilesOfOneNameInTwoDirectoriesGetADirectoryEach) {
+  fs::create_directories(dir_.path() + "/other");
+  dir_.Write("other/tree.ged", Gedcom("Paul"));
+  const CachedGedcom here = OpenCachedGedcom(Tree());
+  const CachedGedcom there = OpenCachedGedcom(dir_.path() + "/other/tree.ged");
+  EXPECT_NE(here.directory, there.directory);
+  EXPECT_EQ(Given(here), "John");
+  EXPECT_EQ(Given(there), "Paul");
+}
+
+TEST_F(GedcomCacheTest, AFileThatIsNoGedcomIsSaidAndLeavesNoDatabase) {
+  dir_.Write("bad.ged", "PK\x03\x04 not a family tree");
+  const CachedGedcom cached = OpenCachedGedcom(dir_.path() + "/bad.ged");
+  EXPECT_EQ(cached.directory, "");
+  EXPECT_NE(cached.problem.find("not a GEDCOM file"), std::string::npos) << cached.problem;
+  EXPECT_NE(OpenCachedGedcom(dir_.path() + "/missing.ged").problem, "");
+}
+
+TEST_F(GedcomCacheTest, WithoutXdgCacheHomeTheCacheIsBelowHome) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  setenv("HOME", dir_.path().c_str(), 1);
+  setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+  const CachedGedcom cached = OpenCachedGedcom(Tree());
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(fs::path(cached.directory).parent_path(), fs::path(dir_.path()) / ".cache" / "kinrel");
+}
+
+TEST(GedcomFileName, EndsInGedInAnyCase) {
+  EXPECT_TRUE(IsGedcomFileName("tree.ged"));
+  EXPECT_TRUE(IsGedcomFileName("C:\\TREES\\TREE.GED"));
+  EXPECT_FALSE(IsGedcomFileName("tree.ged.bak"));
+  EXPECT_FALSE(IsGedcomFileName("ged"));
+  EXPECT_FALSE(IsGedcomFileName("family\\"));
+}
+
+}  // namespace
+}  // namespace kr
