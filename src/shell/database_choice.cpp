@@ -74,19 +74,14 @@ std::string AnchoredGedcomFile(std::string_view candidate) {
   return anchored;
 }
 
-std::string FittedLine(std::string line) {
-  if (line.size() > kScreenColumns) line.resize(kScreenColumns);
-  return line;
-}
-
 // What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
-// screen's CP437.
+// screen's CP437, and a line longer than the screen goes on in the next row.
 void ShowImportSummary(const std::string& summary) {
   ClearScreen();
   size_t start = 0;
   while (start < summary.size()) {
     const size_t end = std::min(summary.find('\n', start), summary.size());
-    PrintLine(FittedLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start))));
+    PrintLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start)));
     start = end + 1;
   }
   PrintLine();

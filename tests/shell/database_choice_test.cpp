@@ -285,7 +285,10 @@ TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
   screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/tree.ged\r"); });
   screen_.AtWait([&] {
     EXPECT_EQ(test::ScreenRow(1).rfind("Imported ", 0), 0u) << test::ScreenRow(1);
-    EXPECT_NE(test::ScreenRow(3).find("1 individuals"), std::string::npos) << test::ScreenRow(3);
+    std::string shown;
+    for (int row = 2; row <= 12; ++row) shown += test::ScreenRow(row) + "\n";
+    EXPECT_NE(shown.find("\n      1 individuals\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nHit any key to continue.\n"), std::string::npos) << shown;
     screen_.keys().Type("x");
   });
   const std::string chosen = Run();
