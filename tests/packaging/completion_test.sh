@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion, sourced as bash-completion loads it, completes what each word may be:
-# every option --help lists, directories for DIR and after "--drive X=", files for the options
-# that take one, nothing for numbers.
+# every option --help lists, directories and GEDCOM files for DIR, directories after
+# "--drive X=", files for the options that take one, nothing for numbers.
 # Usage: completion_test.sh KINREL COMPLETION_FILE
 set -uo pipefail
 kinrel=$1
@@ -13,6 +13,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/paf" "$tmp/paf2"
 touch "$tmp/rins.txt" "$tmp/report.txt"
+mkdir "$tmp/paf2/trees"
+touch "$tmp/paf2/trees/family.ged" "$tmp/paf2/trees/notes.txt"
 
 failures=0
 
@@ -59,6 +61,7 @@ expect "" kinrel --report ""
 expect "" kinrel --lock-wait ""
 expect "" kinrel --relation 1 ""
 expect "$tmp/paf $tmp/paf2" kinrel --relation 1 3 "$tmp/"
+expect "$tmp/paf2/trees/family.ged" kinrel --report 1 "$tmp/paf2/trees/"
 
 # Every option the program lists is offered.
 offered=" $(completions kinrel -) "
