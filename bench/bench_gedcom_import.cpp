@@ -28,8 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Timed from the fork to the end of the wait; false when the import did not write the database.
+// cpu_ms is the child's user and system time, which a busy machine disturbs less than the wall.
 bool RunImport(const std::string& gedcom, const std::string& directory, double& ms,
-               long& peak_kb) {
+               double& cpu_ms, long& peak_kb) {
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -42,6 +43,8 @@ bool RunImport(const std::string& gedcom, const std::string& directory, double& 
   wait4(pid, &status, 0, &usage);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   peak_kb = usage.ru_maxrss;
+  cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -51,30 +54,32 @@ int MeasureAll(const fs::path& work, const std::vector<int>& sizes) {
   int runs = 9;
   if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(5, std::atoi(wanted));
   std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
-  std::printf("%-11s %-10s %-22s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms", "peak MB",
-              "us/individual");
+  std::printf("%-11s %-10s %-22s %-8s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms",
+              "cpu ms", "peak MB", "us/individual");
   std::vector<double> per_individual;
   for (int size : sizes) {
     const std::string gedcom = (work / (std::to_string(size) + ".ged")).string();
-    std::vector<double> wall;
+    std::vector<double> wall, cpu;
     long peak_kb = 0;
     for (int i = 0; i < runs; ++i) {
       const std::string directory = (work / std::to_string(size) / std::to_string(i)).string();
-      double ms = 0;
+      double ms = 0, cpu_ms = 0;
       long run_peak_kb = 0;
-      if (!RunImport(gedcom, directory, ms, run_peak_kb)) {
+      if (!RunImport(gedcom, directory, ms, cpu_ms, run_peak_kb)) {
         std::fprintf(stderr, "bench_gedcom_import: the import of %d failed\n", size);
         return 1;
       }
       wall.push_back(ms);
+      cpu.push_back(cpu_ms);
       peak_kb = std::max(peak_kb, run_peak_kb);
       fs::remove_all(directory);
     }
     std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
     per_individual.push_back(wall[wall.size() / 2] * 1000 / size);
-    std::printf("%-11d %-10.2f %6.1f (%5.1f-%5.1f)   %-8.1f %.2f\n", size,
+    std::printf("%-11d %-10.2f %6.1f (%5.1f-%5.1f)   %-8.1f %-8.1f %.2f\n", size,
                 fs::file_size(gedcom) / 1048576.0, wall[wall.size() / 2], wall.front(),
-                wall.back(), peak_kb / 1024.0, per_individual.back());
+                wall.back(), cpu[cpu.size() / 2], peak_kb / 1024.0, per_individual.back());
   }
   std::printf("\ntime per individual, largest / smallest: %.2f (1.00 is a straight line)\n",
               per_individual.back() / per_individual.front());
