@@ -22,6 +22,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/INDIV2.DAT ${CMAKE_SOURCE_DIR}/examples/demo/MARR2.DAT
               ${CMAKE_SOURCE_DIR}/examples/demo/NAME2.DAT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kinrel/demo)
+# Its GEDCOM source opens from where it is installed: the database is made in the user's cache.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/demo.ged DESTINATION ${CMAKE_INSTALL_DATADIR}/kinrel)
 
 set(CPACK_GENERATOR DEB)
 # Where the program was built to be installed is where the package puts it (/usr with the

@@ -44,7 +44,7 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz \
             usr/share/bash-completion/completions/kinrel usr/share/doc/kindrex/README.md \
             usr/share/kinrel/demo/INDIV2.DAT usr/share/kinrel/demo/MARR2.DAT \
-            usr/share/kinrel/demo/NAME2.DAT; do
+            usr/share/kinrel/demo/NAME2.DAT usr/share/kinrel/demo.ged; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 zcat "$root/usr/share/man/man1/kinrel.1.gz" | cmp -s - "$source_dir/man/kinrel.1" ||
@@ -65,3 +65,7 @@ cp "$source_dir"/examples/demo/{INDIV2,MARR2,NAME2}.DAT "$tmp/expected-demo"
 cmp "$tmp/packaged.txt" "$tmp/expected.txt" || fail "the packaged kinrel's report differs"
 leftover=$(ls "$tmp/demo" | grep -vxE 'INDIV2.DAT|MARR2.DAT|NAME2.DAT' || true)
 [ -z "$leftover" ] || fail "the report left files in the demo copy: $leftover"
+# The GEDCOM source gives the same report where it is installed, through the user's cache.
+XDG_CACHE_HOME="$tmp/cache" "$root/usr/bin/kinrel" --report 1 --output "$tmp/from-ged.txt" \
+  "$root/usr/share/kinrel/demo.ged" 2>/dev/null || fail "the packaged demo.ged did not open (status $?)"
+cmp "$tmp/from-ged.txt" "$tmp/expected.txt" || fail "the report of the packaged demo.ged differs"
