@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "gedcom/cp437_text.h"
 #include "gedcom/gedcom_date_reader.h"
@@ -255,6 +256,14 @@ class Mapper {
     const size_t people = records_.individuals.size();
     parents_.assign(people + 1, 0);
     parents_line_.assign(people + 1, 0);
+    // Every (family, child) pair some CHIL names, so that a FAMC is checked against it at once.
+    std::unordered_set<uint64_t> listed;
+    for (size_t m = 1; m <= records_.families.size(); ++m) {
+      for (const GedcomValue& chil : records_.families[m - 1].children) {
+        auto found = person_of_xref_.find(chil.text);
+        if (found != person_of_xref_.end()) listed.insert(uint64_t{m} << 32 | found->second);
+      }
+    }
     for (size_t rin = 1; rin <= people; ++rin) {
       for (const GedcomValue& famc : records_.individuals[rin - 1].child_families) {
         const int32_t m = Resolve(famc, family_of_xref_);
@@ -262,7 +271,7 @@ class Mapper {
         if (parents_[rin] == 0) {
           parents_[rin] = m;
           parents_line_[rin] = famc.line;
-        } else if (!Lists(m, static_cast<int32_t>(rin))) {
+        } else if (!listed.contains(uint64_t(m) << 32 | rin)) {
           log_.Add(famc.line, ImportLoss::SecondFamily,
                    fmt::format("{} is a child of {} already; {} is left out", Who(rin),
                                WhichFamily(parents_[rin]), WhichFamily(m)));
@@ -285,14 +294,6 @@ class Mapper {
         }
       }
     }
-  }
-
-  bool Lists(int32_t m, int32_t rin) const {
-    for (const GedcomValue& chil : records_.families[m - 1].children) {
-      auto found = person_of_xref_.find(chil.text);
-      if (found != person_of_xref_.end() && found->second == rin) return true;
-    }
-    return false;
   }
 
   // Walks every line of ancestors depth first, without recursion (a file may hold a line of
@@ -380,28 +381,34 @@ class Mapper {
         spouse_of[marriage.wife].push_back(static_cast<int32_t>(m));
       }
     }
+    // in_chain_of[m] is the last person whose chain took marriage m: a file may repeat a FAMS
+    // thousands of times, and each is checked at once.
+    std::vector<int32_t> in_chain_of(plan_.marriages.size() + 1, 0);
     plan_.own_marriages.resize(people);
     for (size_t rin = 1; rin <= people; ++rin) {
+      const auto person = static_cast<int32_t>(rin);
       std::vector<int32_t>& chain = plan_.own_marriages[rin - 1];
       for (const GedcomValue& fams : records_.individuals[rin - 1].spouse_families) {
         const int32_t m = Resolve(fams, family_of_xref_);
-        if (m == 0 || std::find(chain.begin(), chain.end(), m) != chain.end()) continue;
+        if (m == 0 || in_chain_of[m] == person) continue;
         const MarriagePlan& marriage = plan_.marriages[m - 1];
-        if (std::find(spouse_of[rin].begin(), spouse_of[rin].end(), m) != spouse_of[rin].end()) {
+        if ((marriage.husband == person && Fits(person, true)) ||
+            (marriage.wife == person && Fits(person, false))) {
           chain.push_back(m);
-        } else if (marriage.husband != static_cast<int32_t>(rin) &&
-                   marriage.wife != static_cast<int32_t>(rin)) {
+          in_chain_of[m] = person;
+        } else if (marriage.husband != person && marriage.wife != person) {
           log_.Add(fams.line, ImportLoss::OneSidedLink,
                    fmt::format("{} names {} by FAMS, which does not name them as a spouse",
-                               Who(rin), WhichFamily(m)));
+                               Who(person), WhichFamily(m)));
         }
       }
       for (int32_t m : spouse_of[rin]) {
-        if (std::find(chain.begin(), chain.end(), m) != chain.end()) continue;
+        if (in_chain_of[m] == person) continue;
         chain.push_back(m);
+        in_chain_of[m] = person;
         log_.Add(records_.families[m - 1].line, ImportLoss::OneSidedLink,
                  fmt::format("{} names {} as a spouse, who has no FAMS for it", WhichFamily(m),
-                             Who(static_cast<int32_t>(rin))));
+                             Who(person)));
       }
     }
   }

@@ -137,12 +137,13 @@ void LinkMarriageChains(const PafDatabasePlan& plan, PafRecords& records) {
     }
   }
   const auto listed_people = std::min<int32_t>(people, static_cast<int32_t>(plan.own_marriages.size()));
+  // A marriage listed twice would turn the chain into a loop; linked_for[m] is the last person
+  // whose chain took m.
+  std::vector<int32_t> linked_for(marriages + 1, 0);
   for (int32_t rin = 1; rin <= listed_people; ++rin) {
-    const std::vector<int32_t>& listed = plan.own_marriages[rin - 1];
-    for (auto at = listed.begin(); at != listed.end(); ++at) {
-      const int32_t m = *at;
-      // A marriage listed twice would turn the chain into a loop.
-      if (m < 1 || m > marriages || std::find(listed.begin(), at, m) != at) continue;
+    for (int32_t m : plan.own_marriages[rin - 1]) {
+      if (m < 1 || m > marriages || linked_for[m] == rin) continue;
+      linked_for[m] = rin;
       MarriageRecord& record = records.marriages[m];
       if (record.Husband == rin) {
         append(rin, m, &record.HusbandNextMarriage);

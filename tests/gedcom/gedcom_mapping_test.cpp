@@ -184,6 +184,19 @@ TEST(GedcomMappingTest, LinksGivenOnOneSideAreFollowedAndBrokenOnesLeftOut) {
   EXPECT_EQ(test::CountOf(import, ImportLoss::OneSidedLink), 3);
 }
 
+TEST(GedcomMappingTest, LinksRepeatedAreTakenOnce) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 SEX M|1 FAMS @F1@|1 FAMS @F1@|1 FAMS @F2@|1 FAMS @F1@|"
+      "0 @I2@ INDI|1 FAMC @F1@|1 FAMC @F1@|"
+      "0 @F1@ FAM|1 HUSB @I1@|1 CHIL @I2@|1 CHIL @I2@|"
+      "0 @F2@ FAM|1 HUSB @I1@");
+  const PafRecords& r = import.records;
+  EXPECT_EQ(OwnMarriages(r, 1), (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 0}}));
+  EXPECT_EQ(r.marriages[1].FirstChild, 2);
+  EXPECT_EQ(r.individuals[2].NextSibling, 0);
+  EXPECT_EQ(import.log.Entries().size(), 0u);
+}
+
 TEST(GedcomMappingTest, APersonWhoWouldBeTheirOwnAncestorLosesTheLinkThatClosesTheLoop) {
   const GedcomImport import = Imported(
       "0 @I1@ INDI|1 SEX M|1 FAMC @F1@|1 FAMS @F2@|"
