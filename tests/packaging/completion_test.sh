@@ -12,7 +12,7 @@ source "$completion" || exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/paf" "$tmp/paf2"
-touch "$tmp/rins.txt" "$tmp/report.txt"
+touch "$tmp/rins.txt" "$tmp/report.txt" "$tmp/family.ged" "$tmp/OLD.GED"
 mkdir "$tmp/paf2/trees"
 touch "$tmp/paf2/trees/family.ged" "$tmp/paf2/trees/notes.txt"
 
@@ -48,19 +48,20 @@ expect() {
 }
 
 expect "--rin-file" kinrel --rin
-expect "$tmp/paf $tmp/paf2" kinrel "$tmp/"
+expect "$tmp/OLD.GED $tmp/family.ged $tmp/paf $tmp/paf2" kinrel "$tmp/"
 expect "$tmp/paf $tmp/paf2" kinrel --report 1 "$tmp/p"
-expect "$tmp/paf $tmp/paf2 $tmp/report.txt $tmp/rins.txt" kinrel --output "$tmp/"
+expect "$tmp/OLD.GED $tmp/family.ged $tmp/paf $tmp/paf2 $tmp/report.txt $tmp/rins.txt" \
+  kinrel --output "$tmp/"
 expect "$tmp/rins.txt" kinrel --rin-file "$tmp/ri"
 expect "$tmp/rins.txt" kinrel --rin-file = "$tmp/ri"
 expect "$tmp/report.txt" kinrel --printer "$tmp/rep"
 expect "$tmp/rins.txt" kinrel --import "$tmp/ri"
-expect "$tmp/paf $tmp/paf2" kinrel --import "$tmp/rins.txt" "$tmp/"
+expect "$tmp/paf $tmp/paf2" kinrel --import "$tmp/family.ged" "$tmp/pa"
 expect "$tmp/paf $tmp/paf2" kinrel --drive D = "$tmp/"
 expect "" kinrel --report ""
 expect "" kinrel --lock-wait ""
 expect "" kinrel --relation 1 ""
-expect "$tmp/paf $tmp/paf2" kinrel --relation 1 3 "$tmp/"
+expect "$tmp/OLD.GED $tmp/family.ged $tmp/paf $tmp/paf2" kinrel --relation 1 3 "$tmp/"
 expect "$tmp/paf2/trees/family.ged" kinrel --report 1 "$tmp/paf2/trees/"
 
 # Every option the program lists is offered.
