@@ -61,9 +61,11 @@ GedcomImport ReadGedcomImport(std::string_view bytes) {
     import.refusal = TooMany(records.families.size(), "families");
     return import;
   }
-  import.records = BuildPafRecords(MapGedcomRecords(records, import.log));
   import.individuals = static_cast<int32_t>(records.individuals.size());
   import.marriages = static_cast<int32_t>(records.families.size());
+  PafDatabasePlan plan = MapGedcomRecords(records, import.log);
+  records = GedcomRecords();
+  import.records = BuildPafRecords(plan);
   const size_t names = import.records.names.size() - 1;
   if (names > kMostPafRecords) {
     import.refusal = TooMany(names, "distinct name texts");

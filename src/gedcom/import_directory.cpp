@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "gedcom/gedcom_import.h"
@@ -95,10 +94,13 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
   if (fs::is_directory(gedcom_path, error)) return Refused(gedcom_path + ": a directory");
   std::ifstream in(gedcom_path, std::ios::binary);
   if (!in) return Refused(fmt::format("{}: cannot read it ({})", gedcom_path, std::strerror(errno)));
-  std::ostringstream read;
-  read << in.rdbuf();
+  // Read in one piece where the size is known; a pipe or device is read to its end.
+  std::string bytes;
+  if (const auto size = fs::file_size(gedcom_path, error); !error) bytes.reserve(size);
+  for (char buffer[65536]; in.read(buffer, sizeof buffer) || in.gcount() > 0;) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
-  const std::string bytes = read.str();
 
   const std::string shown = directory.empty() ? "." : directory;
   fs::path target = fs::absolute(shown, error).lexically_normal();
