@@ -42,6 +42,7 @@ void RestoreExportedRins(GedcomRecords& records) {
     placed.push_back(std::move(person));
   }
   records.individuals = std::move(placed);
+  records.exported_rins = true;
 }
 
 }  // namespace kr

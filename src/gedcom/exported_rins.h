@@ -12,7 +12,8 @@ inline constexpr std::string_view kExportSource = "KINDREX";
 
 // When records come from the export and every INDI is @I<n>@ with n rising, from 1 up to the
 // most a database holds, individual n goes to place n and each place between is filled with a
-// deleted record. Otherwise records are left as they are.
+// deleted record; the identifier texts are then taken from REFN alone, as the export wrote them,
+// since the xref is only the RIN. Otherwise records are left as they are.
 void RestoreExportedRins(GedcomRecords& records);
 
 }  // namespace kr

@@ -156,6 +156,7 @@ class Mapper {
   std::string IdText(const GedcomIndividual& person) {
     std::string xref = person.xref;
     if (xref.size() >= 2) xref = xref.substr(1, xref.size() - 2);
+    if (records_.exported_rins) xref.clear();
     if (!xref.empty() && xref.size() <= kIdTextWidth) return xref;
     const std::string refn = ToCp437Text(Trimmed(person.refn.text)).text;
     if (!refn.empty() && refn.size() <= kIdTextWidth) return refn;

@@ -39,6 +39,9 @@ struct GedcomFamily {
 
 struct GedcomRecords {
   std::string source;  // the system that wrote the file: the HEAD's SOUR
+  // Set by RestoreExportedRins: the xrefs are the RINs of the database the file came from, and
+  // its identifier texts are in the REFN lines.
+  bool exported_rins = false;
   std::vector<GedcomIndividual> individuals;
   std::vector<GedcomFamily> families;
 };

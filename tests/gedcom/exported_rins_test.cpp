@@ -38,5 +38,22 @@ TEST(ExportedRins, OnlyTheExportsOwnNumberingIsKept) {
   EXPECT_EQ(Sexes(File("KINDREX", {"@I1@", "@I40000@"})), "FF");
 }
 
+// The export writes IdText as REFN; its xref is only the RIN.
+TEST(ExportedRins, TheIdentifierTextComesFromRefnAlone) {
+  const auto id_texts = [](const std::string& source) {
+    const GedcomImport import = ReadGedcomImport(
+        "0 HEAD\n1 SOUR " + source + "\n0 @I1@ INDI\n1 REFN A-17\n0 @I2@ INDI\n0 TRLR\n");
+    std::vector<std::string> texts;
+    for (size_t rin = 1; rin < import.records.individuals.size(); ++rin) {
+      const auto& id = import.records.individuals[rin].IdText;
+      std::string text(id.begin(), id.end());
+      texts.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return texts;
+  };
+  EXPECT_EQ(id_texts("KINDREX"), (std::vector<std::string>{"A-17", ""}));
+  EXPECT_EQ(id_texts("OTHER"), (std::vector<std::string>{"I1", "I2"}));
+}
+
 }  // namespace
 }  // namespace kr
