@@ -65,12 +65,15 @@ WayWords DescribeMarriageWay(FamilyLinks& links, const MarriageWay& marriage) {
   if (marriage.spouse_of_a) {
     blood.line_a.erase(blood.line_a.begin());
   } else {
-    blood.line_b.erase(blood.line_b.begin());
+    blood.line_b.erase(blood.line_b.begin(), blood.line_b.begin() + (marriage.step_child ? 2 : 1));
   }
   const WayWords inner = DescribeBloodWay(links, blood);
   words.up_from_a = inner.up_from_a;
   words.up_from_b = inner.up_from_b;
-  if (marriage.spouse_of_a) {
+  if (marriage.step_child) {
+    words.b_to_a = {"Step-Child of " + inner.b_to_a.words, {}};
+    words.a_to_b = {"Step-Parent's " + inner.a_to_b.words, {}};
+  } else if (marriage.spouse_of_a) {
     words.b_to_a = NameRelativeOfSpouse(inner.b_to_a);
     words.a_to_b = NameSpouseOfRelative(inner.a_to_b);
   } else {

@@ -90,9 +90,13 @@ void MarriagePart(Writer& out, const MarriageWays& marriage) {
     const WayWords words = DescribeMarriageWay(out.links, way);
     WayHeading(out, ++number, words);
     const BloodWay& lines = way.way;
-    const int32_t spouse = way.spouse_of_a ? lines.line_a[1] : lines.line_b[1];
-    const int32_t married = way.spouse_of_a ? out.a : out.b;
-    out.lines.push_back(fmt::format("    Through the marriage of RIN {} and RIN {}.", married,
+    const int32_t spouse =
+        way.spouse_of_a ? lines.line_a[1] : lines.line_b[way.step_child ? 2 : 1];
+    const int32_t married =
+        way.spouse_of_a ? out.a : (way.step_child ? lines.line_b[1] : out.b);
+    out.lines.push_back(fmt::format("    Through the marriage of RIN {}{} and RIN {}.", married,
+                                    way.step_child ? fmt::format(", a parent of RIN {},", out.b)
+                                                   : std::string(),
                                     spouse));
     if (lines.line_a.size() == 1 && lines.line_b.size() == 2) continue;
     const int32_t from_a = way.spouse_of_a ? spouse : out.a;

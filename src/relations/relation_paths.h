@@ -52,9 +52,12 @@ BloodWays FindBloodWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit =
 struct MarriageWay {
   // line_a from A and line_b from B up to the common ancestors. When spouse_of_a, line_a[1] is
   // A's spouse and B is that spouse's blood relative; otherwise line_b[1] is B's spouse, a blood
-  // relative of A. A spouse of A has line_a [A] and line_b [B, A].
+  // relative of A. A spouse of A has line_a [A] and line_b [B, A]. When step_child, line_b[1]
+  // is instead a parent of B and line_b[2] that parent's spouse from another marriage, a blood
+  // relative of A: B is that relative's step-child.
   BloodWay way;
   bool spouse_of_a = false;
+  bool step_child = false;
 };
 
 struct MarriageWays {
@@ -62,8 +65,10 @@ struct MarriageWays {
   WayCount total;
 };
 
-// Ways that are also ways by blood (B is a spouse of A's ancestor and an ancestor too) are left
-// out.
+// B is the spouse of A or of a blood relative of A, a blood relative of a spouse of A, or a
+// step-child of a blood relative of A (a step-sibling, step-aunt, step-grandchild). Ways that
+// are also ways by blood (B is a spouse of A's ancestor and an ancestor too; B is a child of
+// the spouse of A's ancestor by that very marriage) are left out.
 MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b,
                               size_t limit = kWaysListed);
 

@@ -54,8 +54,9 @@ std::string RelationJson(const RelationAnswer& answer, const PafDatabase& databa
   Json marriage = Json::array();
   for (const MarriageWay& way : answer.marriage.listed) {
     Json entry = Way(way.way, DescribeMarriageWay(links, way));
-    entry["spouse"] = way.spouse_of_a ? way.way.line_a[1] : way.way.line_b[1];
-    entry["spouse_of"] = way.spouse_of_a ? "a" : "b";
+    entry["spouse"] =
+        way.spouse_of_a ? way.way.line_a[1] : way.way.line_b[way.step_child ? 2 : 1];
+    entry["spouse_of"] = way.spouse_of_a ? "a" : way.step_child ? "b_parent" : "b";
     marriage.push_back(std::move(entry));
     Mention(mentioned, way.way);
   }

@@ -40,18 +40,18 @@ struct Graph {
   std::set<std::pair<int32_t, int32_t>> marriages;
 
   // A line runs from a person up to the top; a step up is a descent unless it is the marriage
-  // step of a way by marriage.
-  void AddLine(const std::vector<int32_t>& line, bool first_step_is_marriage) {
+  // step of a way by marriage (marriage_step counts from 0; -1 for none).
+  void AddLine(const std::vector<int32_t>& line, int marriage_step) {
     persons.insert(line.begin(), line.end());
     for (size_t i = 0; i + 1 < line.size(); ++i) {
-      if (i == 0 && first_step_is_marriage) {
-        marriages.insert(std::minmax(line[0], line[1]));
+      if (static_cast<int>(i) == marriage_step) {
+        marriages.insert(std::minmax(line[i], line[i + 1]));
       } else {
         descents.insert({line[i + 1], line[i]});
       }
     }
   }
-  void AddWay(const BloodWay& way, bool marriage_on_a, bool marriage_on_b) {
+  void AddWay(const BloodWay& way, int marriage_on_a, int marriage_on_b) {
     AddLine(way.line_a, marriage_on_a);
     AddLine(way.line_b, marriage_on_b);
     common.insert(way.common.begin(), way.common.end());
@@ -71,9 +71,10 @@ struct Graph {
 std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
-  for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, false, false);
+  for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
   for (const MarriageWay& way : answer.marriage.listed) {
-    graph.AddWay(way.way, way.spouse_of_a, !way.spouse_of_a);
+    graph.AddWay(way.way, way.spouse_of_a ? 0 : -1,
+                 way.spouse_of_a ? -1 : (way.step_child ? 1 : 0));
   }
   std::string dot = fmt::format(
       "digraph relation {{\n"

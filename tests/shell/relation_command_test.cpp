@@ -140,6 +140,19 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(way["relationship"], "Spouse of First Cousin Once Removed");
   EXPECT_EQ(relation["persons"]["60"]["name"], "Lucy YATES");
 
+  // A step-sister: the daughter of the father's second wife by her first marriage.
+  const Json step = Json::parse(Kinrel({"--relation", "1", "7", "--format", "json"}).out);
+  EXPECT_EQ(step["section"], "Step-Siblings");
+  ASSERT_EQ(step["marriage"].size(), 1u);
+  EXPECT_EQ(step["marriage"][0]["spouse_of"], "b_parent");
+  EXPECT_EQ(step["marriage"][0]["spouse"], 2);
+  EXPECT_EQ(step["marriage"][0]["line_b"], Json::parse("[7, 4, 2]"));
+  EXPECT_EQ(step["marriage"][0]["relationship"], "Step-Child of Parent");
+  const test::Finished step_dot = Kinrel({"--relation", "1", "7", "--format", "dot"});
+  EXPECT_NE(step_dot.out.find("p2 -> p4 [dir=none, style=dashed"), std::string::npos)
+      << step_dot.out;
+  EXPECT_NE(step_dot.out.find("p4 -> p7;"), std::string::npos);
+
   const Json unrelated = Json::parse(Kinrel({"--relation", "1", "55", "--format", "json"}).out);
   EXPECT_TRUE(unrelated["section"].is_null());
   EXPECT_TRUE(unrelated["code"].is_null());
