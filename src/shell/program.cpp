@@ -47,7 +47,14 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--lock-wait", request.lock_wait_seconds,
                  "seconds a report waits while another report uses the same database (default "
                  "60)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // The parser's own range check would print the largest double in full.
+            const bool whole = !text.empty() && text.size() <= 9 &&
+                               text.find_first_not_of("0123456789") == std::string::npos;
+            return whole ? std::string() : "give a whole number of seconds, 0 or more";
+          },
+          "SECONDS"));
   std::vector<std::string> drives;
   app.add_option("--drive", drives,
                  "mount a directory as a DOS drive letter, e.g. --drive D=/mnt/paf; C: is the "
@@ -131,6 +138,13 @@ int RunProgram(int argc, char** argv) {
     return RunRelationCommand(relation_request);
   }
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
+  // The menus ask where a report goes; an option they would pass over is refused instead.
+  if (!request.output_file.empty() || request.format != OutputFormat::Text) {
+    std::fputs("kinrel: --output and --format are for the reports of --report or --rin-file; "
+               "the menus ask where a report goes\n",
+               stderr);
+    return 2;
+  }
   return RunInteractive(request.directory);
 }
 

@@ -78,6 +78,11 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
       {{"--drive", "D", "--report", "1", "D:\\"}, "--drive D: give a letter"},
       {{"--drive", "D=" + Path("missing"), "--report", "1", "D:\\"}, "an existing directory"},
       {{"--report", "1", "Q:\\"}, "no such directory"},
+      {{"--report", "1", "--lock-wait", "-1", Database()}, "--lock-wait: give a whole number"},
+      {{"--report", "1", "--lock-wait", "1.5", Database()}, "--lock-wait: give a whole number"},
+      // Without a report to run they would start the menus, which pass them over.
+      {{"--output", Path("report.txt"), Database()}, "the menus ask where a report goes"},
+      {{"--format", "json", Database()}, "the menus ask where a report goes"},
   };
   for (const Case& c : cases) {
     const Finished finished = Kinrel(c.args);
@@ -85,6 +90,7 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
     EXPECT_EQ(finished.status, 2) << shown;
     EXPECT_NE(finished.err.find(c.message), std::string::npos) << shown << "\n" << finished.err;
     EXPECT_EQ(Count(finished.out, "Relatives of"), 0u) << shown;
+    EXPECT_LT(finished.err.size(), 200u) << shown << "\n" << finished.err;
   }
 }
 
