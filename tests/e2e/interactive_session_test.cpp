@@ -23,6 +23,25 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDatabaseFiles[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"};
 
+// Standard output of a shell command, line by line, trailing blanks removed.
+std::vector<std::string> OutputLines(const std::string& command) {
+  std::vector<std::string> lines;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      line += buffer;
+      if (line.back() != '\n') continue;
+      line.pop_back();
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    }
+    pclose(pipe);
+  }
+  return lines;
+}
+
 // A copy of the program and of the demo database in a directory of the test's own, so that the
 // recent-directory list beside the program and the report beside the database are the test's.
 class InteractiveSessionTest : public ::testing::Test {
@@ -72,6 +91,29 @@ class InteractiveSessionTest : public ::testing::Test {
     session_->Type(rin);
     session_->SendKeys({"Enter"});
     ASSERT_TRUE(session_->WaitForText("Is this the individual? (Y/N)"));
+  }
+
+  // From the output menu: RIN 1 reported on the screen, whose rows above the prompt end the
+  // report as the command-line mode prints it of the demo database; then leaving.
+  void ReportRin1OnTheScreenThenLeave() {
+    ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+    session_->SendKeys({"1"});
+    ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+    ASSERT_NO_FATAL_FAILURE(AskForRin("1"));
+    session_->SendKeys({"y"});
+    ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+    const std::vector<std::string> printed =
+        OutputLines(test::ShellQuote(Program().string()) + " --report 1 " +
+                    test::ShellQuote(Demo().string()) + " 2>/dev/null");
+    ASSERT_GE(printed.size(), 23u);
+    const std::vector<std::string> screen = session_->Lines();
+    ASSERT_GE(screen.size(), 23u);
+    EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 23),
+              std::vector<std::string>(printed.end() - 23, printed.end()));
+    session_->SendKeys({"Enter"});
+    ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+    session_->SendKeys({"Escape"});
+    EXPECT_TRUE(session_->WaitForRestoredExit(0));
   }
 
   test::TempDirectory work_;
@@ -144,48 +186,24 @@ TEST_F(InteractiveSessionTest, ReportToFileByKnownRinThenLeave) {
   EXPECT_EQ(ReadWhole(Bin() / "KINREL.CFG"), remembered + "\\\r\n");
 }
 
-std::vector<std::string> OutputLines(const std::string& command) {
-  std::vector<std::string> lines;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::string line;
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-      line += buffer;
-      if (line.back() != '\n') continue;
-      line.pop_back();
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    }
-    pclose(pipe);
-  }
-  return lines;
-}
-
 TEST_F(InteractiveSessionTest, CommandTailOpensTheDatabaseForAReportOnTheScreen) {
   session_->RunReported("LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
                         test::ShellQuote(Demo().string()));
-  ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
-  session_->SendKeys({"1"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
-  ASSERT_NO_FATAL_FAILURE(AskForRin("1"));
-  session_->SendKeys({"y"});
-  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+  ASSERT_NO_FATAL_FAILURE(ReportRin1OnTheScreenThenLeave());
+}
 
-  // The rows above the prompt end the report as the command-line mode prints it.
-  const std::vector<std::string> printed =
-      OutputLines(test::ShellQuote(Program().string()) + " --report 1 " +
-                  test::ShellQuote(Demo().string()) + " 2>/dev/null");
-  ASSERT_GE(printed.size(), 23u);
-  const std::vector<std::string> screen = session_->Lines();
-  ASSERT_GE(screen.size(), 23u);
-  EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 23),
-            std::vector<std::string>(printed.end() - 23, printed.end()));
-
-  session_->SendKeys({"Enter"});
-  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
-  session_->SendKeys({"Escape"});
-  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+// The demo's GEDCOM source named on the command line: imported into the cache, its summary
+// waits for a key, and the report is the one of the demo database.
+TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineShowsItsImportThenReports) {
+  const fs::path gedcom = fs::path(work_.path()) / "demo.ged";
+  fs::copy_file(fs::path(KR_EXAMPLES_DIR) / "demo.ged", gedcom);
+  const std::string cache = "XDG_CACHE_HOME=" + test::ShellQuote(work_.path() + "/cache") + " ";
+  session_->RunReported(cache + "LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
+                        test::ShellQuote(gedcom.string()));
+  ASSERT_TRUE(session_->WaitForText("Everything in the file was held exactly."));
+  EXPECT_TRUE(session_->WaitForText("     60 individuals"));
+  session_->SendKeys({"x"});
+  ASSERT_NO_FATAL_FAILURE(ReportRin1OnTheScreenThenLeave());
 }
 
 // The function keys, the search form and the printer settings through a real terminal: the
