@@ -28,6 +28,8 @@ std::string ReadName(const PafDatabase& database, int32_t name_number);
 // The same text inside the bytes of NAME2.DAT, without a copy, for a caller that reads several
 // names from one look at the file; valid as long as the bytes are.
 std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t name_number);
+// StoredNameText of the database's NAME2.DAT, from the places found when it was read.
+std::string_view HeldNameText(const PafDatabase& database, int32_t name_number);
 // The name number of text in the name tree (letter case aside), or 0 when the tree does not hold
 // it; telling the user is the caller's part. A tree whose links loop or leave the file ends the
 // walk as not found.

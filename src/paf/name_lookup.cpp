@@ -36,21 +36,20 @@ int32_t FindName(const PafDatabase& database, std::string_view text) {
 // Built in place from one look at the names file: every person listed passes through here.
 void AppendIndexName(std::string& out, const PafDatabase& database,
                      const IndividualRecord& record) {
-  const std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
   const size_t start = out.size();
-  for (char c : StoredNameText(file, record.Surname)) out += ToCapital(c);
-  const std::string_view given1 = StoredNameText(file, record.Given1);
+  for (char c : HeldNameText(database, record.Surname)) out += ToCapital(c);
+  const std::string_view given1 = HeldNameText(database, record.Given1);
   out += given1.empty() ? "," : ", ";
   out += given1;
   for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string_view text = StoredNameText(file, given);
+    const std::string_view text = HeldNameText(database, given);
     if (text.empty()) continue;
     out += ' ';
     out += text;
   }
   if (record.Title != 0) {
     out += ' ';
-    out += StoredNameText(file, record.Title);
+    out += HeldNameText(database, record.Title);
   }
   while (out.size() > start && out.back() == ' ') out.pop_back();
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "paf/database_readers.h"
 #include "paf/record_layout.h"
 #include "platform/dos_files.h"
 
@@ -61,6 +62,23 @@ bool Reopen(HeldFile& held, const std::string& directory, DatabaseFile file) {
   return true;
 }
 
+// Name n is record n + 1 of NAME2.DAT, at byte n x 21; record 0 holds no name.
+std::vector<PafDatabase::NameText> FindAllNameTexts(std::span<const uint8_t> names) {
+  const size_t records = names.size() / kNameRecordSize;
+  std::vector<PafDatabase::NameText> texts;
+  texts.reserve(records > 0 ? records - 1 : 0);
+  for (size_t number = 1; number < records; ++number) {
+    const std::string_view text = StoredNameText(names, static_cast<int32_t>(number));
+    if (text.empty()) {
+      texts.push_back({});
+      continue;
+    }
+    const auto offset = reinterpret_cast<const uint8_t*>(text.data()) - names.data();
+    texts.push_back({static_cast<uint32_t>(offset), static_cast<uint8_t>(text.size())});
+  }
+  return texts;
+}
+
 // Record n of INDIV2.DAT, RIN n, starts at byte n x 92; record 0 is the header.
 std::vector<IndividualLinks> DecodeAllLinks(std::span<const uint8_t> individuals) {
   const size_t records = individuals.size() / kIndividualRecordSize;
@@ -99,9 +117,11 @@ PafDatabase OpenDatabase(std::string_view directory) {
 
 void ReopenDatabase(PafDatabase& database) {
   for (DatabaseFile file : kDatabaseFiles) {
-    if (Reopen(database.files[static_cast<size_t>(file)], database.directory, file) &&
-        file == DatabaseFile::Individuals) {
+    if (!Reopen(database.files[static_cast<size_t>(file)], database.directory, file)) continue;
+    if (file == DatabaseFile::Individuals) {
       database.links = DecodeAllLinks(DatabaseFileBytes(database, file));
+    } else if (file == DatabaseFile::Names) {
+      database.name_texts = FindAllNameTexts(DatabaseFileBytes(database, file));
     }
   }
 }

@@ -50,6 +50,13 @@ struct PafDatabase {
   // per read of the file: a report follows each person's links several times, and this small
   // table stays in the cache where the records would not.
   std::vector<IndividualLinks> links;
+  // Where the text of every name NAME2.DAT holds lies in its bytes (element 0 for name 1),
+  // trailing blanks left out: each person listed shows up to ten names.
+  struct NameText {
+    uint32_t offset = 0;
+    uint8_t length = 0;
+  };
+  std::vector<NameText> name_texts;
 };
 
 // A file that is missing or cannot be opened is held as no bytes, so that its records read as

@@ -116,6 +116,13 @@ std::string_view StoredNameText(std::span<const uint8_t> names_file, int32_t nam
   return text;
 }
 
+std::string_view HeldNameText(const PafDatabase& database, int32_t name_number) {
+  if (name_number < 1 || static_cast<size_t>(name_number) > database.name_texts.size()) return {};
+  const PafDatabase::NameText& place = database.name_texts[static_cast<size_t>(name_number) - 1];
+  const std::span<const uint8_t> file = DatabaseFileBytes(database, DatabaseFile::Names);
+  return {reinterpret_cast<const char*>(file.data()) + place.offset, place.length};
+}
+
 std::string ReadName(const PafDatabase& database, int32_t name_number) {
   if (name_number == 0) return {};
   return std::string(

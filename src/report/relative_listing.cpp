@@ -115,9 +115,8 @@ void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualR
 
 void AppendDisplayName(std::string& out, const PafDatabase& database,
                        const IndividualRecord& record) {
-  const std::span<const uint8_t> names = DatabaseFileBytes(database, DatabaseFile::Names);
   const size_t start = out.size();
-  const std::string_view first = StoredNameText(names, record.Given1);
+  const std::string_view first = HeldNameText(database, record.Given1);
   if (first.empty()) {
     out += kNoGivenName;
   } else {
@@ -125,15 +124,15 @@ void AppendDisplayName(std::string& out, const PafDatabase& database,
     out += ' ';
   }
   for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string_view text = StoredNameText(names, given);
+    const std::string_view text = HeldNameText(database, given);
     if (text.empty()) continue;
     out += text;
     out += ' ';
   }
-  for (char c : StoredNameText(names, record.Surname)) out += ToCapital(c);
+  for (char c : HeldNameText(database, record.Surname)) out += ToCapital(c);
   if (record.Title != 0) {
     out += ' ';
-    out += StoredNameText(names, record.Title);
+    out += HeldNameText(database, record.Title);
   }
   while (out.size() > start && out.back() == ' ') out.pop_back();
 }

@@ -152,8 +152,13 @@ TEST(RecordReadersTest, NameTextEndsAtTheFirstZeroByteFromByteThree) {
   const PafDatabase database = OpenDatabase(dir.dos());
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(ReadName(database, static_cast<int32_t>(i + 1)), cases[i].read) << cases[i].what;
+    EXPECT_EQ(HeldNameText(database, static_cast<int32_t>(i + 1)), cases[i].read)
+        << cases[i].what << ", from the places found at the open";
   }
   EXPECT_EQ(ReadName(database, 0), "");
+  for (int32_t outside : {0, -1, static_cast<int32_t>(std::size(cases)) + 1}) {
+    EXPECT_EQ(HeldNameText(database, outside), "") << outside;
+  }
 }
 
 TEST(RecordReadersTest, RecordCountIsTheNumberInBytesTwoToEleven) {
