@@ -1,9 +1,13 @@
 #include "gedcom/gedcom_cache.h"
 
 #include <fmt/core.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,7 @@
 
 #include "gedcom/import_directory.h"
 #include "gedcom/replace_file.h"
+#include "platform/program_exit.h"
 
 namespace kr {
 namespace {
@@ -89,6 +94,27 @@ bool HoldsDatabase(const fs::path& directory) {
   return true;
 }
 
+// Held while one program looks whether the cached database is fresh and imports it if not, so
+// that several reports of one GEDCOM file started together import it once and each open the
+// whole result instead of renaming over each other. flock is dropped when a holder dies.
+class CacheEntryLock {
+ public:
+  explicit CacheEntryLock(const std::string& lock_path)
+      : fd_(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR && !InterruptRequested()) {
+    }
+  }
+  ~CacheEntryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  CacheEntryLock(const CacheEntryLock&) = delete;
+  CacheEntryLock& operator=(const CacheEntryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 std::optional<std::string> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -130,6 +156,7 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
   ::chmod(root.c_str(), 0700);
   const fs::path directory = fs::path(root) / CacheName(full.string());
   const std::string stamp_path = directory.string() + ".source";
+  const CacheEntryLock lock(directory.string() + ".lock");
 
   SourceStamp now;
   now.path = full.string();

@@ -3,10 +3,13 @@
 #include "gedcom/gedcom_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
@@ -98,6 +101,32 @@ TEST(GedcomFileName, EndsInGedInAnyCase) {
   EXPECT_FALSE(IsGedcomFileName("tree.ged.bak"));
   EXPECT_FALSE(IsGedcomFileName("ged"));
   EXPECT_FALSE(IsGedcomFileName("family\\"));
+}
+
+// Reports of one GEDCOM file started together: one imports it, the others wait and open the
+// same database, and none fails on the others' half-made directories.
+TEST_F(GedcomCacheTest, ProgramsOpeningOneFileTogetherImportItOnce) {
+  constexpr int kPrograms = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kPrograms; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const CachedGedcom cached = OpenCachedGedcom(Tree());
+      const bool sound = cached.problem.empty() && Given(cached) == "John";
+      _exit(sound ? (cached.summary.empty() ? 0 : 10) : 1);
+    }
+    children.push_back(pid);
+  }
+  int imports = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 1);
+    if (WEXITSTATUS(status) == 10) ++imports;
+  }
+  EXPECT_EQ(imports, 1);
 }
 
 }  // namespace
