@@ -123,6 +123,12 @@ void LineEnd() {
 }
 
 void PrintLine(std::string_view text) {
+  // Unseen, a whole line with nothing printed before it on its row goes to the transcript as it
+  // is: every line of a report on standard output comes this way.
+  if (g_transcript && g_transcript_line.empty() && !ScreenIsShown()) {
+    g_transcript(text);
+    return;
+  }
   PrintText(text);
   LineEnd();
 }
