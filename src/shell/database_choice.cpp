@@ -130,6 +130,37 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
   return {true, {}};
 }
 
+// What a directory holding NAME2.DAT must pass besides, before it is taken and listed: a
+// refused candidate leaves the list as it was. False once the reason was said.
+bool PassesDatabaseChecks(const std::string& directory) {
+  // Without the other two files every count would read as 0 and every RIN would be refused with
+  // no word of why.
+  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
+    if (!FileExists(directory + std::string(file_name))) {
+      SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
+                  ".");
+      return false;
+    }
+  }
+  // A named pipe or a device there would hold the program at its open or its first read.
+  for (std::string_view file_name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
+    if (!HostIsPlainFile(HostPath(directory + std::string(file_name)))) {
+      SayTryAgain("The " + std::string(file_name) +
+                  " of the directory you have selected is not a plain file.");
+      return false;
+    }
+  }
+  // Said now, not by the first report that fails to make its work files. A database installed
+  // read-only for users, as the packaged demo is, is copied first.
+  if (!DirectoryWritable(directory)) {
+    SayTryAgain({"The directory you have selected cannot be written to, and the report keeps its",
+                 "work files there.  Copy the database to a directory you may write to, and",
+                 "select that one."});
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
@@ -187,6 +218,10 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
     }
     if (!FileExists(candidate + "NAME2.DAT")) {
       SayTryAgain("The directory you have selected does not contain NAME2.DAT.");
+      use_tail = false;
+      continue;
+    }
+    if (!PassesDatabaseChecks(candidate)) {
       use_tail = false;
       continue;
     }

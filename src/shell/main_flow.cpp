@@ -98,32 +98,6 @@ Stage SetUpDatabase(Shell& shell) {
   // The directory given at start is used once: "Change directory" must be able to leave it.
   shell.command_tail.clear();
   if (directory.empty()) return Stage::Exit;
-  // NAME2.DAT alone passes the choice; without the other two every count would read as 0 and
-  // every RIN would be refused with no word of why.
-  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
-    if (!FileExists(directory + std::string(file_name))) {
-      SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
-                  ".");
-      return Stage::DatabaseSetUp;
-    }
-  }
-  // A named pipe or a device there would hold the program at its open or its first read.
-  for (std::string_view file_name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
-    if (!HostIsPlainFile(HostPath(directory + std::string(file_name)))) {
-      SayTryAgain("The " + std::string(file_name) +
-                  " of the directory you have selected is not a plain file.");
-      return Stage::DatabaseSetUp;
-    }
-  }
-  // Said now, not by the first report that fails to make its work files. A database installed
-  // read-only for users, as the packaged demo is, is copied first.
-  if (!DirectoryWritable(directory)) {
-    SayTryAgain({"The directory you have selected cannot be written to, and the report keeps its",
-                 "work files there.  Copy the database to a directory you may write to, and",
-                 "select that one."});
-    shell.command_tail.clear();
-    return Stage::DatabaseSetUp;
-  }
   const std::string configuration = directory + "KINREL.CFG";
   if (FileExists(configuration)) {
     if (HostIsPlainFile(HostPath(configuration))) {

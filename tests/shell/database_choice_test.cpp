@@ -1,8 +1,10 @@
 #include "shell/database_choice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +151,50 @@ TEST_F(ChooseDatabaseTest, MissingDirectoryIsSaidAndTheListStaysAsItWas) {
   screen_.AtWait([&] { screen_.keys().Type("0"); });
   EXPECT_EQ(Run(), "");
   EXPECT_EQ(ListFile(), root_.path() + "/gone\r\n");
+}
+
+// A directory refused after NAME2.DAT was found is said and leaves the list as it was, as a
+// missing directory does.
+TEST_F(ChooseDatabaseTest, ARefusedDatabaseIsSaidAndTheListStaysAsItWas) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& directory)> damage;
+    const char* first_row;
+  } cases[] = {
+      {"no INDIV2.DAT", [](const std::string& d) { std::filesystem::remove(d + "/INDIV2.DAT"); },
+       "The directory you have selected does not contain INDIV2.DAT."},
+      {"no MARR2.DAT", [](const std::string& d) { std::filesystem::remove(d + "/MARR2.DAT"); },
+       "The directory you have selected does not contain MARR2.DAT."},
+      {"a named pipe for INDIV2.DAT",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/INDIV2.DAT");
+         ::mkfifo((d + "/INDIV2.DAT").c_str(), 0600);
+       },
+       "The INDIV2.DAT of the directory you have selected is not a plain file."},
+      {"a directory that cannot be written",
+       [](const std::string& d) {
+         SetFileFailureHook([d](FileOp op, const std::string& path) {
+           return op == FileOp::Create && path.starts_with(d);
+         });
+       },
+       "The directory you have selected cannot be written to, and the report keeps its"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string("refused") + std::to_string(&c - cases);
+    Database(name);
+    c.damage(root_.path() + "/" + name);
+    WriteList({"C:\\OLD\\"});
+    screen_.keys().Type("1" + root_.path() + "/" + name + "\r");
+    screen_.AtWait([&] {
+      EXPECT_EQ(test::ScreenRow(1), c.first_row);
+      screen_.keys().Type(" ");
+    });
+    screen_.AtWait([&] { screen_.keys().Type("0"); });
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(ListFile(), "C:\\OLD\\\r\n");
+    SetFileFailureHook({});
+  }
 }
 
 TEST_F(ChooseDatabaseTest, OverlongTypedDirectoryIsRefusedLikeAnyOther) {
