@@ -74,8 +74,15 @@ class GedcomRoundTripTest : public ::testing::Test {
   test::TempDirectory dir_;
 };
 
+// On a copy: reports make their work files in the database directory, and the source tree's
+// demo is read by other tests running at the same time.
 TEST_F(GedcomRoundTripTest, TheDemoGivesTheSameReports) {
-  EXPECT_TRUE(ExpectSameReportsAfterRoundTrip(std::string(KR_EXAMPLES_DIR) + "/demo", "the demo"));
+  const std::filesystem::path demo = std::filesystem::path(dir_.path()) / "demo";
+  std::filesystem::create_directory(demo);
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    std::filesystem::copy_file(std::filesystem::path(KR_EXAMPLES_DIR) / "demo" / name, demo / name);
+  }
+  EXPECT_TRUE(ExpectSameReportsAfterRoundTrip(demo.string(), "the demo"));
 }
 
 // GEDCOM names a husband and a wife whatever their sex; a marriage whose man is in the wife's

@@ -22,8 +22,12 @@ using Json = nlohmann::json;
 
 class RelationCommandTest : public ::testing::Test {
  protected:
+  // The three files only: other tests may be running reports in the demo directory meanwhile.
   RelationCommandTest() {
-    fs::copy(KR_EXAMPLES_DIR "/demo", Database(), fs::copy_options::recursive);
+    fs::create_directory(Database());
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+      fs::copy_file(fs::path(KR_EXAMPLES_DIR) / "demo" / name, fs::path(Database()) / name);
+    }
   }
   std::string Database() const { return dir_.path() + "/demo"; }
   test::Finished Kinrel(std::vector<std::string> args) {
