@@ -98,7 +98,14 @@ bool IsSearchDateText(std::string_view text) {
   const std::string_view date(capitals);
   const size_t first_digit = FirstDigitFrom(date, 0);
   if (first_digit == date.size()) return false;
-  if (date.find(' ', first_digit) != std::string_view::npos) return true;
+  // The packed date has no room for a day over 31 or a year over 4095 and writes them as none:
+  // the search would find the dates without a day or a year instead of saying why.
+  const size_t blank = date.find(' ', first_digit);
+  if (blank != std::string_view::npos) {
+    return DigitRunValue(date, first_digit) <= 31 &&
+           DigitRunValue(date, FirstDigitFrom(date, blank + 1)) <= 4095;
+  }
+  if (DigitRunValue(date, first_digit) > 4095) return false;
   // The year alone: digits, perhaps a dual year after "/", and nothing after them.
   size_t at = first_digit;
   while (at < date.size() && IsDigit(date[at])) ++at;

@@ -95,6 +95,8 @@ TEST(DateFieldsTest, SearchDateTextsAreTheEncodedFormsAndTheYearAlone) {
       {"ABT 1850", true},     {"aft  1850", true},      {"1850/51", true},
       {"foo", false},         {"aug 1987", false},      {"JAN 1850/51", false},
       {"1850s", false},       {"ABOUT 1850", false},
+      {"31 DEC 4095", true},  {"32 JAN 1850", false},   {"12 JAN 18500", false},
+      {"4096", false},        {"ABT 0 99999", false},
   };
   for (const auto& [text, taken] : cases) EXPECT_EQ(IsSearchDateText(text), taken) << text;
 }
