@@ -32,6 +32,7 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
   held.host_path = host_path;
   held.identity = FileIdentity{};
   held.read_young = false;
+  held.read_whole = false;
   held.bytes.clear();
   DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
   if (!file) return;
@@ -45,6 +46,7 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
   held.read_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
   held.bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
   size_t got = std::fread(held.bytes.data(), 1, held.bytes.size(), file.get());
+  held.read_whole = got == held.bytes.size() && !std::ferror(file.get());
   held.bytes.resize(got);
 }
 
@@ -124,6 +126,13 @@ void ReopenDatabase(PafDatabase& database) {
       database.name_texts = FindAllNameTexts(DatabaseFileBytes(database, file));
     }
   }
+}
+
+std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database) {
+  for (DatabaseFile file : kDatabaseFiles) {
+    if (!database.files[static_cast<size_t>(file)].read_whole) return file;
+  }
+  return std::nullopt;
 }
 
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file) {

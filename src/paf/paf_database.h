@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct HeldFile {
   // was read can keep its identity. A copy taken while the file was that young is therefore
   // never trusted: every reopen reads it again until the file has settled.
   bool read_young = false;
+  // The last read took the whole file; false when it was missing, not a plain file, or could
+  // not be read to its end (removed, cut short or failing in mid-read).
+  bool read_whole = false;
 };
 
 struct PafDatabase {
@@ -65,6 +69,9 @@ PafDatabase OpenDatabase(std::string_view directory);
 // Looks at each file again (its device, inode, size and modification time) and reads again
 // what changed.
 void ReopenDatabase(PafDatabase& database);
+// The first file that the last open or reopen could not read whole, if any: a report made from
+// what is held then would list people without names or relations, as if that were the database.
+std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database);
 // The bytes of one file as last opened; empty when it was missing.
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file);
 

@@ -78,6 +78,14 @@ void FailWorkFiles(ReportWalk& walk) {
   walk.state = WalkState::Failed;
 }
 
+// A work file the report made just before is gone: the directory was removed or emptied under
+// the report, and what it lists now would not be the relatives.
+void FailWorkFileRead(ReportWalk& walk) {
+  ShowReportMessage(
+      MessageWithName("Work files vanished from ", walk.directory, "; the report ends."));
+  walk.state = WalkState::Failed;
+}
+
 void CheckWorkFiles(ReportWalk& walk, int result) {
   if (GoesOn(walk) && result != 0) FailWorkFiles(walk);
 }
@@ -89,8 +97,13 @@ void CheckReportOutput(ReportWalk& walk) {
 
 // The people the listing would print, flagged as it flags them.
 int32_t Visit(ReportWalk& walk, std::string_view work_file, const SectionWords& words) {
-  const std::vector<int32_t> rins =
+  const std::optional<std::vector<int32_t>> read =
       ReadValidRins(walk.directory, work_file, walk.settings.IndividualCount);
+  if (!read) {
+    FailWorkFileRead(walk);
+    return 0;
+  }
+  const std::vector<int32_t>& rins = *read;
   if (rins.empty()) return 0;
   for (int32_t rin : rins) {
     if (static_cast<size_t>(rin) < walk.seen_flags.size()) walk.seen_flags[rin] = 1;
@@ -105,8 +118,12 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   if (!GoesOn(walk)) return 0;
   if (walk.visit) return Visit(walk, work_file, words);
   const int32_t before = walk.running_total;
-  PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
-               walk.database, walk.record, walk.settings, walk.seen_flags);
+  if (!PrintSection(words.title, work_file, walk.running_total, words.male_code,
+                    words.female_code, walk.database, walk.record, walk.settings,
+                    walk.seen_flags)) {
+    FailWorkFileRead(walk);
+    return 0;
+  }
   CheckReportOutput(walk);
   return walk.running_total - before;
 }
@@ -262,6 +279,14 @@ bool StartWalk(ReportWalk& walk) {
     FailWorkFiles(walk);
     return false;
   }
+  // Without the whole of each file the report would name nobody or miss relations, and look
+  // like a report of the database.
+  if (const std::optional<DatabaseFile> unreadable = UnreadableFile(walk.database)) {
+    ShowReportMessage(MessageWithName(std::string(FileNameOf(*unreadable)) + " cannot be read in ",
+                                      walk.directory, "; the report ends."));
+    walk.state = WalkState::Failed;
+    return false;
+  }
   walk.seen_flags.assign(static_cast<size_t>(HighestRin(walk.settings)) + 1, 0);
   return true;
 }
@@ -309,9 +334,11 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
     WalkDescendants(walk);
     WalkAncestors(walk);
 
-    if (walk.state == WalkState::Running) {
-      BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block);
-    } else if (walk.state == WalkState::Deleted) {
+    if (walk.state == WalkState::Running &&
+        !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block)) {
+      walk.state = WalkState::Failed;
+    }
+    if (walk.state == WalkState::Deleted) {
       // Without a single name there is no index to print, but the printer still gets the code
       // that the index would have sent first.
       SendCompressOffCodes(settings);

@@ -129,7 +129,7 @@ int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handl
 
 }  // namespace
 
-void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
+bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block) {
   SendCompressOffCodes(settings);
 
@@ -144,11 +144,16 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   }
   if (handle < 0) ReportCreateFailure(directory, handle);
 
-  // Fewer lines than the running total (KR.IDX missing or cut short by a failed write): the
-  // index holds what is there rather than elements that were never stored.
   CloseIndexFile();
   const int32_t lines =
       LoadIndexLines(directory, lines_expected, handle, element);
+  // Every person listed wrote a line: fewer lines (KR.IDX removed or cut short under the
+  // report) would make an index that leaves people out and looks whole.
+  if (lines < lines_expected) {
+    ArrayRelease(handle);
+    ShowReportMessage(MessageWithName("KR.IDX was cut short in ", directory, "; the report ends."));
+    return false;
+  }
 
   if (lines > 0) {
     block.Handle = handle;
@@ -181,6 +186,7 @@ void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));
   }
   ArrayRelease(handle);
+  return true;
 }
 
 void FinishReport(std::string_view directory, RunSettings& settings) {

@@ -11,10 +11,11 @@ namespace kr {
 
 using ElementBuffer = std::array<char, 80>;
 
-// Indexes the first running_total lines of KR.IDX, or as many as it holds (none when it is
-// missing). When no array can be had or the sort fails, the message is shown, the report's
-// files are closed and removed, and the program ends.
-void BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
+// Indexes the first running_total lines of KR.IDX. False, with the message shown and nothing
+// of the index printed, when KR.IDX holds fewer lines (it was removed or cut short under the
+// report). When no array can be had or the sort fails, the message is shown, the report's files
+// are closed and removed, and the program ends.
+bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block);
 // Closes every report file, ejects the printer page and deletes KR.IDX and the work files.
 void FinishReport(std::string_view directory, RunSettings& settings);

@@ -65,14 +65,16 @@ void SendCompressOffCodes(const RunSettings& settings) {
   SendPrinterCodes(settings, settings.CompressOffCodes, settings.CompressOffCount);
 }
 
-void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
+bool PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
                   std::string_view male_code, std::string_view female_code,
                   const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
                   SeenFlags& seen_flags) {
   const std::string directory = SettingText(settings.DatabaseDirectory);
-  const std::vector<int32_t> rins =
+  const std::optional<std::vector<int32_t>> read =
       ReadValidRins(directory, work_file_name, settings.IndividualCount);
-  if (rins.empty()) return;
+  if (!read) return false;
+  const std::vector<int32_t>& rins = *read;
+  if (rins.empty()) return true;
 
   const std::string title_line = CentredText(title);
   ReportLines(settings, {"", title_line, ""});
@@ -91,6 +93,7 @@ void PrintSection(std::string_view title, std::string_view work_file_name, int32
   const std::string count_line = fmt::format("There are {} {}", section_count, title);
   ReportLines(settings, {"", count_line});
   if (settings.Destination == kToPrinter) settings.LineCount += 2;
+  return true;
 }
 
 // Every person listed passes through here, so both lines are built in buffers kept from one

@@ -12,9 +12,10 @@
 
 namespace kr {
 
-// A work file that is missing, or holds no RIN from 1 to IndividualCount, is an empty section:
-// nothing is printed or counted. Numbers outside that range (a damaged file) are passed over.
-void PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
+// A work file that holds no RIN from 1 to IndividualCount is an empty section: nothing is
+// printed or counted. Numbers outside that range (a damaged file) are passed over. False, with
+// nothing printed, when the work file cannot be opened.
+bool PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
                   std::string_view male_code, std::string_view female_code,
                   const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
                   SeenFlags& seen_flags);

@@ -59,10 +59,12 @@ bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
   }
 }
 
-std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
-                                   int32_t individual_count) {
+std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
+                                                  std::string_view name,
+                                                  int32_t individual_count) {
   std::vector<int32_t> rins;
   WorkFileReader reader = OpenWorkFile(directory, name);
+  if (!reader.file) return std::nullopt;
   int32_t rin = 0;
   while (ReadWorkFileNumber(reader, rin)) {
     if (rin >= 1 && rin <= individual_count) rins.push_back(rin);

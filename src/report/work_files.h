@@ -3,6 +3,7 @@
 // written as a blank, the digits, a blank and CR LF. Readers take the numbers one after another;
 // blanks and line ends only separate them.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,11 +35,13 @@ WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name);
 // damaged file) is passed over rather than read as somebody.
 bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number);
 
-// The RINs from 1 to individual_count of a work file, in their order; none when it cannot be
-// read. Only the expansion writes work files, and it writes valid RINs: anything else is damage
-// and is passed over.
-std::vector<int32_t> ReadValidRins(std::string_view directory, std::string_view name,
-                                   int32_t individual_count);
+// The RINs from 1 to individual_count of a work file, in their order; nothing when it cannot be
+// opened (the report made it just before, so it was removed under the report). Only the
+// expansion writes work files, and it writes valid RINs: anything else is damage and is passed
+// over.
+std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
+                                                  std::string_view name,
+                                                  int32_t individual_count);
 
 // A work file holding one RIN.
 int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);

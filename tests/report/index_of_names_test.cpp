@@ -105,19 +105,23 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
                                       "INDIVIDUAL<<<", "JONES, Tom - s"}));
 }
 
-TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileIndexesWhatIsThere) {
+// Every person listed wrote a line of KR.IDX: one removed or cut short under the report is a
+// failed report, not an index that leaves people out.
+TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileFailsTheReport) {
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   WriteIndexLines({"WEST, Bo - s", "EAST, Al - d"});
-  BuildIndex(5);
-  EXPECT_EQ(IndexOnScreen(), std::vector<std::string>({"EAST, Al - d", "WEST, Bo - s"}));
+  EXPECT_FALSE(BuildIndexOfNames(dir.dos(), 5, settings, element, block));
+  EXPECT_TRUE(IndexOnScreen().empty());
+  EXPECT_NE(ScreenLines()[22].find("KR.IDX was cut short in "), std::string::npos)
+      << ScreenLines()[22];
   FinishReport(dir.dos(), settings);
 
-  // No KR.IDX at all, as after a deleted starting individual: an empty index.
+  // No KR.IDX and nobody listed, as after a deleted starting individual: an empty index.
   ClearScreen();
-  BuildIndex(0);
-  BuildIndex(3);
+  EXPECT_TRUE(BuildIndexOfNames(dir.dos(), 0, settings, element, block));
+  EXPECT_FALSE(BuildIndexOfNames(dir.dos(), 3, settings, element, block));
   const std::string title_block = "\n" + std::string(34, ' ') + "Index of Names\n\n";
-  EXPECT_EQ(ScreenRows(7), title_block + title_block + "\n");
+  EXPECT_EQ(ScreenRows(4), title_block + "\n");
   FinishReport(dir.dos(), settings);
 }
 
@@ -139,7 +143,9 @@ TEST_F(IndexOfNamesTest, IndexLinesEndAtEveryCarriageReturnWhereverTheReadsSplit
   bytes += edge + "\r\nLAST - c";
   ASSERT_EQ(bytes[65535], '\r');
   dir.Write("KR.IDX", bytes);
-  BuildIndex(static_cast<int32_t>(fillers.size()) + 10);
+  // ZED, CR, the empty line between CR and CR LF, the long line, the fillers, EDGE and LAST.
+  EXPECT_TRUE(BuildIndexOfNames(dir.dos(), static_cast<int32_t>(fillers.size()) + 6, settings,
+                                element, block));
   FinishReport(dir.dos(), settings);
 
   std::string expected =

@@ -118,6 +118,61 @@ TEST_F(SharedDirectoryTest, TheCommandLineGivesUpAtTheWaitLimitWithStatus1) {
   EXPECT_NE(bad.err.find("--lock-wait"), std::string::npos) << bad.err;
 }
 
+// A database file gone between two reports of one run: the second report fails and says which
+// file, instead of listing everybody without a name or without relations.
+TEST_F(SharedDirectoryTest, ADatabaseFileThatVanishesBetweenReportsFailsTheReport) {
+  for (const char* name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
+    SCOPED_TRACE(name);
+    fs::remove(Path("report.txt"));
+    int pipe_ends[2];
+    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+    const pid_t run = test::StartKinrel(
+        dir_, {"--rin-file", "/dev/stdin", "--output", Path("report.txt"), Database()}, {}, {},
+        "/dev/fd/" + std::to_string(pipe_ends[0]));
+    close(pipe_ends[0]);
+    ASSERT_EQ(write(pipe_ends[1], "1\n", 2), 2);
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         test::Count(dir_.Read("report.txt"), "Index of Names") == 0 &&
+         std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(5ms);
+    }
+    const fs::path file = fs::path(Database()) / name;
+    fs::rename(file, Path("kept"));
+    ASSERT_EQ(write(pipe_ends[1], "1\n", 2), 2);
+    close(pipe_ends[1]);
+    EXPECT_EQ(test::WaitFor(run), 1);
+    EXPECT_NE(dir_.Read("stderr").find(std::string(name) + " cannot be read in "),
+              std::string::npos)
+        << dir_.Read("stderr");
+    EXPECT_EQ(test::Count(dir_.Read("report.txt"), "Index of Names"), 1u);
+    fs::rename(Path("kept"), file);
+  }
+}
+
+// The database directory removed at some moment of a report: whatever the report then does,
+// it never ends with status 0 unless its report file is the whole report.
+TEST_F(SharedDirectoryTest, ADirectoryRemovedUnderAReportIsNeverASuccessWithAWrongReport) {
+  const test::Finished lone =
+      test::RunKinrel(dir_, {"--report", "1", "--output", Path("lone.txt"), Database()});
+  ASSERT_EQ(lone.status, 0) << lone.err;
+  const std::string expected = dir_.Read("lone.txt");
+  const std::string copy = Path("copy");
+  for (int run = 0; run < 20; ++run) {
+    fs::copy(Database(), copy);
+    const pid_t pid =
+        test::StartKinrel(dir_, {"--report", "1", "--output", Path("report.txt"), copy});
+    std::this_thread::sleep_for(std::chrono::milliseconds(run * 3));
+    // The report may create a file in it while it goes.
+    std::error_code error;
+    while (fs::remove_all(copy, error), error) std::this_thread::sleep_for(1ms);
+    const int status = test::WaitFor(pid);
+    EXPECT_TRUE(status == 0 || status == 1 || status == 2) << "run " << run << " status " << status;
+    if (status == 0) {
+      EXPECT_TRUE(dir_.Read("report.txt") == expected) << "run " << run;
+    }
+  }
+}
+
 TEST_F(SharedDirectoryTest, EscLeavesTheMenusWaitWithoutAReport) {
   Lock();
   test::ScriptedScreen screen;
