@@ -285,6 +285,20 @@ bool IsPafDatabaseFile(std::string_view dos_name) {
          SameIgnoringCase(name, "NAME2.DAT");
 }
 
+bool IsDatabaseFileOf(std::string_view dos_name, std::string_view dos_directory) {
+  if (IsPafDatabaseFile(dos_name)) return true;
+  struct stat target {};
+  if (::stat(HostPath(dos_name).c_str(), &target) != 0) return false;
+  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    struct stat file {};
+    if (::stat(HostPath(std::string(dos_directory) + std::string(file_name)).c_str(), &file) == 0 &&
+        file.st_dev == target.st_dev && file.st_ino == target.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
   if (op != FileOp::OpenRead && IsPafDatabaseFile(dos_name)) return nullptr;
   const HostEntry entry = ResolveDosName(dos_name);

@@ -42,6 +42,10 @@ DosFile OpenDosFile(std::string_view dos_name, FileOp op);
 // A file, or a link (which goes itself, whatever it leads to).
 bool DeleteDosFile(std::string_view dos_name);
 bool IsPafDatabaseFile(std::string_view dos_name);
+// IsPafDatabaseFile, or the name leads to one of the three files of dos_directory under another
+// name: through a symbolic link, or as a second hard link. A report written there would
+// overwrite the database.
+bool IsDatabaseFileOf(std::string_view dos_name, std::string_view dos_directory);
 
 // Files the program keeps in a directory that others may write to (a database directory): each
 // name is looked up as the DOS rules say, then reached relative to the directory's descriptor,

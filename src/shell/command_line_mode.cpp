@@ -131,7 +131,7 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   const std::string host_path = HostPath(name);
   if (host_path.empty()) return "the drive is not mounted";
   if (HostIsDirectory(host_path)) return "a directory, not a file";
-  if (IsPafDatabaseFile(name)) return "a file of the database, which is never written";
+  if (IsDatabaseFileOf(name, directory)) return "a file of the database, which is never written";
   const fs::path parent = fs::path(host_path).parent_path();
   if (!parent.empty() && !HostIsDirectory(parent.string())) return "no such directory";
   if (IsReportFileOf(name, directory)) return "a work file of the report in the database directory";
@@ -197,9 +197,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   if (!CheckDatabase(*named, directory)) return 2;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
-      (IsPafDatabaseFile(PrinterName()) || IsReportFileOf(PrinterName(), directory))) {
+      (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
     Complain(fmt::format("{}: cannot print to it: {}", PrinterName(),
-                         IsPafDatabaseFile(PrinterName())
+                         IsDatabaseFileOf(PrinterName(), directory)
                              ? "a file of the database, which is never written"
                              : "a work file of the report in the database directory"));
     return 2;

@@ -24,7 +24,7 @@ std::string_view ProblemWithName(const std::string& name, std::string_view direc
   if (name.find_first_of("?*") != std::string::npos) {
     return "A report file name may not hold ? or *.";
   }
-  if (IsPafDatabaseFile(name)) return "The PAF database files are never written.";
+  if (IsDatabaseFileOf(name, directory)) return "The PAF database files are never written.";
   if (DirExists(name)) return "That name is a directory.";
   if (IsReportFileOf(name, directory)) return "The report uses that file for its own work.";
   // The report would be created wherever the link points. In the database directory the link

@@ -558,6 +558,26 @@ TEST_F(CommandLineTest, AnExportThatCannotRunEndsWithStatus2AndLeavesAnEarlierFi
   EXPECT_FALSE(fs::exists(Path("x.ged")));
 }
 
+// A report file or a printer that leads to a file of the database under another name, through a
+// symbolic link or as a second hard link, would have the report written over the database.
+TEST_F(CommandLineTest, AReportFileOrPrinterThatLeadsToADatabaseFileIsRefused) {
+  const std::string individuals = dir_.Read("family/INDIV2.DAT");
+  const std::string marriages = dir_.Read("family/MARR2.DAT");
+  fs::create_symlink(Database() + "/INDIV2.DAT", Path("linked.txt"));
+  fs::create_hard_link(Database() + "/MARR2.DAT", Path("second_name.txt"));
+  for (const char* option : {"--output", "--printer"}) {
+    for (const char* name : {"linked.txt", "second_name.txt"}) {
+      const Finished finished = Kinrel({"--report", "1", option, Path(name), Database()});
+      EXPECT_EQ(finished.status, 2) << option << " " << name;
+      EXPECT_NE(finished.err.find("a file of the database, which is never written"),
+                std::string::npos)
+          << finished.err;
+    }
+  }
+  EXPECT_EQ(dir_.Read("family/INDIV2.DAT"), individuals);
+  EXPECT_EQ(dir_.Read("family/MARR2.DAT"), marriages);
+}
+
 // A stream is written into, never replaced: a file renamed over /dev/stdout or /dev/null would
 // take the system's name (when run as root) and the GEDCOM would reach nobody.
 TEST_F(CommandLineTest, AnExportToAStreamWritesIntoItAndKeepsItsSummaryOutOfIt) {

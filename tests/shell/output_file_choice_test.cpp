@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/temp_directory.h"
@@ -104,6 +105,10 @@ TEST_F(ChooseOutputFileTest, AnOldFileThatCannotBeDeletedIsSaid) {
 TEST_F(ChooseOutputFileTest, NamesThatCannotBeTheReportFileAreRefusedAndAskedAgain) {
   dir_.Write("a.txt", "a");
   dir_.Write("b.txt", "b");
+  // A name elsewhere that leads to a file of the database would have the report written over it.
+  dir_.Write("INDIV2.DAT", "records");
+  std::filesystem::create_directories(dir_.path() + "/elsewhere");
+  std::filesystem::create_symlink(dir_.path() + "/INDIV2.DAT", dir_.path() + "/elsewhere/linked.txt");
   const struct {
     std::string name;
     std::string message;
@@ -114,6 +119,7 @@ TEST_F(ChooseOutputFileTest, NamesThatCannotBeTheReportFileAreRefusedAndAskedAga
       {dir_.dos() + "NAME2.DAT", "The PAF database files are never written."},
       {dir_.dos() + "kr.idx", "The report uses that file for its own work."},
       {dir_.path() + "/Parents.Dat", "The report uses that file for its own work."},
+      {dir_.path() + "/elsewhere/linked.txt", "The PAF database files are never written."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +136,7 @@ TEST_F(ChooseOutputFileTest, NamesThatCannotBeTheReportFileAreRefusedAndAskedAga
     EXPECT_EQ(settings.OutputFile, "EARLIER.TXT");
     EXPECT_EQ(dir_.Read("a.txt"), "a");
     EXPECT_EQ(dir_.Read("b.txt"), "b");
+    EXPECT_EQ(dir_.Read("INDIV2.DAT"), "records");
   }
 }
 
