@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "platform/dos_files.h"
@@ -123,7 +124,10 @@ bool OpenStream() {
     }
     return StartCommand(command);
   }
-  if (IsPafDatabaseFile(printer_name)) {
+  // Through a symbolic link too: the name the file has in its own directory is what counts.
+  std::error_code error;
+  const std::string target = std::filesystem::weakly_canonical(printer_name, error).string();
+  if (IsPafDatabaseFile(printer_name) || (!error && IsPafDatabaseFile(target))) {
     Fail("a database file is never printed to");
     return false;
   }

@@ -141,7 +141,12 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
       {"", "Printer: no printer is set up; report on screen only."},
       {"|  ", "Printer |  : the command is empty; report on screen only."},
       {dir.path() + "/INDIV2.DAT", "a database file is never printed to; report on screen"}, 
+      {dir.path() + "/linked.prn", "a database file is never printed to; report on screen"},
   };
+  // A printer file that is a link to a database's file would have the report appended to it.
+  std::filesystem::create_directories(dir.path() + "/paf");
+  dir.Write("paf/MARR2.DAT", "records");
+  std::filesystem::create_symlink(dir.path() + "/paf/MARR2.DAT", dir.path() + "/linked.prn");
   const std::string lots(1 << 20, 'x');  // more than a pipe holds once its reader is gone
   for (const auto& c : cases) {
     SCOPED_TRACE(c.printer_name);
@@ -153,6 +158,7 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
     EXPECT_NE(MessageRow().find(c.message_part), std::string::npos) << MessageRow();
   }
   EXPECT_FALSE(dir.Exists("INDIV2.DAT"));
+  EXPECT_EQ(dir.Read("paf/MARR2.DAT"), "records");
 
   // A command that takes everything and then fails is reported when the report ends.
   ClearScreen();
