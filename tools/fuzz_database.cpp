@@ -514,6 +514,21 @@ std::vector<uint16_t> FormKeys(Rng& rng, const kr::PafDatabase& database) {
   return keys;
 }
 
+// True when each of the three database files is there under some letter case: a report of a
+// database that lacks one is a failed report, never a report without names or relations.
+bool HoldsEveryDatabaseFile(const std::string& directory) {
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      std::string upper = entry.path().filename().string();
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      found = found || (upper == name && entry.is_regular_file());
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 // Runs the reports and the search over the damaged database; 0 when nothing went wrong.
 int RunCase(const Case& fuzz_case) {
   Rng rng(fuzz_case.seed * 7919 + 17);
@@ -545,7 +560,10 @@ int RunCase(const Case& fuzz_case) {
     const auto left_before = LeftoverFiles(fuzz_case.directory);
     const int result = kr::ReportRelatives(rin, database, record, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
-    if (result != (in_range ? 0 : kr::kReportRinOutOfRange)) {
+    const int expected = !in_range ? kr::kReportRinOutOfRange
+                         : HoldsEveryDatabaseFile(fuzz_case.directory) ? 0
+                                                                        : kr::kReportFailed;
+    if (result != expected) {
       Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
                                    kr::ReportOutputProblem()));
       status = kFaultStatus;
