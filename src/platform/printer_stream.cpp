@@ -245,6 +245,10 @@ const std::string& PrinterName() {
   return *g_printer.printer_name;
 }
 
+void RefusePrinter(std::string problem) {
+  if (!g_printer.failed) Fail(std::move(problem));
+}
+
 bool WritePrinterBytes(std::string_view bytes) {
   if (g_printer.failed) return false;
   if (g_printer.fd < 0 && !OpenStream()) return false;

@@ -18,6 +18,9 @@ const std::string& PrinterName();
 // PrinterProblem() then tells why in a few words, without the printer's name.
 bool WritePrinterBytes(std::string_view bytes);
 std::string PrinterProblem();
+// Fails the printer with problem as an open that failed would, until ClosePrinter: for a printer
+// that the caller knows must not be written (another name of a database file).
+void RefusePrinter(std::string problem);
 // Flushes and closes the stream (waits for a printer command to end). False, with
 // PrinterProblem() set, when the last bytes could not be delivered or the command failed.
 bool ClosePrinter();

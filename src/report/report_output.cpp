@@ -153,6 +153,12 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
     return false;
   }
   GiveLargeBuffer(g_output.index_file.get(), g_output.index_buffer);
+  // A printer file that is a second hard link of a database file has a name of its own, which
+  // the printer cannot tell apart; the database's directory is known here.
+  if (settings.Destination == kToPrinter && !PrinterName().starts_with('|') &&
+      !PrinterName().empty() && IsDatabaseFileOf(PrinterName(), directory)) {
+    RefusePrinter("a database file is never printed to");
+  }
   if (settings.Destination == kToReportFile) {
     g_output.report_file = OpenReportFile(g_output.report_file_name, directory, false);
     if (!g_output.report_file) {

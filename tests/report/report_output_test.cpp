@@ -133,6 +133,7 @@ TEST_F(ReportOutputTest, APrinterCommandReceivesTheBytesThroughAPipe) {
 }
 
 TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
+  settings.Destination = kToPrinter;
   const struct {
     std::string printer_name;
     std::string message_part;
@@ -142,11 +143,15 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
       {"|  ", "Printer |  : the command is empty; report on screen only."},
       {dir.path() + "/INDIV2.DAT", "a database file is never printed to; report on screen"}, 
       {dir.path() + "/linked.prn", "a database file is never printed to; report on screen"},
+      {dir.path() + "/second_name.prn", "a database file is never printed to; report on screen"},
   };
   // A printer file that is a link to a database's file would have the report appended to it.
   std::filesystem::create_directories(dir.path() + "/paf");
   dir.Write("paf/MARR2.DAT", "records");
   std::filesystem::create_symlink(dir.path() + "/paf/MARR2.DAT", dir.path() + "/linked.prn");
+  // Or a second hard link of one of this report's own database files.
+  dir.Write("NAME2.DAT", "names");
+  std::filesystem::create_hard_link(dir.path() + "/NAME2.DAT", dir.path() + "/second_name.prn");
   const std::string lots(1 << 20, 'x');  // more than a pipe holds once its reader is gone
   for (const auto& c : cases) {
     SCOPED_TRACE(c.printer_name);
@@ -159,6 +164,7 @@ TEST_F(ReportOutputTest, AFailingPrinterCommandGivesAMessageAndNoCrash) {
   }
   EXPECT_FALSE(dir.Exists("INDIV2.DAT"));
   EXPECT_EQ(dir.Read("paf/MARR2.DAT"), "records");
+  EXPECT_EQ(dir.Read("NAME2.DAT"), "names");
 
   // A command that takes everything and then fails is reported when the report ends.
   ClearScreen();
