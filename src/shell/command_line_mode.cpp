@@ -112,6 +112,13 @@ namespace {
 // the report file is created, so that one that cannot be read leaves an earlier report file as
 // it was; read as the reports run.
 DosFile OpenRinFile(const std::string& name) {
+  // As other programs take it: "-" is standard input (a file of that name is "./-").
+  if (name == "-") {
+    const int fd = ::dup(STDIN_FILENO);
+    DosFile input(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!input) Complain(fmt::format("-: cannot read the RIN file ({})", std::strerror(errno)));
+    return input;
+  }
   if (HostIsDirectory(name)) {
     Complain(fmt::format("{}: the RIN file is a directory", name));
     return nullptr;

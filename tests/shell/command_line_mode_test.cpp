@@ -558,6 +558,13 @@ TEST_F(CommandLineTest, AnExportThatCannotRunEndsWithStatus2AndLeavesAnEarlierFi
   EXPECT_FALSE(fs::exists(Path("x.ged")));
 }
 
+TEST_F(CommandLineTest, ARinFileNamedDashIsStandardInput) {
+  dir_.Write("rins.txt", "1\n3\n");
+  const pid_t pid = StartKinrel(dir_, {"--rin-file", "-", Database()}, {}, {}, Path("rins.txt"));
+  EXPECT_EQ(WaitFor(pid), 0) << dir_.Read("stderr");
+  EXPECT_EQ(Count(dir_.Read("stdout"), "Relatives of"), 2u);
+}
+
 // A report file or a printer that leads to a file of the database under another name, through a
 // symbolic link or as a second hard link, would have the report written over the database.
 TEST_F(CommandLineTest, AReportFileOrPrinterThatLeadsToADatabaseFileIsRefused) {
