@@ -4,8 +4,6 @@
 // grows in a straight line. Every person has a full date and a three-part place for birth and
 // death, so that the file is of a real tree's size. Asserts nothing.
 //   bench_gedcom_export [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 5)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,42 +14,33 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "paf/generated_population.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace bench = kr::bench;
 
 struct Figures {
   double median = 0, min = 0, max = 0;
   long peak_kb = 0;
 };
 
-// Timed from the fork to the end of the wait; false when the export did not end with status 0.
-bool RunExport(const std::string& program, const std::string& output,
-               const std::string& directory, double& ms, long& peak_kb) {
-  std::fflush(stdout);  // else the child, reopening it, would write the parent's lines again
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+bench::ChildRun RunExport(const std::string& program, const std::string& output,
+                          const std::string& directory) {
+  return bench::TimeChild([&] {
+    if (!std::freopen("/dev/null", "w", stdout)) return 126;
     execl(program.c_str(), program.c_str(), "--export", output.c_str(), directory.c_str(),
           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  peak_kb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return 127;
+  });
 }
 
 // Measured from a freshly executed, small process: a child forked from the generator would
 // count the generator's population in its peak memory.
 int MeasureAll(const std::string& program, const fs::path& work, const std::vector<int>& sizes) {
-  int runs = 9;
-  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(5, std::atoi(wanted));
+  const int runs = bench::RunsWanted(9, 5);
   std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
   std::printf("%-11s %-10s %-22s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms", "peak MB",
               "us/individual");
@@ -62,14 +51,13 @@ int MeasureAll(const std::string& program, const fs::path& work, const std::vect
     std::vector<double> wall;
     Figures figures;
     for (int i = 0; i < runs; ++i) {
-      double ms = 0;
-      long peak_kb = 0;
-      if (!RunExport(program, output, directory, ms, peak_kb)) {
+      const bench::ChildRun run = RunExport(program, output, directory);
+      if (!run.ok) {
         std::fprintf(stderr, "bench_gedcom_export: the export of %d failed\n", size);
         return 1;
       }
-      wall.push_back(ms);
-      figures.peak_kb = std::max(figures.peak_kb, peak_kb);
+      wall.push_back(run.ms);
+      figures.peak_kb = std::max(figures.peak_kb, run.peak_kb);
     }
     std::sort(wall.begin(), wall.end());
     figures.median = wall[wall.size() / 2];
@@ -99,12 +87,8 @@ int main(int argc, char** argv) {
   const std::string program =
       !args.empty() ? args[0]
                     : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
-  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-export-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench_gedcom_export: mkdtemp");
-    return 1;
-  }
-  const fs::path work = pattern;
+  const fs::path work = bench::MakeWorkDirectory("bench_gedcom_export");
+  if (work.empty()) return 1;
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {16384, 32767}) {
     kr::GeneratedPopulation population = kr::MakePopulation(size);

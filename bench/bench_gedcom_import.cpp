@@ -5,8 +5,6 @@
 // project's own export of the population, every person with a full date and a three-part place
 // for birth and death. Asserts nothing.
 //   bench_gedcom_import   (KINREL_BENCH_RUNS=N runs each, at least 5)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "gedcom/gedcom_export.h"
 #include "gedcom/import_directory.h"
 #include "paf/generated_population.h"
@@ -26,33 +25,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace bench = kr::bench;
 
-// Timed from the fork to the end of the wait; false when the import did not write the database.
-// cpu_ms is the child's user and system time, which a busy machine disturbs less than the wall.
-bool RunImport(const std::string& gedcom, const std::string& directory, double& ms,
-               double& cpu_ms, long& peak_kb) {
-  std::fflush(stdout);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
+bench::ChildRun RunImport(const std::string& gedcom, const std::string& directory) {
+  return bench::TimeChild([&] {
     const kr::DirectoryImport outcome = kr::ImportGedcomIntoDirectory(gedcom, directory, false);
-    _exit(outcome.result == kr::DirectoryImport::Result::Imported ? 0 : 1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  peak_kb = usage.ru_maxrss;
-  cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return outcome.result == kr::DirectoryImport::Result::Imported ? 0 : 1;
+  });
 }
 
 // Measured from a freshly executed, small process: a child forked from the generator would
 // count the generator's population in its peak memory.
 int MeasureAll(const fs::path& work, const std::vector<int>& sizes) {
-  int runs = 9;
-  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(5, std::atoi(wanted));
+  const int runs = bench::RunsWanted(9, 5);
   std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
   std::printf("%-11s %-10s %-22s %-8s %-8s %s\n", "individuals", "GEDCOM MB", "wall ms",
               "cpu ms", "peak MB", "us/individual");
@@ -63,15 +48,14 @@ int MeasureAll(const fs::path& work, const std::vector<int>& sizes) {
     long peak_kb = 0;
     for (int i = 0; i < runs; ++i) {
       const std::string directory = (work / std::to_string(size) / std::to_string(i)).string();
-      double ms = 0, cpu_ms = 0;
-      long run_peak_kb = 0;
-      if (!RunImport(gedcom, directory, ms, cpu_ms, run_peak_kb)) {
+      const bench::ChildRun run = RunImport(gedcom, directory);
+      if (!run.ok) {
         std::fprintf(stderr, "bench_gedcom_import: the import of %d failed\n", size);
         return 1;
       }
-      wall.push_back(ms);
-      cpu.push_back(cpu_ms);
-      peak_kb = std::max(peak_kb, run_peak_kb);
+      wall.push_back(run.ms);
+      cpu.push_back(run.cpu_ms);
+      peak_kb = std::max(peak_kb, run.peak_kb);
       fs::remove_all(directory);
     }
     std::sort(wall.begin(), wall.end());
@@ -97,12 +81,8 @@ int main(int argc, char** argv) {
     fs::remove_all(args[1]);
     return status;
   }
-  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-import-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench_gedcom_import: mkdtemp");
-    return 1;
-  }
-  const fs::path work = pattern;
+  const fs::path work = bench::MakeWorkDirectory("bench_gedcom_import");
+  if (work.empty()) return 1;
   std::vector<std::string> measure = {"--measure", work.string()};
   for (int size : {16384, 32767}) {
     kr::GeneratedPopulation population = kr::MakePopulation(size);

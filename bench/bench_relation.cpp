@@ -5,7 +5,6 @@
 // are and how many are listed. Asserts nothing.
 //   bench_relation [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 5)
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "paf/database_readers.h"
 #include "paf/generated_population.h"
 #include "platform/presenter.h"
@@ -25,13 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace bench = kr::bench;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double Ms(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -63,21 +58,17 @@ std::pair<int32_t, int> DeepestDescendant(const kr::PafDatabasePlan& plan, int32
   return deepest;
 }
 
+// The whole command's wall time, -1 when it gave no answer (status 2 or worse).
 double RunCommand(const std::string& program, const std::string& a, const std::string& b,
                   const std::string& directory) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const bench::ChildRun run = bench::TimeChild([&] {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     execl(program.c_str(), program.c_str(), "--relation", a.c_str(), b.c_str(),
           directory.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return Ms(start);
+    return 127;
+  });
+  return run.status == 0 || run.status == 1 ? run.ms : -1;
 }
 
 }  // namespace
@@ -86,15 +77,9 @@ int main(int argc, char** argv) {
   const std::string program =
       argc > 1 ? argv[1]
                : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
-  const int runs = std::max(5, std::getenv("KINREL_BENCH_RUNS")
-                                   ? std::atoi(std::getenv("KINREL_BENCH_RUNS"))
-                                   : 9);
-  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-relation-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench_relation: mkdtemp");
-    return 1;
-  }
-  const fs::path directory = pattern;
+  const int runs = bench::RunsWanted(9, 5);
+  const fs::path directory = bench::MakeWorkDirectory("bench_relation");
+  if (directory.empty()) return 1;
   const kr::GeneratedPopulation population = kr::MakePopulation(32767);
   if (!kr::WritePafDatabase(directory.string(), population.plan)) {
     std::fprintf(stderr, "cannot write %s\n", directory.c_str());
@@ -158,7 +143,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(answer.marriage.total.value));
   std::printf("%d runs each, median (min-max) ms\n", runs);
   const auto line = [](const char* what, const std::vector<double>& values) {
-    std::printf("  %-38s %7.1f (%.1f-%.1f)\n", what, Median(values),
+    std::printf("  %-38s %7.1f (%.1f-%.1f)\n", what, bench::Median(values),
                 *std::min_element(values.begin(), values.end()),
                 *std::max_element(values.begin(), values.end()));
   };
@@ -166,6 +151,6 @@ int main(int argc, char** argv) {
   line("answer in one process", answer_ms);
   line("  the report's walk for the place", walk_ms);
   line("  every way by blood and marriage", ways_ms);
-  std::printf("limit 50 ms for the whole command: %s\n", Median(command) <= 50 ? "met" : "MISSED");
+  std::printf("limit 50 ms for the whole command: %s\n", bench::Median(command) <= 50 ? "met" : "MISSED");
   return 0;
 }

@@ -8,8 +8,6 @@
 //   bench_report [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 7;
 //                                    KINREL_BENCH_KEEP=1 keeps the databases)
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,61 +20,37 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "paf/generated_population.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Run {
-  double ms = 0;
-  double cpu_ms = 0;
-  long peak_kb = 0;
-  bool ok = false;
-};
+namespace bench = kr::bench;
 
 struct Figures {
   double median = 0, min = 0, max = 0, cpu = 0;
   long peak_kb = 0;
 };
 
-// Runs args with standard output into stdout_path, timed from the fork to the end of the wait.
-Run RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
+// Runs args with standard output into stdout_path.
+bench::ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
+  return bench::TimeChild([&] {
     int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, 1) < 0) _exit(126);
+    if (out < 0 || dup2(out, 1) < 0) return 126;
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Run run;
-  run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count();
-  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
-  run.peak_kb = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return 127;
+  });
 }
 
 bool Measure(const std::vector<std::string>& args, const std::string& stdout_path, int runs,
              Figures& figures) {
   std::vector<double> wall, cpu;
   for (int i = 0; i < runs; ++i) {
-    Run run = RunProgram(args, stdout_path);
+    const bench::ChildRun run = RunProgram(args, stdout_path);
     if (!run.ok) {
       std::fprintf(stderr, "bench_report: %s failed\n", args[0].c_str());
       return false;
@@ -85,10 +59,10 @@ bool Measure(const std::vector<std::string>& args, const std::string& stdout_pat
     cpu.push_back(run.cpu_ms);
     figures.peak_kb = std::max(figures.peak_kb, run.peak_kb);
   }
-  figures.median = Median(wall);
+  figures.median = bench::Median(wall);
   figures.min = *std::min_element(wall.begin(), wall.end());
   figures.max = *std::max_element(wall.begin(), wall.end());
-  figures.cpu = Median(cpu);
+  figures.cpu = bench::Median(cpu);
   return true;
 }
 
@@ -139,8 +113,7 @@ std::string ReportPath(const fs::path& work, const Case& c) {
 // Runs the reports from a freshly executed, small process: a child forked from the generator
 // would count the generator's population in its peak memory.
 int MeasureAll(const std::string& program, const fs::path& work, const std::vector<Case>& cases) {
-  int runs = 11;
-  if (const char* wanted = std::getenv("KINREL_BENCH_RUNS")) runs = std::max(7, std::atoi(wanted));
+  const int runs = bench::RunsWanted(11, 7);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const std::string discard = (work / "stdout.txt").string();
   std::printf("%d runs each; wall ms as median (min-max)\n\n", runs);
@@ -232,13 +205,8 @@ int main(int argc, char** argv) {
   const std::string program =
       !args.empty() ? args[0]
                     : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
-  // A directory of its own, so that two benchmarks on one machine do not share databases.
-  std::string pattern = (fs::temp_directory_path() / "kinrel-bench-report-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("bench_report: mkdtemp");
-    return 1;
-  }
-  const fs::path work = pattern;
+  const fs::path work = bench::MakeWorkDirectory("bench_report");
+  if (work.empty()) return 1;
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {2047, 8191, 32767}) {
     const kr::GeneratedPopulation population = kr::MakePopulation(size);

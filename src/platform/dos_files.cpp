@@ -260,6 +260,20 @@ int CreateEntry(const DirectoryHandle& handle, const std::string& entry) {
   return -1;
 }
 
+// A descriptor opened for reading without waiting, as a stream when it is a plain file: a
+// named pipe or a device under a file's name would otherwise hold the program at the open or at
+// the first read. Anything else is closed.
+DosFile PlainFileStream(int fd) {
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, 0);
+  return StreamOf(fd, "rb");
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
@@ -305,17 +319,8 @@ DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
   if (entry.path.empty() || Refused(op, entry.path)) return nullptr;
   if (op == FileOp::OpenRead) {
     if (!IsFileEntry(entry)) return nullptr;
-    // Opened without waiting and looked at before the first read: a named pipe or a device
-    // under a file's name would otherwise hold the program at the open or at the read.
-    const int fd = ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, 0);
-    return StreamOf(fd, "rb");
+    return PlainFileStream(
+        ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   }
   const int mode_flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (op == FileOp::Create ? O_TRUNC : O_APPEND);
   int fd = ::open(entry.path.c_str(), mode_flags);
@@ -368,16 +373,8 @@ DosFile OpenFileInDirectory(std::string_view directory, std::string_view name) {
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
   if (Refused(FileOp::OpenRead, handle.HostPathOf(entry))) return nullptr;
-  const int fd =
-      ::openat(handle.fd(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, 0);
-  return StreamOf(fd, "rb");
+  return PlainFileStream(
+      ::openat(handle.fd(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 bool DeleteFileInDirectory(std::string_view directory, std::string_view name) {
