@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "paf/records.h"
@@ -33,10 +34,28 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// Left unset until read into: the size is known before the bytes, and setting a file of
+// megabytes to zero first would write every one of its pages twice.
+template <typename T>
+struct UnsetOnResize : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetOnResize<U>;
+  };
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct HeldFile {
   std::string host_path;
   FileIdentity identity;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t, UnsetOnResize<uint8_t>> bytes;
   // File times advance in coarse steps, so a file rewritten with the same size shortly after it
   // was read can keep its identity. A copy taken while the file was that young is therefore
   // never trusted: every reopen reads it again until the file has settled.

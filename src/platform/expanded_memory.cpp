@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace kr {
 namespace {
@@ -12,10 +12,16 @@ namespace {
 constexpr int kHandleCount = 255;
 constexpr int32_t kLargestSizeKb = 32768;
 
+struct FreeBytes {
+  void operator()(char* bytes) const { std::free(bytes); }
+};
+
 struct HandleRecord {
   bool in_use = false;
   uint16_t page_count = 0;
-  std::unique_ptr<char[]> pages;
+  // From calloc: megabytes of it come as fresh pages the system already gives as zeros, where
+  // a zero fill would write each of them once more before the array's own fill.
+  std::unique_ptr<char[], FreeBytes> pages;
 };
 
 alignas(16) char g_frame[kPhysicalPageCount * kExpandedPageBytes];
@@ -89,7 +95,7 @@ uint8_t AllocateExpandedPages(uint16_t page_count, uint16_t& handle) {
   for (int h = 1; h < kHandleCount; ++h) {
     HandleRecord& record = manager.handles[h];
     if (record.in_use) continue;
-    record.pages.reset(new (std::nothrow) char[size_t{page_count} * kExpandedPageBytes]());
+    record.pages.reset(static_cast<char*>(std::calloc(page_count, kExpandedPageBytes)));
     if (!record.pages) return kExpandedSoftwareFault;
     record.in_use = true;
     record.page_count = page_count;
