@@ -10,6 +10,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
@@ -20,11 +21,8 @@ namespace {
 struct ReportOutputState {
   std::string directory;
   std::string report_file_name;
-  // Before the files, which use them until they are closed.
-  std::unique_ptr<char[]> report_buffer;
-  std::unique_ptr<char[]> index_buffer;
-  DosFile report_file;
-  DosFile index_file;
+  BlockWriter report_file;
+  BlockWriter index_file;
   bool failed = false;
   bool printer_problem_shown = false;
   std::string problem;
@@ -47,7 +45,7 @@ void FailReportFile() {
                                       " cannot be written; the report ends."));
   }
   g_output.failed = true;
-  g_output.report_file.reset();
+  g_output.report_file = BlockWriter();
 }
 
 void FailIndexFile() {
@@ -56,20 +54,11 @@ void FailIndexFile() {
                                       "; the report ends."));
   }
   g_output.failed = true;
-  g_output.index_file.reset();
+  g_output.index_file = BlockWriter();
 }
 
-// Every person listed is a line here and a line in KR.IDX, so the line end goes straight into
-// the buffer instead of through a second fwrite, and nothing takes the stream's lock: only this
-// one thread ever writes.
-bool WriteLine(std::FILE* file, std::string_view text) {
-  return fwrite_unlocked(text.data(), 1, text.size(), file) == text.size() &&
-         putc_unlocked('\r', file) != EOF && putc_unlocked('\n', file) != EOF;
-}
-
-// fclose reports what buffering held back: a full disk shows itself here at the latest.
-bool CloseFile(DosFile& file) {
-  return !file || std::fclose(file.release()) == 0;
+bool WriteLine(BlockWriter& file, std::string_view text) {
+  return file.Write(text) && file.Write("\r\n");
 }
 
 // A message printed aside from the report: the report's next line goes on where the cursor
@@ -93,12 +82,8 @@ class ReportPlaceKept {
 };
 
 // Both files take a line per person listed; in 64 KB at a time they cost a sixteenth of the
-// writes that the standard buffer of a page would.
-void GiveLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
-  constexpr size_t kBufferBytes = 65536;
-  if (!buffer) buffer.reset(new char[kBufferBytes]);
-  std::setvbuf(file, buffer.get(), _IOFBF, kBufferBytes);
-}
+// writes that a block of a page would.
+constexpr size_t kReportBlockBytes = 65536;
 
 }  // namespace
 
@@ -147,12 +132,12 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
-  g_output.index_file = CreateFileInDirectory(g_output.directory, "KR.IDX");
-  if (!g_output.index_file) {
+  g_output.index_file =
+      BlockWriter(CreateFileInDirectory(g_output.directory, "KR.IDX"), kReportBlockBytes);
+  if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
   }
-  GiveLargeBuffer(g_output.index_file.get(), g_output.index_buffer);
   // A printer file that is a second hard link of a database file has a name of its own, which
   // the printer cannot tell apart; the database's directory is known here.
   if (settings.Destination == kToPrinter && !PrinterName().starts_with('|') &&
@@ -160,12 +145,12 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
     RefusePrinter("a database file is never printed to");
   }
   if (settings.Destination == kToReportFile) {
-    g_output.report_file = OpenReportFile(g_output.report_file_name, directory, false);
-    if (!g_output.report_file) {
+    g_output.report_file = BlockWriter(OpenReportFile(g_output.report_file_name, directory, false),
+                                       kReportBlockBytes);
+    if (!g_output.report_file.IsOpen()) {
       FailReportFile();
       return false;
     }
-    GiveLargeBuffer(g_output.report_file.get(), g_output.report_buffer);
   }
   return true;
 }
@@ -202,7 +187,7 @@ void PrinterBytes(std::string_view bytes) {
 }
 
 void ReportFileLine(std::string_view text) {
-  if (g_output.report_file && !WriteLine(g_output.report_file.get(), text)) FailReportFile();
+  if (g_output.report_file.IsOpen() && !WriteLine(g_output.report_file, text)) FailReportFile();
 }
 
 void DestinationLines(const RunSettings& settings, std::initializer_list<std::string_view> lines) {
@@ -224,7 +209,7 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
 }
 
 void IndexFileLine(std::string_view text) {
-  if (g_output.index_file && !WriteLine(g_output.index_file.get(), text)) FailIndexFile();
+  if (g_output.index_file.IsOpen() && !WriteLine(g_output.index_file, text)) FailIndexFile();
 }
 
 bool ReportOutputFailed() { return g_output.failed; }
@@ -234,12 +219,12 @@ std::string ReportOutputProblem() { return g_output.problem; }
 void ForgetReportOutputProblem() { g_output.problem.clear(); }
 
 void CloseIndexFile() {
-  if (!CloseFile(g_output.index_file)) FailIndexFile();
+  if (!g_output.index_file.Close()) FailIndexFile();
 }
 
 void CloseReportFiles() {
   CloseIndexFile();
-  if (!CloseFile(g_output.report_file)) FailReportFile();
+  if (!g_output.report_file.Close()) FailReportFile();
 }
 
 void EndReportOutput() {

@@ -7,14 +7,44 @@
 namespace kr {
 namespace {
 
+constexpr size_t kWorkFileBlockBytes = 16384;
+
 bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+// The next character of the file, EOF at its end or when it cannot be read further.
+int NextCharacter(WorkFileReader& reader) {
+  if (reader.at == reader.end) {
+    const size_t got =
+        fread_unlocked(reader.block.get(), 1, kWorkFileBlockBytes, reader.file.get());
+    if (got == 0) return EOF;
+    reader.at = reader.block.get();
+    reader.end = reader.at + got;
+  }
+  return static_cast<unsigned char>(*reader.at++);
+}
+
+// A number of at most nine digits followed by a separator, both in the block: the form every
+// line the report writes takes. False, with nothing taken, for anything else.
+bool TakeWrittenNumber(WorkFileReader& reader, int32_t& number) {
+  const char* at = reader.at;
+  while (at != reader.end && IsSeparator(*at)) ++at;
+  const char* digits = at;
+  int32_t value = 0;
+  while (at != reader.end && at - digits < 9 && *at >= '0' && *at <= '9') {
+    value = value * 10 + (*at++ - '0');
+  }
+  if (at == digits || at == reader.end || !IsSeparator(*at)) return false;
+  reader.at = at;
+  number = value;
+  return true;
+}
 
 }  // namespace
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
-  writer.file = CreateFileInDirectory(directory, name);
-  writer.failed = !writer.file;
+  writer.file = BlockWriter(CreateFileInDirectory(directory, name), kWorkFileBlockBytes);
+  writer.failed = !writer.file.IsOpen();
   return writer;
 }
 
@@ -27,28 +57,31 @@ void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
   *end++ = '\r';
   *end++ = '\n';
   const size_t length = static_cast<size_t>(end - line);
-  if (fwrite_unlocked(line, 1, length, writer.file.get()) != length) writer.failed = true;
+  if (!writer.file.Write({line, length})) writer.failed = true;
 }
 
 int CloseWorkFile(WorkFileWriter& writer) {
-  if (writer.file && std::fclose(writer.file.release()) != 0) writer.failed = true;
+  if (!writer.file.Close()) writer.failed = true;
   return writer.failed ? kWorkFileFailed : 0;
 }
 
 WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
-  return {OpenFileInDirectory(directory, name)};
+  WorkFileReader reader;
+  reader.file = OpenFileInDirectory(directory, name);
+  if (reader.file) reader.block.reset(new char[kWorkFileBlockBytes]);
+  return reader;
 }
 
 bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
-  std::FILE* file = reader.file.get();
-  if (!file) return false;
-  int c = getc_unlocked(file);
+  if (!reader.file) return false;
+  if (TakeWrittenNumber(reader, number)) return true;
+  int c = NextCharacter(reader);
   for (;;) {
-    while (IsSeparator(c)) c = getc_unlocked(file);
+    while (IsSeparator(c)) c = NextCharacter(reader);
     if (c == EOF) return false;
     int64_t value = 0;
     bool is_number = true;
-    for (; c != EOF && !IsSeparator(c); c = getc_unlocked(file)) {
+    for (; c != EOF && !IsSeparator(c); c = NextCharacter(reader)) {
       is_number = is_number && c >= '0' && c <= '9' && value <= INT32_MAX;
       if (is_number) value = value * 10 + (c - '0');
     }

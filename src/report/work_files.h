@@ -3,18 +3,20 @@
 // written as a blank, the digits, a blank and CR LF. Readers take the numbers one after another;
 // blanks and line ends only separate them.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "report/block_writer.h"
 
 namespace kr {
 
 inline constexpr int kWorkFileFailed = -1;
 
 struct WorkFileWriter {
-  DosFile file;
+  BlockWriter file;
   bool failed = false;
 };
 
@@ -25,8 +27,13 @@ void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin);
 // 0, or kWorkFileFailed when the file could not be created or a write failed.
 int CloseWorkFile(WorkFileWriter& writer);
 
+// The file is read a block at a time and its numbers taken from the block, which costs a
+// fraction of a call into the stream for every character.
 struct WorkFileReader {
   DosFile file;
+  std::unique_ptr<char[]> block;
+  const char* at = nullptr;
+  const char* end = nullptr;
 };
 
 // file is null when the work file cannot be opened.

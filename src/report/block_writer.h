@@ -1,0 +1,45 @@
+#pragma once
+// A file written a block at a time. A report writes a line per person to its report file, to
+// KR.IDX and to its work files; handing each line to the stream cost more than the line's own
+// bytes, so lines are gathered here and the stream, left without a buffer of its own, gets one
+// call per block.
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "platform/dos_files.h"
+
+namespace kr {
+
+class BlockWriter {
+ public:
+  BlockWriter() = default;
+  BlockWriter(DosFile file, size_t block_bytes);
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // False when a block could not be written; the file stays open for Close to report.
+  bool Write(std::string_view bytes) {
+    if (bytes.size() > capacity_ - used_ && !HandOver(bytes)) return false;
+    if (!bytes.empty()) {
+      std::memcpy(block_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+    return true;
+  }
+  // Writes what is gathered and closes the file; false when a write or the close failed, true
+  // when no file was open.
+  bool Close();
+
+ private:
+  // Writes the block, and bytes directly when they would not fit an empty block; false when
+  // the stream refused. Leaves what is still to be gathered of bytes in bytes.
+  bool HandOver(std::string_view& bytes);
+
+  DosFile file_;
+  std::unique_ptr<char[]> block_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+};
+
+}  // namespace kr
