@@ -33,7 +33,8 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
   held.identity = FileIdentity{};
   held.read_young = false;
   held.read_whole = false;
-  held.bytes.clear();
+  held.mapped = MappedFile();
+  held.copy.clear();
   DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
   if (!file) return;
   struct stat info {};
@@ -44,10 +45,16 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   held.read_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
-  held.bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
-  size_t got = std::fread(held.bytes.data(), 1, held.bytes.size(), file.get());
-  held.read_whole = got == held.bytes.size() && !std::ferror(file.get());
-  held.bytes.resize(got);
+  const auto size = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+  held.mapped = MappedFile(::fileno(file.get()), size);
+  if (held.mapped.IsMapped()) {
+    held.read_whole = true;
+    return;
+  }
+  held.copy.resize(size);
+  size_t got = std::fread(held.copy.data(), 1, held.copy.size(), file.get());
+  held.read_whole = got == held.copy.size() && !std::ferror(file.get());
+  held.copy.resize(got);
 }
 
 // True when the file was read again.
@@ -130,13 +137,15 @@ void ReopenDatabase(PafDatabase& database) {
 
 std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database) {
   for (DatabaseFile file : kDatabaseFiles) {
-    if (!database.files[static_cast<size_t>(file)].read_whole) return file;
+    const HeldFile& held = database.files[static_cast<size_t>(file)];
+    if (!held.read_whole || held.mapped.CutShort()) return file;
   }
   return std::nullopt;
 }
 
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file) {
-  return database.files[static_cast<size_t>(file)].bytes;
+  const HeldFile& held = database.files[static_cast<size_t>(file)];
+  return held.mapped.IsMapped() ? held.mapped.Bytes() : std::span<const uint8_t>(held.copy);
 }
 
 }  // namespace kr

@@ -12,10 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "paf/records.h"
+#include "platform/mapped_file.h"
 
 namespace kr {
 
@@ -34,34 +34,20 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Left unset until read into: the size is known before the bytes, and setting a file of
-// megabytes to zero first would write every one of its pages twice.
-template <typename T>
-struct UnsetOnResize : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UnsetOnResize<U>;
-  };
-  template <typename U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-
 struct HeldFile {
   std::string host_path;
   FileIdentity identity;
-  std::vector<uint8_t, UnsetOnResize<uint8_t>> bytes;
+  // The file's bytes where the system's cache holds them; a copy only where the file cannot be
+  // mapped.
+  MappedFile mapped;
+  std::vector<uint8_t> copy;
   // File times advance in coarse steps, so a file rewritten with the same size shortly after it
   // was read can keep its identity. A copy taken while the file was that young is therefore
   // never trusted: every reopen reads it again until the file has settled.
   bool read_young = false;
   // The last read took the whole file; false when it was missing, not a plain file, or could
-  // not be read to its end (removed, cut short or failing in mid-read).
+  // not be read to its end (removed, cut short or failing in mid-read). A mapped file cut short
+  // later says so through mapped.CutShort().
   bool read_whole = false;
 };
 
@@ -88,8 +74,9 @@ PafDatabase OpenDatabase(std::string_view directory);
 // Looks at each file again (its device, inode, size and modification time) and reads again
 // what changed.
 void ReopenDatabase(PafDatabase& database);
-// The first file that the last open or reopen could not read whole, if any: a report made from
-// what is held then would list people without names or relations, as if that were the database.
+// The first file that the last open or reopen could not read whole, or that was cut short
+// since, if any: a report made from what is held then would list people without names or
+// relations, as if that were the database.
 std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database);
 // The bytes of one file as last opened; empty when it was missing.
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file);

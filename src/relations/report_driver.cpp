@@ -291,6 +291,17 @@ bool StartWalk(ReportWalk& walk) {
   return true;
 }
 
+// A database file that another program cut short during the walk read as zeros from there
+// on, so the people listed after that are missing or wrong. False, with the message shown, then.
+bool DatabaseStayedWhole(ReportWalk& walk) {
+  const std::optional<DatabaseFile> cut = UnreadableFile(walk.database);
+  if (!cut) return true;
+  ShowReportMessage(MessageWithName(std::string(FileNameOf(*cut)) + " was cut short in ",
+                                    walk.directory, " during the report."));
+  walk.state = WalkState::Failed;
+  return false;
+}
+
 // Runs body, the walk, once the database directory is this walk's alone and its leftovers are
 // gone, with the work files removed however the program ends meanwhile; the result of body,
 // or why the walk could not start.
@@ -338,6 +349,7 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
         !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block)) {
       walk.state = WalkState::Failed;
     }
+    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
     if (walk.state == WalkState::Deleted) {
       // Without a single name there is no index to print, but the printer still gets the code
       // that the index would have sent first.
@@ -363,6 +375,7 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord&
       WalkDescendants(walk);
       WalkAncestors(walk);
     }
+    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
     DeleteReportFiles(walk.directory);
     return walk.state == WalkState::Failed ? kReportFailed : 0;
   });

@@ -1,6 +1,7 @@
 #include "relations/report_driver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -442,6 +443,30 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
     ExpectNoReportFilesLeft();
   }
   EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"), paf_before);
+}
+
+// Another program cutting INDIV2.DAT short in mid-report: what is read after it is zeros, and
+// the report fails and says why instead of the program ending by SIGBUS.
+TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
+  FamilyBuilder family;
+  int32_t me = family.Person("Cora", "Cut", 'F');
+  int32_t husband = family.Person("Carl", "Cut", 'M');
+  int32_t child = family.Person("Cyd", "Cut", 'M');
+  int32_t grandchild = family.Person("Cal", "Cut", 'F');
+  family.Marry(husband, me, {child});
+  family.Marry(child, 0, {grandchild});
+  Write(family);
+  const std::string individuals = dir_.path() + "/INDIV2.DAT";
+  SetFileFailureHook([&](FileOp op, const std::string& path) {
+    if (op == FileOp::Create && path.ends_with("CHILDREN.DAT")) {
+      EXPECT_EQ(::truncate(individuals.c_str(), 0), 0);
+    }
+    return false;
+  });
+  EXPECT_EQ(Report(me), kReportFailed);
+  SetFileFailureHook({});
+  EXPECT_NE(RowText(23).find("INDIV2.DAT was cut short in"), std::string::npos) << RowText(23);
+  ExpectNoReportFilesLeft();
 }
 
 TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
