@@ -1,12 +1,14 @@
 #include "gedcom/character_sets.h"
 
-#include <unicode/unistr.h>
+// The library's UTF-8 macros only: the conversions that need the library itself are in the
+// Unicode module.
 #include <unicode/utf8.h>
 
 #include <array>
 #include <utility>
 
 #include "gedcom/gedcom_line_reader.h"
+#include "gedcom/unicode_module.h"
 
 namespace kr {
 namespace {
@@ -115,13 +117,27 @@ const char* IcuName(GedcomCharacterSet set) {
   }
 }
 
+// Bytes below 0x80 of a single-byte set are the same characters in UTF-8, except three control
+// codes that the library's IBM PC table exchanges (0x1A, 0x1C and 0x7F).
+bool ReadsAsItself(std::string_view bytes, GedcomCharacterSet set) {
+  if (set == GedcomCharacterSet::Utf16Le || set == GedcomCharacterSet::Utf16Be) return false;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) return false;
+    if (set == GedcomCharacterSet::Ibmpc && (byte == 0x1A || byte == 0x1C || byte == 0x7F)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string ConvertToUtf8(std::string_view bytes, GedcomCharacterSet set) {
   if (set == GedcomCharacterSet::Utf8) return std::string(bytes);
   if (set == GedcomCharacterSet::Ansel) return AnselToUtf8(bytes);
-  const icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), IcuName(set));
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return utf8;
+  if (ReadsAsItself(bytes, set)) return std::string(bytes);
+  const UnicodeFunctions* unicode = UnicodeModule();
+  if (unicode == nullptr) return {};  // the import fails for want of the module
+  return unicode->to_utf8(bytes, IcuName(set));
 }
 
 }  // namespace

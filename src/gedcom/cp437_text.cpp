@@ -1,56 +1,36 @@
 #include "gedcom/cp437_text.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
-#include <memory>
 #include <unordered_map>
 
+#include "gedcom/unicode_module.h"
 #include "platform/cp437.h"
 
 namespace kr {
 namespace {
 
-// The Latin letters of a character: Ł as L, Œ as OE, Cyrillic and Greek spelt out. Made once,
-// when the first text needs it; a code point's spelling is remembered.
-class Transliteration {
- public:
-  const std::string& SpellingOf(UChar32 cp) {
-    auto found = spellings_.find(cp);
-    if (found != spellings_.end()) return found->second;
-    if (!transliterator_) {
-      UErrorCode status = U_ZERO_ERROR;
-      transliterator_.reset(icu::Transliterator::createInstance(
-          "Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-      if (U_FAILURE(status)) transliterator_.reset();
-    }
-    icu::UnicodeString text(cp);
-    if (transliterator_) transliterator_->transliterate(text);
-    std::string spelling;
-    for (int32_t at = 0; at < text.length();) {
-      const UChar32 letter = text.char32At(at);
-      at += U16_LENGTH(letter);
-      const int byte = UnicodeToCp437(static_cast<char32_t>(letter));
-      // Nothing in the code page, or the character unchanged: no spelling.
-      if (byte < 0 || letter == cp) return spellings_[cp] = std::string();
-      spelling += static_cast<char>(byte);
-    }
-    // A combining mark that no letter took spells as nothing, which still counts as a change.
-    if (spelling.empty()) spelling = std::string(1, '\0');
-    return spellings_[cp] = spelling;
+// The code page letters of a character it lacks, from its Latin letters; empty when it has
+// none. A code point's spelling is remembered.
+const std::string& SpellingOf(char32_t cp) {
+  static std::unordered_map<char32_t, std::string> spellings;
+  auto found = spellings.find(cp);
+  if (found != spellings.end()) return found->second;
+  const UnicodeFunctions* unicode = UnicodeModule();
+  if (unicode == nullptr) return spellings[cp];  // the import fails for want of the module
+  std::string spelling;
+  for (char32_t letter : unicode->latin_spelling(cp)) {
+    const int byte = UnicodeToCp437(letter);
+    // Nothing in the code page, or the character unchanged: no spelling.
+    if (byte < 0 || letter == cp) return spellings[cp] = std::string();
+    spelling += static_cast<char>(byte);
   }
+  // A combining mark that no letter took spells as nothing, which still counts as a change.
+  if (spelling.empty()) spelling = std::string(1, '\0');
+  return spellings[cp] = spelling;
+}
 
- private:
-  std::unique_ptr<icu::Transliterator> transliterator_;
-  std::unordered_map<UChar32, std::string> spellings_;
-};
-
-bool IsAscii(std::string_view text) {
+bool AllBytesWithin(std::string_view text, unsigned char low, unsigned char high) {
   for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) {
-      return false;
-    }
+    if (static_cast<unsigned char>(c) < low || static_cast<unsigned char>(c) > high) return false;
   }
   return true;
 }
@@ -59,29 +39,31 @@ bool IsAscii(std::string_view text) {
 
 Cp437Text ToCp437Text(std::string_view utf8) {
   Cp437Text result;
-  if (IsAscii(utf8)) {
+  // Printable ASCII is the code page's own.
+  if (AllBytesWithin(utf8, 0x20, 0x7F)) {
     result.text = std::string(utf8);
     return result;
   }
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  icu::UnicodeString text =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-  if (U_SUCCESS(status)) text = nfc->normalize(text, status);
-  static Transliteration transliteration;
-  for (int32_t at = 0; at < text.length();) {
-    const UChar32 cp = text.char32At(at);
-    at += U16_LENGTH(cp);
+  std::u32string composed;
+  if (AllBytesWithin(utf8, 0x00, 0x7F)) {
+    // ASCII with control characters is composed already and needs no module.
+    composed.assign(utf8.begin(), utf8.end());
+  } else {
+    const UnicodeFunctions* unicode = UnicodeModule();
+    if (unicode == nullptr) return result;  // the import fails for want of the module
+    composed = unicode->composed(utf8);
+  }
+  for (const char32_t cp : composed) {
     if (cp < 0x20 || cp == 0x7F) {
       result.text += ' ';
       continue;
     }
-    const int byte = UnicodeToCp437(static_cast<char32_t>(cp));
+    const int byte = UnicodeToCp437(cp);
     if (byte >= 0) {
       result.text += static_cast<char>(byte);
       continue;
     }
-    const std::string& spelling = transliteration.SpellingOf(cp);
+    const std::string& spelling = SpellingOf(cp);
     if (spelling.empty()) {
       result.text += '?';
       result.replaced = true;

@@ -8,6 +8,7 @@
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/gedcom_mapping.h"
 #include "gedcom/gedcom_records.h"
+#include "gedcom/unicode_module.h"
 
 namespace kr {
 namespace {
@@ -32,6 +33,13 @@ std::string TooMany(size_t count, std::string_view what) {
   return fmt::format("{} {}; a PAF database holds at most {}", count, what, kMostPafRecords);
 }
 
+// Texts converted without the Unicode module they needed are not the file's texts.
+bool LacksUnicodeModule(GedcomImport& import) {
+  const std::string problem = UnicodeModuleProblem();
+  if (!problem.empty()) import.failure = "its texts cannot be converted without the Unicode module: " + problem;
+  return !problem.empty();
+}
+
 }  // namespace
 
 GedcomImport ReadGedcomImport(std::string_view bytes) {
@@ -41,6 +49,7 @@ GedcomImport ReadGedcomImport(std::string_view bytes) {
     return import;
   }
   import.source = DecodeGedcomFile(bytes, import.log);
+  if (LacksUnicodeModule(import)) return import;
   import.refusal = HeadProblem(import.source.text);
   if (!import.refusal.empty()) return import;
   const bool conc_allowed = !import.source.version.starts_with("7");
@@ -65,6 +74,7 @@ GedcomImport ReadGedcomImport(std::string_view bytes) {
   import.marriages = static_cast<int32_t>(records.families.size());
   PafDatabasePlan plan = MapGedcomRecords(records, import.log);
   records = GedcomRecords();
+  if (LacksUnicodeModule(import)) return import;
   import.records = BuildPafRecords(plan);
   const size_t names = import.records.names.size() - 1;
   if (names > kMostPafRecords) {

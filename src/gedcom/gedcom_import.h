@@ -13,6 +13,9 @@ namespace kr {
 
 struct GedcomImport {
   std::string refusal;  // why nothing may be written; empty when the records can be
+  // Why the file could not be read here, through no fault of its own (the Unicode module its
+  // texts need is missing); nothing may be written either.
+  std::string failure;
   DecodedGedcom source;  // its text, character set and version
   ImportLog log;
   PafRecords records;

@@ -126,6 +126,7 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
   }
 
   const GedcomImport import = ReadGedcomImport(bytes);
+  if (!import.failure.empty()) return Failed(gedcom_path + ": " + import.failure);
   if (!import.refusal.empty()) return Refused(gedcom_path + ": " + import.refusal);
 
   // A new directory is made whole beside its place and renamed into it; an existing one may be

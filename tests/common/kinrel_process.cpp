@@ -31,8 +31,8 @@ int StatusOf(int wait_status) {
 
 pid_t StartKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
                   const std::string& stdout_path, const std::string& stderr_path,
-                  const std::string& stdin_path) {
-  std::vector<std::string> argv_text = {KR_BINARY_PATH};
+                  const std::string& stdin_path, const std::string& program) {
+  std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
@@ -65,9 +65,10 @@ int WaitFor(pid_t pid) {
   return StatusOf(wait_status);
 }
 
-Finished RunKinrel(const TempDirectory& dir, const std::vector<std::string>& args) {
+Finished RunKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
+                   const std::string& program) {
   Finished finished;
-  finished.status = WaitFor(StartKinrel(dir, args));
+  finished.status = WaitFor(StartKinrel(dir, args, {}, {}, {}, program));
   finished.out = dir.Read("stdout");
   finished.err = dir.Read("stderr");
   return finished;

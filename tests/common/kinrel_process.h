@@ -16,15 +16,17 @@ struct Finished {
   std::string err;
 };
 
-// The program started with standard output and standard error into the files "stdout" and
-// "stderr" of dir, or into the paths given; standard input from stdin_path when given.
+// The program (or a copy of it at program) started with standard output and standard error
+// into the files "stdout" and "stderr" of dir, or into the paths given; standard input from
+// stdin_path when given.
 pid_t StartKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
                   const std::string& stdout_path = {}, const std::string& stderr_path = {},
-                  const std::string& stdin_path = {});
+                  const std::string& stdin_path = {}, const std::string& program = KR_BINARY_PATH);
 // The exit status, or -1 (a failure of the test) when the program has not ended within a minute.
 int WaitFor(pid_t pid);
 // Started with the files of dir, waited for, and the files read back.
-Finished RunKinrel(const TempDirectory& dir, const std::vector<std::string>& args);
+Finished RunKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
+                   const std::string& program = KR_BINARY_PATH);
 
 size_t Count(const std::string& text, const std::string& part);
 // The report files of a database directory that are still there, in any letter case.

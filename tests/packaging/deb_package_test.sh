@@ -2,7 +2,8 @@
 # The Debian package, made as a user makes it: a release build of the program alone and
 # `cpack -G DEB`. Unpacked into a temporary root, it holds the files it should, depends on the
 # libraries the binary links (and not on a sanitizer's), and its program prints the version and
-# writes, on a copy of the packaged demo database, the same report as the build under test.
+# writes, on a copy of the packaged demo database, the same report as the build under test, and
+# imports a GEDCOM file through its Unicode module as the build under test does.
 # Usage: deb_package_test.sh SOURCE_DIR BUILD_DIR VERSION KINREL_UNDER_TEST CXX_COMPILER
 set -euo pipefail
 source_dir=$1
@@ -31,7 +32,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libncursesw6 libfmt; do
+for library in libc6 libstdc++6 libncursesw6 libfmt libicu; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $depends != *asan* && $depends != *ubsan* ]] || fail "Depends names a sanitizer: $depends"
@@ -47,6 +48,10 @@ for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz \
             usr/share/kinrel/demo/NAME2.DAT usr/share/kinrel/demo.ged; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
+modules=("$root"/usr/lib/*/kinrel/kinrel-unicode.so)
+[ -f "${modules[0]}" ] || fail "the package lacks /usr/lib/<arch>/kinrel/kinrel-unicode.so"
+# ICU is the module's alone: a run that imports no text needing it does not load it.
+! readelf -d "$root/usr/bin/kinrel" | grep -q 'NEEDED.*libicu' || fail "/usr/bin/kinrel links ICU"
 zcat "$root/usr/share/man/man1/kinrel.1.gz" | cmp -s - "$source_dir/man/kinrel.1" ||
   fail "the packaged man page is not man/kinrel.1"
 
@@ -69,3 +74,18 @@ leftover=$(ls "$tmp/demo" | grep -vxE 'INDIV2.DAT|MARR2.DAT|NAME2.DAT' || true)
 XDG_CACHE_HOME="$tmp/cache" "$root/usr/bin/kinrel" --report 1 --output "$tmp/from-ged.txt" \
   "$root/usr/share/kinrel/demo.ged" 2>/dev/null || fail "the packaged demo.ged did not open (status $?)"
 cmp "$tmp/from-ged.txt" "$tmp/expected.txt" || fail "the report of the packaged demo.ged differs"
+# The packaged program finds its Unicode module where the package put it: texts with letters the
+# code page lacks, in UTF-8 (Zoë with a combining diaeresis) and in ANSI, make the same database
+# as with the build under test.
+printf '0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zoe\xcc\x88 \xc5\x81ucja /\xc3\x98rsted/\n0 TRLR\n' \
+  >"$tmp/utf8.ged"
+printf '0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME \xc5se /Berg/\n0 TRLR\n' >"$tmp/ansi.ged"
+for set in utf8 ansi; do
+  "$root/usr/bin/kinrel" --import "$tmp/$set.ged" "$tmp/packaged-$set" >/dev/null ||
+    fail "the packaged kinrel failed to import $set.ged (status $?)"
+  "$kinrel_under_test" --import "$tmp/$set.ged" "$tmp/expected-$set" >/dev/null
+  for file in INDIV2.DAT MARR2.DAT NAME2.DAT; do
+    cmp "$tmp/packaged-$set/$file" "$tmp/expected-$set/$file" ||
+      fail "the packaged kinrel's import of $set.ged differs in $file"
+  done
+done

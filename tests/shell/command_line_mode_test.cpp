@@ -501,6 +501,40 @@ TEST_F(CommandLineTest, AGedcomFileServesAsTheDatabase) {
   unsetenv("XDG_CACHE_HOME");
 }
 
+// A copy of the program without its Unicode module, beside it or where an installation puts it:
+// a file whose texts need no conversion imports all the same; the others fail and say why, with
+// nothing written, whether imported or opened as a database.
+TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
+  fs::create_directories(Path("bin"));
+  const std::string program = Path("bin/kinrel");
+  fs::copy_file(KR_BINARY_PATH, program);
+  dir_.Write("ascii.ged", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ase /Berg/\n0 TRLR\n");
+  const Finished ascii = RunKinrel(dir_, {"--import", Path("ascii.ged"), Path("ascii")}, program);
+  EXPECT_EQ(ascii.status, 0) << ascii.err;
+
+  setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+  for (const char* names : {"1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xC3\x85se /Berg/\n",
+                            "1 CHAR ANSI\n0 @I1@ INDI\n1 NAME \xC5se /Berg/\n"}) {
+    dir_.Write("tree.ged", std::string("0 HEAD\n") + names + "0 TRLR\n");
+    const Finished imported = RunKinrel(dir_, {"--import", Path("tree.ged"), Path("tree")}, program);
+    const Finished opened = RunKinrel(dir_, {"--report", "1", Path("tree.ged")}, program);
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(opened.status, 2);
+    for (const std::string& err : {imported.err, opened.err}) {
+      EXPECT_NE(err.find("tree.ged: its texts cannot be converted without the Unicode module: "),
+                std::string::npos)
+          << err;
+      EXPECT_NE(err.find("kinrel-unicode.so: cannot open shared object file"), std::string::npos)
+          << err;
+    }
+  }
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_FALSE(fs::exists(Path("tree")));
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path("cache"))) {
+    EXPECT_NE(entry.path().filename(), "NAME2.DAT") << entry.path();
+  }
+}
+
 // The export reads the database and writes one file, whole or not at all.
 TEST_F(CommandLineTest, ExportWritesTheGedcomFileAndLeavesTheDatabaseAsItWas) {
   std::vector<std::string> database_bytes;
