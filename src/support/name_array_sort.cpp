@@ -288,6 +288,46 @@ char* ReachOne(SortRun& run, int64_t index) {
   return page ? page + place.offset : nullptr;
 }
 
+// The index of names: its lines alone, compared byte by byte. Each line's first 16 bytes are
+// held as two numbers beside its place, so that most comparisons are two compares of numbers
+// in one small array; only lines alike in all 16 look at the rest of their bytes. Fills order
+// with the places in sorted order; false when the memory cannot be had.
+bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t deciding,
+                        uint32_t* order) {
+  constexpr size_t kLeading = 16;
+  struct Leading {
+    uint64_t high;
+    uint64_t low;
+    uint32_t place;
+  };
+  const size_t rest = deciding > kLeading ? deciding - kLeading : 0;
+  std::unique_ptr<Leading[]> leading(new (std::nothrow) Leading[count]);
+  std::unique_ptr<char[]> rests(rest > 0 ? new (std::nothrow) char[count * rest] : nullptr);
+  if (!leading || (rest > 0 && !rests)) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
+    if (!element) return true;
+    // Bytes past the deciding ones are alike in every element, so zeros stand in for them.
+    unsigned char bytes[kLeading] = {};
+    std::memcpy(bytes, element, std::min(deciding, kLeading));
+    uint64_t high;
+    uint64_t low;
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 8);
+    // In big-endian order a number compares as the bytes do.
+    leading[i] = {__builtin_bswap64(high), __builtin_bswap64(low), static_cast<uint32_t>(i)};
+    if (rest > 0) std::memcpy(rests.get() + i * rest, element + kLeading, rest);
+  }
+  const char* tails = rests.get();
+  std::sort(leading.get(), leading.get() + count, [&](const Leading& a, const Leading& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return rest > 0 && std::memcmp(tails + a.place * rest, tails + b.place * rest, rest) < 0;
+  });
+  for (size_t i = 0; i < count; ++i) order[i] = leading[i].place;
+  return true;
+}
+
 // The standard sort, several times faster than the quicksort: it orders a copy of the
 // elements, then the array is brought into that order by swaps, so that a mapping refused on
 // the way still leaves every element in the array. Bytes at the end that every element has
@@ -317,28 +357,25 @@ bool SortThroughCopy(SortRun& run, int64_t first, int64_t last) {
   }
   // All alike: any order is the order.
   if (deciding == 0) return true;
-  std::unique_ptr<char[]> copy(new (std::nothrow) char[count * deciding]);
-  if (!copy) return false;
-  for (size_t i = 0; i < count; ++i) {
-    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
-    if (!element) return true;
-    std::memcpy(copy.get() + i * deciding, element, deciding);
-    order[i] = static_cast<uint32_t>(i);
-  }
-  const char* elements = copy.get();
   if (text && !run.key.descending) {
-    // The index of names: its lines alone, compared without the general key's detour.
-    std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
-      return std::memcmp(elements + a * deciding, elements + b * deciding, deciding) < 0;
-    });
+    if (!SortByLeadingBytes(run, first, count, deciding, order.get())) return false;
+    if (run.refused) return true;
   } else {
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[count * deciding]);
+    if (!copy) return false;
+    for (size_t i = 0; i < count; ++i) {
+      const char* element = ReachOne(run, first + static_cast<int64_t>(i));
+      if (!element) return true;
+      std::memcpy(copy.get() + i * deciding, element, deciding);
+      order[i] = static_cast<uint32_t>(i);
+    }
+    const char* elements = copy.get();
     SortKey key = run.key;
     key.length = static_cast<uint32_t>(deciding);
     std::sort(order.get(), order.get() + count, [&](uint32_t a, uint32_t b) {
       return CompareKeys(key, elements + a * deciding, elements + b * deciding) < 0;
     });
   }
-  copy.reset();
   // Swapped in position order, so that window 0 moves from page to page only once.
   // at[p]: the element of the input that now stands at position p; where[e]: where element e
   // of the input now stands.
