@@ -9,7 +9,12 @@ namespace {
 
 constexpr size_t kWorkFileBlockBytes = 16384;
 
-bool IsSeparator(int c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+// Blank, tab, CR and LF, as one test of a bit in a word: the reader tests every character.
+bool IsSeparator(int c) {
+  constexpr uint64_t kSeparators =
+      (uint64_t{1} << ' ') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n') | (uint64_t{1} << '\t');
+  return static_cast<unsigned>(c) < 64 && ((kSeparators >> c) & 1) != 0;
+}
 
 // The next character of the file, EOF at its end or when it cannot be read further.
 int NextCharacter(WorkFileReader& reader) {
@@ -29,13 +34,15 @@ bool TakeWrittenNumber(WorkFileReader& reader, int32_t& number) {
   const char* at = reader.at;
   while (at != reader.end && IsSeparator(*at)) ++at;
   const char* digits = at;
-  int32_t value = 0;
-  while (at != reader.end && at - digits < 9 && *at >= '0' && *at <= '9') {
-    value = value * 10 + (*at++ - '0');
+  const char* digits_end = reader.end - at > 9 ? at + 9 : reader.end;
+  uint32_t value = 0;
+  for (uint32_t digit; at != digits_end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
+       ++at) {
+    value = value * 10 + digit;
   }
   if (at == digits || at == reader.end || !IsSeparator(*at)) return false;
   reader.at = at;
-  number = value;
+  number = static_cast<int32_t>(value);
   return true;
 }
 
