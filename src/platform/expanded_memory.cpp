@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <memory>
+
+#include "platform/populated_memory.h"
 
 namespace kr {
 namespace {
@@ -12,16 +12,10 @@ namespace {
 constexpr int kHandleCount = 255;
 constexpr int32_t kLargestSizeKb = 32768;
 
-struct FreeBytes {
-  void operator()(char* bytes) const { std::free(bytes); }
-};
-
 struct HandleRecord {
   bool in_use = false;
   uint16_t page_count = 0;
-  // From calloc: megabytes of it come as fresh pages the system already gives as zeros, where
-  // a zero fill would write each of them once more before the array's own fill.
-  std::unique_ptr<char[], FreeBytes> pages;
+  PopulatedMemory pages;
 };
 
 alignas(16) char g_frame[kPhysicalPageCount * kExpandedPageBytes];
@@ -95,8 +89,8 @@ uint8_t AllocateExpandedPages(uint16_t page_count, uint16_t& handle) {
   for (int h = 1; h < kHandleCount; ++h) {
     HandleRecord& record = manager.handles[h];
     if (record.in_use) continue;
-    record.pages.reset(static_cast<char*>(std::calloc(page_count, kExpandedPageBytes)));
-    if (!record.pages) return kExpandedSoftwareFault;
+    record.pages = PopulatedMemory(size_t{page_count} * kExpandedPageBytes);
+    if (!record.pages.data()) return kExpandedSoftwareFault;
     record.in_use = true;
     record.page_count = page_count;
     manager.free_pages = static_cast<uint16_t>(manager.free_pages - page_count);
@@ -115,7 +109,7 @@ uint8_t MapExpandedPage(uint16_t handle, uint16_t logical_page, uint8_t physical
   if (physical_page >= kPhysicalPageCount) return kExpandedPhysicalPageOutOfRange;
   if (logical_page >= record->page_count) return kExpandedLogicalPageOutOfRange;
   if (manager.mappings_allowed > 0) --manager.mappings_allowed;
-  manager.shown[physical_page] = record->pages.get() + size_t{logical_page} * kExpandedPageBytes;
+  manager.shown[physical_page] = record->pages.data() + size_t{logical_page} * kExpandedPageBytes;
   manager.shown_handle[physical_page] = handle;
   return kExpandedOk;
 }

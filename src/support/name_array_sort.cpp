@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/expanded_memory.h"
+#include "platform/populated_memory.h"
 #include "support/name_array.h"
 #include "support/name_array_table.h"
 
@@ -301,9 +302,11 @@ bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t decidi
     uint32_t place;
   };
   const size_t rest = deciding > kLeading ? deciding - kLeading : 0;
-  std::unique_ptr<Leading[]> leading(new (std::nothrow) Leading[count]);
-  std::unique_ptr<char[]> rests(rest > 0 ? new (std::nothrow) char[count * rest] : nullptr);
-  if (!leading || (rest > 0 && !rests)) return false;
+  // Both arrays in one block, every page of which the loop below touches.
+  const PopulatedMemory scratch(count * (sizeof(Leading) + rest));
+  if (!scratch.data()) return false;
+  Leading* leading = reinterpret_cast<Leading*>(scratch.data());
+  char* rests = scratch.data() + count * sizeof(Leading);
   for (size_t i = 0; i < count; ++i) {
     const char* element = ReachOne(run, first + static_cast<int64_t>(i));
     if (!element) return true;
@@ -316,10 +319,10 @@ bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t decidi
     std::memcpy(&low, bytes + 8, 8);
     // In big-endian order a number compares as the bytes do.
     leading[i] = {__builtin_bswap64(high), __builtin_bswap64(low), static_cast<uint32_t>(i)};
-    if (rest > 0) std::memcpy(rests.get() + i * rest, element + kLeading, rest);
+    if (rest > 0) std::memcpy(rests + i * rest, element + kLeading, rest);
   }
-  const char* tails = rests.get();
-  std::sort(leading.get(), leading.get() + count, [&](const Leading& a, const Leading& b) {
+  const char* tails = rests;
+  std::sort(leading, leading + count, [&](const Leading& a, const Leading& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
     return rest > 0 && std::memcmp(tails + a.place * rest, tails + b.place * rest, rest) < 0;
