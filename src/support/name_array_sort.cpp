@@ -289,44 +289,87 @@ char* ReachOne(SortRun& run, int64_t index) {
   return page ? page + place.offset : nullptr;
 }
 
+constexpr size_t kLeadingBytes = 16;
+
+struct Leading {
+  uint64_t high;
+  uint64_t low;
+  uint32_t place;
+};
+
+bool SameLeadingBytes(const Leading& a, const Leading& b) {
+  return a.high == b.high && a.low == b.low;
+}
+
+// Orders a run of lines alike in their leading bytes by the rest of their bytes, which are
+// fetched for the run alone; tails and ranks have room for the longest run (ranks twice over).
+// False when a mapping was refused.
+bool OrderRunByTails(SortRun& run, int64_t first, Leading* lines, size_t count, size_t rest,
+                     char* tails, uint32_t* ranks) {
+  for (size_t k = 0; k < count; ++k) {
+    const char* element = ReachOne(run, first + lines[k].place);
+    if (!element) return false;
+    std::memcpy(tails + k * rest, element + kLeadingBytes, rest);
+    ranks[k] = static_cast<uint32_t>(k);
+  }
+  std::sort(ranks, ranks + count, [&](uint32_t a, uint32_t b) {
+    return std::memcmp(tails + a * rest, tails + b * rest, rest) < 0;
+  });
+  uint32_t* places = ranks + count;
+  for (size_t k = 0; k < count; ++k) places[k] = lines[ranks[k]].place;
+  for (size_t k = 0; k < count; ++k) lines[k].place = places[k];
+  return true;
+}
+
 // The index of names: its lines alone, compared byte by byte. Each line's first 16 bytes are
 // held as two numbers beside its place, so that most comparisons are two compares of numbers
-// in one small array; only lines alike in all 16 look at the rest of their bytes. Fills order
-// with the places in sorted order; false when the memory cannot be had.
+// in one small array; the lines of a run alike in all 16 are then ordered by the rest of their
+// bytes, fetched for that run alone. Fills order with the places in sorted order; false when
+// the memory cannot be had.
 bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t deciding,
                         uint32_t* order) {
-  constexpr size_t kLeading = 16;
-  struct Leading {
-    uint64_t high;
-    uint64_t low;
-    uint32_t place;
-  };
-  const size_t rest = deciding > kLeading ? deciding - kLeading : 0;
-  // Both arrays in one block, every page of which the loop below touches.
-  const PopulatedMemory scratch(count * (sizeof(Leading) + rest));
+  const size_t rest = deciding > kLeadingBytes ? deciding - kLeadingBytes : 0;
+  const PopulatedMemory scratch(count * sizeof(Leading));
   if (!scratch.data()) return false;
   Leading* leading = reinterpret_cast<Leading*>(scratch.data());
-  char* rests = scratch.data() + count * sizeof(Leading);
   for (size_t i = 0; i < count; ++i) {
     const char* element = ReachOne(run, first + static_cast<int64_t>(i));
     if (!element) return true;
     // Bytes past the deciding ones are alike in every element, so zeros stand in for them.
-    unsigned char bytes[kLeading] = {};
-    std::memcpy(bytes, element, std::min(deciding, kLeading));
+    unsigned char bytes[kLeadingBytes] = {};
+    std::memcpy(bytes, element, std::min(deciding, kLeadingBytes));
     uint64_t high;
     uint64_t low;
     std::memcpy(&high, bytes, 8);
     std::memcpy(&low, bytes + 8, 8);
     // In big-endian order a number compares as the bytes do.
     leading[i] = {__builtin_bswap64(high), __builtin_bswap64(low), static_cast<uint32_t>(i)};
-    if (rest > 0) std::memcpy(rests + i * rest, element + kLeading, rest);
   }
-  const char* tails = rests;
-  std::sort(leading, leading + count, [&](const Leading& a, const Leading& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return rest > 0 && std::memcmp(tails + a.place * rest, tails + b.place * rest, rest) < 0;
+  std::sort(leading, leading + count, [](const Leading& a, const Leading& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
   });
+  if (rest > 0) {
+    size_t longest = 1;
+    for (size_t i = 0, j = 1; j <= count; ++j) {
+      if (j == count || !SameLeadingBytes(leading[i], leading[j])) {
+        longest = std::max(longest, j - i);
+        i = j;
+      }
+    }
+    if (longest > 1) {
+      std::unique_ptr<char[]> tails(new (std::nothrow) char[longest * rest]);
+      std::unique_ptr<uint32_t[]> ranks(new (std::nothrow) uint32_t[2 * longest]);
+      if (!tails || !ranks) return false;
+      for (size_t i = 0, j = 1; j <= count; ++j) {
+        if (j < count && SameLeadingBytes(leading[i], leading[j])) continue;
+        if (j - i > 1 && !OrderRunByTails(run, first, leading + i, j - i, rest, tails.get(),
+                                          ranks.get())) {
+          return true;
+        }
+        i = j;
+      }
+    }
+  }
   for (size_t i = 0; i < count; ++i) order[i] = leading[i].place;
   return true;
 }
