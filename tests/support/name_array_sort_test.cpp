@@ -267,15 +267,17 @@ TEST_F(NameArrayTest, SortsAsTheStandardSortDoesInBothMemoryKinds) {
   }
 }
 
-// Lines of an index of names, many of them the same line and many the same but for letter case:
-// whichever sort runs, the array ends with the same bytes as after the comb sort, the order
-// every sort of the array must give.
+// Lines of an index of names, many of them the same line, many the same but for letter case,
+// and some alike far past their first 16 bytes: whichever sort runs, the array ends with the
+// same bytes as after the comb sort, the order every sort of the array must give.
 TEST_F(NameArrayTest, AWholeElementKeyEndsInTheSameBytesWhicheverSortRuns) {
   const char* names[] = {"SMITH, John - s", "SMITH, John - s", "Smith, John - s", "SMITH, john - s",
-                         "SMITH, John - b", "SMITH, John", "SMITHE, Ann - d", "\x82MILE, Eve - w"};
+                         "SMITH, John - b", "SMITH, John", "SMITHE, Ann - d", "\x82MILE, Eve - w",
+                         "WARRINGTON-SMYTHE, Bartholomew - s", "WARRINGTON-SMYTHE, Bartholomew - b",
+                         "WARRINGTON-SMYTHE, Bart - s", "WARRINGTON-SMYTHE"};
   std::mt19937 random(11);
   Elements input;
-  for (int i = 0; i < 3000; ++i) input.push_back(Element(names[random() % 8]));
+  for (int i = 0; i < 3000; ++i) input.push_back(Element(names[random() % std::size(names)]));
   for (int16_t kind : {kExpanded, kConventional}) {
     std::vector<Elements> results;
     for (bool comb_sort : {true, false}) {
