@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace kr {
@@ -198,16 +200,46 @@ bool IsFileEntry(const HostEntry& entry) {
   return HostIsFile(entry.path);
 }
 
+std::string UpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// The directory of a DirectoryNamesHeld: its descriptor, and its entries' spellings by their
+// upper-case form, each set in byte order as a listing is matched.
+struct HeldDirectory {
+  std::string directory;
+  std::string host_path;
+  int fd = -1;
+  std::map<std::string, std::set<std::string>> spellings;
+
+  void Add(const std::string& entry) { spellings[UpperCase(entry)].insert(entry); }
+  void Remove(const std::string& entry) {
+    auto found = spellings.find(UpperCase(entry));
+    if (found == spellings.end()) return;
+    found->second.erase(entry);
+    if (found->second.empty()) spellings.erase(found);
+  }
+};
+
+HeldDirectory* g_held_directory = nullptr;
+
 // A directory held open while names in it are created, read, removed or renamed, so that
 // every step reaches the same directory and the name alone is looked up at each.
 class DirectoryHandle {
  public:
   explicit DirectoryHandle(std::string_view directory) : directory_(directory) {
+    if (g_held_directory && g_held_directory->directory == directory_) {
+      held_ = g_held_directory;
+      fd_ = held_->fd;
+      return;
+    }
     const std::string host_path = HostPath(directory_);
     if (!host_path.empty()) fd_ = ::open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   ~DirectoryHandle() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !held_) ::close(fd_);
   }
   DirectoryHandle(const DirectoryHandle&) = delete;
   DirectoryHandle& operator=(const DirectoryHandle&) = delete;
@@ -215,19 +247,35 @@ class DirectoryHandle {
   int fd() const { return fd_; }
   // The spelling the name has in the directory (any letter case), or name itself when absent.
   std::string EntryName(std::string_view name) const {
+    if (held_) {
+      auto found = held_->spellings.find(UpperCase(name));
+      if (found == held_->spellings.end() || found->second.contains(std::string(name))) {
+        return std::string(name);
+      }
+      return *found->second.begin();
+    }
     const std::string host_path = HostPath(directory_ + std::string(name));
     const size_t slash = host_path.find_last_of('/');
     return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
   }
-  // The host path of an entry, for the failure hook of tests.
-  std::string HostPathOf(const std::string& entry) const {
-    std::string path = HostPath(directory_);
+  // Whether the failure hook of tests refuses op on the entry, given its host path.
+  bool Refuses(FileOp op, const std::string& entry) const {
+    if (!g_failure_hook) return false;
+    std::string path = held_ ? held_->host_path : HostPath(directory_);
     if (!path.empty() && path.back() != '/') path += '/';
-    return path + entry;
+    return Refused(op, path + entry);
+  }
+  // What the calls made of the directory's names, for a held directory.
+  void Added(const std::string& entry) const {
+    if (held_) held_->Add(entry);
+  }
+  void Removed(const std::string& entry) const {
+    if (held_) held_->Remove(entry);
   }
 
  private:
   std::string directory_;
+  HeldDirectory* held_ = nullptr;
   int fd_ = -1;
 };
 
@@ -345,8 +393,10 @@ DosFile CreateFileInDirectory(std::string_view directory, std::string_view name)
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (Refused(FileOp::Create, handle.HostPathOf(entry))) return nullptr;
-  return StreamOf(CreateEntry(handle, entry), "wb");
+  if (handle.Refuses(FileOp::Create, entry)) return nullptr;
+  const int fd = CreateEntry(handle, entry);
+  if (fd >= 0) handle.Added(entry);
+  return StreamOf(fd, "wb");
 }
 
 DosFile AppendFileInDirectory(std::string_view directory, std::string_view name) {
@@ -354,10 +404,11 @@ DosFile AppendFileInDirectory(std::string_view directory, std::string_view name)
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (Refused(FileOp::Append, handle.HostPathOf(entry))) return nullptr;
+  if (handle.Refuses(FileOp::Append, entry)) return nullptr;
   const int fd = ::openat(handle.fd(), entry.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  handle.Added(entry);
   if (!IsOwnFile(fd)) {
     ::close(fd);
     errno = EMLINK;
@@ -372,7 +423,7 @@ DosFile OpenFileInDirectory(std::string_view directory, std::string_view name) {
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (Refused(FileOp::OpenRead, handle.HostPathOf(entry))) return nullptr;
+  if (handle.Refuses(FileOp::OpenRead, entry)) return nullptr;
   return PlainFileStream(
       ::openat(handle.fd(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
@@ -384,10 +435,12 @@ bool DeleteFileInDirectory(std::string_view directory, std::string_view name) {
   const std::string entry = handle.EntryName(name);
   struct stat info {};
   if (::fstatat(handle.fd(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      S_ISDIR(info.st_mode) || Refused(FileOp::Delete, handle.HostPathOf(entry))) {
+      S_ISDIR(info.st_mode) || handle.Refuses(FileOp::Delete, entry)) {
     return false;
   }
-  return ::unlinkat(handle.fd(), entry.c_str(), 0) == 0;
+  if (::unlinkat(handle.fd(), entry.c_str(), 0) != 0) return false;
+  handle.Removed(entry);
+  return true;
 }
 
 bool RenameInDirectory(std::string_view directory, std::string_view from, std::string_view to) {
@@ -399,13 +452,18 @@ bool RenameInDirectory(std::string_view directory, std::string_view from, std::s
   if (handle.fd() < 0) return false;
   const std::string from_entry = handle.EntryName(from);
   const std::string to_entry = handle.EntryName(to);
-  if (Refused(FileOp::Rename, handle.HostPathOf(to_entry))) return false;
+  if (handle.Refuses(FileOp::Rename, to_entry)) return false;
   struct stat info {};
   if (::fstatat(handle.fd(), to_entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISDIR(info.st_mode)) {
     return false;
   }
-  return ::renameat(handle.fd(), from_entry.c_str(), handle.fd(), to_entry.c_str()) == 0;
+  if (::renameat(handle.fd(), from_entry.c_str(), handle.fd(), to_entry.c_str()) != 0) {
+    return false;
+  }
+  handle.Removed(from_entry);
+  handle.Added(to_entry);
+  return true;
 }
 
 bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
@@ -414,7 +472,7 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return false;
   const std::string entry = handle.EntryName(name);
-  if (Refused(FileOp::Create, handle.HostPathOf(entry))) return false;
+  if (handle.Refuses(FileOp::Create, entry)) return false;
   std::random_device random;
   for (int attempt = 0; attempt < 5; ++attempt) {
     const std::string temporary = "." + entry + "." + std::to_string(random() % 1000000);
@@ -431,6 +489,7 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
     if (file) written = std::fclose(file.release()) == 0 && written;
     if (written &&
         ::renameat(handle.fd(), temporary.c_str(), handle.fd(), entry.c_str()) == 0) {
+      handle.Added(entry);
       return true;
     }
     ::unlinkat(handle.fd(), temporary.c_str(), 0);
@@ -468,6 +527,40 @@ bool HostIsFile(const std::string& host_path) {
 
 void SetFileFailureHook(std::function<bool(FileOp, const std::string&)> hook) {
   g_failure_hook = std::move(hook);
+}
+
+DirectoryNamesHeld::DirectoryNamesHeld(std::string_view directory) {
+  auto held = std::make_unique<HeldDirectory>();
+  held->directory = std::string(directory);
+  held->host_path = HostPath(directory);
+  if (held->host_path.empty()) return;
+  held->fd = ::open(held->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (held->fd < 0) return;
+  const int listing = ::dup(held->fd);
+  DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    ::close(held->fd);
+    return;
+  }
+  // Read from the start: the duplicate shares the descriptor's place in the directory.
+  ::rewinddir(dir);
+  while (dirent* entry = ::readdir(dir)) held->Add(entry->d_name);
+  ::closedir(dir);
+  // One held at a time: a second one for another directory leaves the first as it was.
+  if (g_held_directory) {
+    ::close(held->fd);
+    return;
+  }
+  g_held_directory = held.release();
+  held_ = true;
+}
+
+DirectoryNamesHeld::~DirectoryNamesHeld() {
+  if (!held_) return;
+  ::close(g_held_directory->fd);
+  delete g_held_directory;
+  g_held_directory = nullptr;
 }
 
 }  // namespace kr

@@ -65,6 +65,23 @@ DosFile OpenFileInDirectory(std::string_view directory, std::string_view name);
 bool DeleteFileInDirectory(std::string_view directory, std::string_view name);
 // Moves from onto to, replacing whatever held to (a link is replaced, never followed).
 bool RenameInDirectory(std::string_view directory, std::string_view from, std::string_view to);
+// While it lasts, the names in directory are known to the program: the names it lists at the
+// start, and what the calls above make, rename and remove there since. The spelling of a name
+// is then found without a look at the disk, and every call reaches the directory through one
+// descriptor held meanwhile. Only for a directory nothing else changes meanwhile: a report
+// holds its database directory's lock, and makes, renames and removes its work files there by
+// the dozen. Nothing is held when the directory cannot be listed.
+class DirectoryNamesHeld {
+ public:
+  explicit DirectoryNamesHeld(std::string_view directory);
+  ~DirectoryNamesHeld();
+  DirectoryNamesHeld(const DirectoryNamesHeld&) = delete;
+  DirectoryNamesHeld& operator=(const DirectoryNamesHeld&) = delete;
+
+ private:
+  bool held_ = false;
+};
+
 // Writes text to a new file beside name and renames it over name, so the old file, or a file
 // some link or second name led to, is never written in place; a failure leaves name as it was.
 bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,

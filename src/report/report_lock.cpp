@@ -47,6 +47,7 @@ ReportLock::ReportLock(std::string_view directory) {
   Attempt attempt = TryLock(fd_);
   if (attempt != Attempt::Busy) {
     held_ = true;
+    if (attempt == Attempt::Taken) names_.emplace(directory);
     return;
   }
   ShowReportMessage("Another report is using this database; waiting...");
@@ -57,6 +58,7 @@ ReportLock::ReportLock(std::string_view directory) {
     attempt = TryLock(fd_);
     if (attempt != Attempt::Busy) {
       held_ = true;
+      if (attempt == Attempt::Taken) names_.emplace(directory);
       return;
     }
     if (InterruptRequested()) return;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dos_files.h"
+
 namespace kr {
 
 // How long a report waits for another one to end before it gives up; none: until Esc.
@@ -28,6 +30,8 @@ class ReportLock {
  private:
   int fd_ = -1;
   bool held_ = false;
+  // With the lock taken no other report changes the directory, so its names are held.
+  std::optional<DirectoryNamesHeld> names_;
 };
 
 }  // namespace kr

@@ -19,6 +19,8 @@ bool IsSeparator(int c) {
 // The next character of the file, EOF at its end or when it cannot be read further.
 int NextCharacter(WorkFileReader& reader) {
   if (reader.at == reader.end) {
+    // A short read has met the end: asking the system again would only be told so once more.
+    if (feof_unlocked(reader.file.get())) return EOF;
     const size_t got =
         fread_unlocked(reader.block.get(), 1, kWorkFileBlockBytes, reader.file.get());
     if (got == 0) return EOF;
@@ -75,7 +77,11 @@ int CloseWorkFile(WorkFileWriter& writer) {
 WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
   WorkFileReader reader;
   reader.file = OpenFileInDirectory(directory, name);
-  if (reader.file) reader.block.reset(new char[kWorkFileBlockBytes]);
+  if (reader.file) {
+    reader.block.reset(new char[kWorkFileBlockBytes]);
+    // The block is the only buffer: the stream reads into it directly.
+    std::setvbuf(reader.file.get(), nullptr, _IONBF, 0);
+  }
   return reader;
 }
 

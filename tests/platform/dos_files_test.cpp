@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "common/temp_directory.h"
 
@@ -22,6 +24,59 @@ TEST(DosFilesTest, NamesMatchExactlyThenIgnoringCase) {
   dir.Write("Paf/B.TXT2", "");
   dir.Write("Paf/B.tXt", "");
   EXPECT_EQ(HostPath(dir.path() + "\\paf\\b.TXT"), dir.path() + "/Paf/B.tXt");
+}
+
+// The names of a held directory answer as the disk would: the same spellings are opened,
+// made, renamed over and removed, and the directory ends the same, file by file.
+TEST(DosFilesTest, HeldNamesGiveWhatTheDiskGives) {
+  auto run = [](bool held) {
+    test::TempDirectory dir;
+    dir.Write("b.dat", "lower b");
+    dir.Write("B.Dat", "mixed b");
+    dir.Write("c.DAT", "old c");
+    const std::string directory = dir.path() + "/";
+    std::optional<DirectoryNamesHeld> names;
+    if (held) names.emplace(directory);
+    std::string log;
+    auto text_of = [&](const char* name) {
+      DosFile file = OpenFileInDirectory(directory, name);
+      if (!file) return std::string("none");
+      char bytes[32] = {};
+      return std::string(bytes, std::fread(bytes, 1, sizeof bytes, file.get()));
+    };
+    auto write = [](DosFile file, const char* text) {
+      if (!file) return false;
+      std::fputs(text, file.get());
+      return true;
+    };
+    log += text_of("B.DAT") + "|";
+    log += std::to_string(write(CreateFileInDirectory(directory, "NEW.DAT"), "new")) + "|";
+    log += text_of("new.dat") + "|";
+    log += std::to_string(RenameInDirectory(directory, "new.dat", "C.DAT")) + "|";
+    log += text_of("c.dat") + "|" + text_of("NEW.DAT") + "|";
+    log += std::to_string(write(CreateFileInDirectory(directory, "New.Dat"), "again")) + "|";
+    log += std::to_string(write(AppendFileInDirectory(directory, "App.Dat"), "app")) + "|";
+    log += std::to_string(write(AppendFileInDirectory(directory, "APP.DAT"), "end")) + "|";
+    log += text_of("app.dat") + "|";
+    log += std::to_string(DeleteFileInDirectory(directory, "b.DAT")) + "|";
+    log += text_of("B.DAT") + "|";
+    log += std::to_string(DeleteFileInDirectory(directory, "B.DAT")) + "|";
+    log += std::to_string(DeleteFileInDirectory(directory, "B.DAT")) + "|";
+    log += std::to_string(ReplaceFileInDirectory(directory, "Cfg.Txt", "one")) + "|";
+    log += std::to_string(ReplaceFileInDirectory(directory, "CFG.TXT", "two")) + "|";
+    log += text_of("cfg.txt");
+    names.reset();
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      left.insert(entry.path().filename().string());
+    }
+    for (const std::string& name : left) log += " " + name;
+    return log;
+  };
+  const std::string from_disk = run(false);
+  EXPECT_EQ(run(true), from_disk);
+  EXPECT_EQ(from_disk, "mixed b|1|new|1|new|none|1|1|1|append|1|lower b|1|0|1|1|two"
+                       " App.Dat Cfg.Txt New.Dat c.DAT");
 }
 
 // Every answer comes from the disk as it is now: a name looked up while missing, then made in
