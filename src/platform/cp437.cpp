@@ -73,19 +73,21 @@ constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
 // The printable ASCII bytes are their own glyphs and their own UTF-8.
 constexpr bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
 
-// How many bytes from the start of text are plain ASCII, eight at a time: a word holds a byte
-// below 0x20 when subtracting 0x20 from every byte borrows into a high bit that was clear, and
-// one above 0x7E when adding 1 sets a high bit.
-size_t PlainAsciiPrefix(std::string_view text) {
+// Eight bytes all plain ASCII: a word holds a byte below 0x20 when subtracting 0x20 from every
+// byte borrows into a high bit that was clear, and one above 0x7E when adding 1 sets a high bit.
+constexpr bool IsPlainAsciiWord(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  return ((word - 0x20 * kOnes) & ~word & kHighBits) == 0 && (((word + kOnes) | word) & kHighBits) == 0;
+}
+
+// How many bytes from the start of text are plain ASCII, eight at a time.
+size_t PlainAsciiPrefix(std::string_view text) {
   size_t plain = 0;
   for (; plain + 8 <= text.size(); plain += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + plain, 8);
-    if (((word - 0x20 * kOnes) & ~word & kHighBits) != 0 || ((word + kOnes) | word) & kHighBits) {
-      break;
-    }
+    if (!IsPlainAsciiWord(word)) break;
   }
   while (plain < text.size() && IsPlainAscii(text[plain])) ++plain;
   return plain;
@@ -119,6 +121,31 @@ void AppendCp437AsUtf8(std::string& out, std::string_view text) {
     out.append(glyph.bytes.data(), glyph.length);
     text.remove_prefix(1);
   }
+}
+
+char* WriteCp437AsUtf8(char* out, std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  // A glyph is stored as the four bytes of its entry, of which its length count.
+  const auto glyph = [&out](char c) {
+    const Utf8Glyph& utf8 = kUtf8Glyphs[static_cast<uint8_t>(c)];
+    std::memcpy(out, &utf8, sizeof utf8);
+    out += utf8.length;
+  };
+  static_assert(sizeof(Utf8Glyph) == 4);
+  while (end - at >= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    if (IsPlainAsciiWord(word)) {
+      std::memcpy(out, &word, 8);
+      out += 8;
+      at += 8;
+      continue;
+    }
+    for (const char* stop = at + 8; at != stop; ++at) glyph(*at);
+  }
+  for (; at != end; ++at) glyph(*at);
+  return out;
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

@@ -1,7 +1,6 @@
 #include "shell/command_line_mode.h"
 
 #include <fmt/core.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,7 +14,6 @@
 
 #include "gedcom/gedcom_cache.h"
 #include "paf/database_readers.h"
-#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -29,6 +27,7 @@
 #include "shell/report_identifier.h"
 #include "shell/report_json.h"
 #include "shell/rin_file_reports.h"
+#include "shell/standard_output_lines.h"
 #include "support/dos_services.h"
 
 namespace kr {
@@ -264,25 +263,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.Destination = kToPrinter;
   }
   const bool as_json = request.format == OutputFormat::Json;
+  std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
   if (settings.Destination == kToScreen && !as_json) {
-    // Into a file or a pipe the lines go 64 KB at a time instead of a page at a time; a terminal
-    // keeps its line at a time.
-    static char standard_output_buffer[65536];
-    if (!::isatty(::fileno(stdout))) {
-      std::setvbuf(stdout, standard_output_buffer, _IOFBF, sizeof standard_output_buffer);
-    }
-    to_standard_output.emplace(
-        [&output_gone, &output_lost, text = std::string()](std::string_view line) mutable {
-          if (output_gone) return;
-          text.clear();
-          AppendCp437AsUtf8(text, line);
-          text += '\n';
-          if (fwrite_unlocked(text.data(), 1, text.size(), stdout) != text.size()) {
-            output_lost = errno != EPIPE;
-            output_gone = true;
-          }
-        });
+    standard_output.emplace(output_gone, output_lost);
+    to_standard_output.emplace([&standard_output](std::string_view line) {
+      standard_output->Line(line);
+    });
   }
 
   IndividualRecord record;
@@ -334,6 +321,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
   }
+  if (standard_output) standard_output->Flush();
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;
     output_gone = true;

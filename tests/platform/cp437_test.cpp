@@ -19,6 +19,17 @@ TEST(Cp437, EveryByteBecomesItsGlyphAndComesBack) {
   std::string appended = "kept ";
   AppendCp437AsUtf8(appended, "\x9C 5");
   EXPECT_EQ(appended, "kept \u00A3 5");
+
+  // Written into a block, from every start within a word of eight, the same bytes come out and
+  // nothing past their end is touched but the one byte of room asked for.
+  for (size_t start = 0; start < 9; ++start) {
+    const std::string_view part = std::string_view(text).substr(start);
+    std::string block(3 * part.size() + 1 + 16, '#');
+    char* end = WriteCp437AsUtf8(block.data(), part);
+    const auto written = static_cast<size_t>(end - block.data());
+    EXPECT_EQ(block.substr(0, written), Cp437ToUtf8(part)) << start;
+    EXPECT_EQ(block.substr(3 * part.size() + 1), std::string(16, '#')) << start;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A report's lines as UTF-8 on standard output. Into a file or a pipe they are gathered 64 KB
+// at a time and handed to the stream in one call per block, as the report file's are; a
+// terminal gets each line as it comes.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/program_exit.h"
+
+namespace kr {
+
+class StandardOutputLines {
+ public:
+  // gone is set once standard output takes nothing more (lost too when that was no broken
+  // pipe); both belong to the caller, who reports them.
+  StandardOutputLines(bool& gone, bool& lost);
+  StandardOutputLines(const StandardOutputLines&) = delete;
+  StandardOutputLines& operator=(const StandardOutputLines&) = delete;
+
+  // One line in code page 437, without its line end.
+  void Line(std::string_view text);
+  // Hands over what is gathered; the program's end does so too, however it comes.
+  void Flush();
+
+ private:
+  void Hand(const char* bytes, size_t size);
+
+  bool& gone_;
+  bool& lost_;
+  bool line_at_a_time_;
+  std::unique_ptr<char[]> block_;
+  size_t used_ = 0;
+  std::optional<ExitCleanup> flush_at_exit_;
+};
+
+}  // namespace kr
