@@ -1,5 +1,6 @@
 // The whole relatives report of the first founder of generated 2k, 8k and 32k populations (and
-// of a well-connected man of the 32k one), through the command-line mode of the real program.
+// of a well-connected man of the 2k and the 32k one), through the command-line mode of the real
+// program.
 // Prints per report the median wall time of several runs with their minimum and maximum, the
 // peak memory and the persons listed; then the floor of the same work measured in the same run
 // (starting a trivial C++ program that reads the three database files and writes a file of the
@@ -224,7 +225,8 @@ int main(int argc, char** argv) {
     }
     measure.push_back(std::to_string(size));
     measure.push_back(std::to_string(kr::kFirstFounder));
-    if (size == 32767) {
+    // The largest report of a small tree and of the largest one.
+    if (size == 2047 || size == 32767) {
       measure.push_back(std::to_string(size));
       measure.push_back(std::to_string(population.well_connected));
     }
