@@ -5,7 +5,8 @@
 // peak memory and the persons listed; then the floor of the same work measured in the same run
 // (starting a trivial C++ program that reads the three database files and writes a file of the
 // report's size), the ratio to it, standard output against --output, and the growth per person
-// listed. Asserts nothing.
+// listed. The runs go in rounds of one run of everything, so that the comparisons hold on a
+// machine whose speed changes from minute to minute. Asserts nothing.
 //   bench_report [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 7;
 //                                    KINREL_BENCH_KEEP=1 keeps the databases)
 #include <fcntl.h>
@@ -47,23 +48,34 @@ bench::ChildRun RunProgram(const std::vector<std::string>& args, const std::stri
   });
 }
 
-bool Measure(const std::vector<std::string>& args, const std::string& stdout_path, int runs,
-             Figures& figures) {
-  std::vector<double> wall, cpu;
+struct Job {
+  std::vector<std::string> args;
+  std::string stdout_path;
+};
+
+// Every job once per round, round after round: a shared machine's slow minutes then fall on
+// all the figures alike, and the ratios between them hold.
+bool MeasureInRounds(const std::vector<Job>& jobs, int runs, std::vector<Figures>& figures) {
+  std::vector<std::vector<double>> wall(jobs.size()), cpu(jobs.size());
+  figures.assign(jobs.size(), Figures{});
   for (int i = 0; i < runs; ++i) {
-    const bench::ChildRun run = RunProgram(args, stdout_path);
-    if (!run.ok) {
-      std::fprintf(stderr, "bench_report: %s failed\n", args[0].c_str());
-      return false;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      const bench::ChildRun run = RunProgram(jobs[j].args, jobs[j].stdout_path);
+      if (!run.ok) {
+        std::fprintf(stderr, "bench_report: %s failed\n", jobs[j].args[0].c_str());
+        return false;
+      }
+      wall[j].push_back(run.ms);
+      cpu[j].push_back(run.cpu_ms);
+      figures[j].peak_kb = std::max(figures[j].peak_kb, run.peak_kb);
     }
-    wall.push_back(run.ms);
-    cpu.push_back(run.cpu_ms);
-    figures.peak_kb = std::max(figures.peak_kb, run.peak_kb);
   }
-  figures.median = bench::Median(wall);
-  figures.min = *std::min_element(wall.begin(), wall.end());
-  figures.max = *std::max_element(wall.begin(), wall.end());
-  figures.cpu = bench::Median(cpu);
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    figures[j].median = bench::Median(wall[j]);
+    figures[j].min = *std::min_element(wall[j].begin(), wall[j].end());
+    figures[j].max = *std::max_element(wall[j].begin(), wall[j].end());
+    figures[j].cpu = bench::Median(cpu[j]);
+  }
   return true;
 }
 
@@ -125,38 +137,47 @@ int MeasureAll(const std::string& program, const fs::path& work, const std::vect
     int listed;
     Figures report;
   };
-  std::vector<Row> rows;
+  // Each report once, so that the founder's report file gives the size of the floor's file.
+  std::vector<Job> jobs;
+  const Case* founder_case = nullptr;
   for (const Case& c : cases) {
     const std::string directory = (work / std::to_string(c.size)).string();
-    const std::string output = ReportPath(work, c);
-    Figures report;
-    if (!Measure({program, "--report", std::to_string(c.rin), "--output", output, directory},
-                 discard, runs, report)) {
-      return 1;
+    jobs.push_back({{program, "--report", std::to_string(c.rin), "--output", ReportPath(work, c),
+                     directory},
+                    discard});
+    if (c.rin == kr::kFirstFounder && (!founder_case || c.size > founder_case->size)) {
+      founder_case = &c;
     }
-    const int listed = PersonsListed(output);
-    rows.push_back({c, listed, report});
+  }
+  std::vector<Figures> once;
+  if (!MeasureInRounds(jobs, 1, once)) return 1;
+  const std::string founder_directory = (work / std::to_string(founder_case->size)).string();
+  const long report_bytes = static_cast<long>(fs::file_size(ReportPath(work, *founder_case)));
+  // Then everything in rounds: the reports, the floor, and the founder's report to standard
+  // output.
+  const size_t floor_job = jobs.size();
+  jobs.push_back({{self, "--floor", founder_directory, (work / "floor.txt").string(),
+                   std::to_string(report_bytes)},
+                  discard});
+  const size_t stdout_job = jobs.size();
+  jobs.push_back({{program, "--report", std::to_string(founder_case->rin), founder_directory},
+                  (work / "stdout-report.txt").string()});
+  std::vector<Figures> figures;
+  if (!MeasureInRounds(jobs, runs, figures)) return 1;
+
+  std::vector<Row> rows;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const int listed = PersonsListed(ReportPath(work, c));
+    rows.push_back({c, listed, figures[i]});
+    const Figures& report = figures[i];
     std::printf("%-11d %-7d %-14s %-8d %6.1f (%5.1f-%5.1f)   %-8.1f %-8.1f\n", c.size, c.rin,
                 c.who, listed, report.median, report.min, report.max, report.cpu,
                 report.peak_kb / 1024.0);
   }
-
-  // The floor and standard output for the largest founder report.
-  const Row* founder = nullptr;
-  for (const Row& row : rows) {
-    if (row.what.rin == kr::kFirstFounder) founder = &row;
-  }
-  const std::string directory = (work / std::to_string(founder->what.size)).string();
-  const std::string output = ReportPath(work, founder->what);
-  const long report_bytes = static_cast<long>(fs::file_size(output));
-  Figures floor, to_stdout;
-  if (!Measure({self, "--floor", directory, (work / "floor.txt").string(),
-                std::to_string(report_bytes)},
-               discard, runs, floor) ||
-      !Measure({program, "--report", std::to_string(founder->what.rin), directory},
-               (work / "stdout-report.txt").string(), runs, to_stdout)) {
-    return 1;
-  }
+  const Row* founder = &rows[static_cast<size_t>(founder_case - cases.data())];
+  const Figures& floor = figures[floor_job];
+  const Figures& to_stdout = figures[stdout_job];
   std::printf("\nfloor (start a C++ program, read the 3 files, write %.2f MB): %.1f ms (%.1f-%.1f)\n",
               report_bytes / 1048576.0, floor.median, floor.min, floor.max);
   std::printf("founder report of %d: %.1f ms = %.1f x the floor\n", founder->what.size,

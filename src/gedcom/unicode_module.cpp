@@ -20,7 +20,7 @@ struct LoadedModule {
   std::string problem;
 };
 
-std::optional<LoadedModule> loaded;
+std::optional<LoadedModule> g_loaded;
 
 fs::path ModulePath(const fs::path& program) {
   const fs::path beside = program.parent_path() / KR_UNICODE_MODULE;
@@ -62,10 +62,10 @@ LoadedModule Load() {
 }  // namespace
 
 const UnicodeFunctions* UnicodeModule() {
-  if (!loaded) loaded = Load();
-  return loaded->functions;
+  if (!g_loaded) g_loaded = Load();
+  return g_loaded->functions;
 }
 
-std::string UnicodeModuleProblem() { return loaded ? loaded->problem : std::string(); }
+std::string UnicodeModuleProblem() { return g_loaded ? g_loaded->problem : std::string(); }
 
 }  // namespace kr
