@@ -301,6 +301,28 @@ bool SameLeadingBytes(const Leading& a, const Leading& b) {
   return a.high == b.high && a.low == b.low;
 }
 
+// Calls visit(i, element) for the elements first to first + count - 1 in order, a page at a
+// time: one mapping and one division per page instead of per element. False when a mapping
+// was refused.
+template <typename Visit>
+bool VisitInOrder(SortRun& run, int64_t first, size_t count, Visit visit) {
+  const ArraySlot& slot = *run.slot;
+  size_t i = 0;
+  while (i < count) {
+    const ElementPlace place = Locate(run, first + static_cast<int64_t>(i));
+    char* page = slot.Kind == kArrayConventional
+                     ? slot.Block.get() + size_t{place.page} * kConventionalPageBytes
+                     : ShowInWindow(run, 0, place.page);
+    if (!page) return false;
+    const size_t on_page = slot.ElementsPerPage - place.offset / slot.ElementSize;
+    const size_t end = std::min(count, i + on_page);
+    for (const char* element = page + place.offset; i < end; ++i, element += slot.ElementSize) {
+      visit(i, element);
+    }
+  }
+  return true;
+}
+
 // Orders a run of lines alike in their leading bytes by the rest of their bytes, which are
 // fetched for the run alone; tails and ranks have room for the longest run (ranks twice over).
 // False when a mapping was refused.
@@ -332,19 +354,19 @@ bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t decidi
   const PopulatedMemory scratch(count * sizeof(Leading));
   if (!scratch.data()) return false;
   Leading* leading = reinterpret_cast<Leading*>(scratch.data());
-  for (size_t i = 0; i < count; ++i) {
-    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
-    if (!element) return true;
+  const size_t leading_bytes = std::min(deciding, kLeadingBytes);
+  const bool visited = VisitInOrder(run, first, count, [&](size_t i, const char* element) {
     // Bytes past the deciding ones are alike in every element, so zeros stand in for them.
     unsigned char bytes[kLeadingBytes] = {};
-    std::memcpy(bytes, element, std::min(deciding, kLeadingBytes));
+    std::memcpy(bytes, element, leading_bytes);
     uint64_t high;
     uint64_t low;
     std::memcpy(&high, bytes, 8);
     std::memcpy(&low, bytes + 8, 8);
     // In big-endian order a number compares as the bytes do.
     leading[i] = {__builtin_bswap64(high), __builtin_bswap64(low), static_cast<uint32_t>(i)};
-  }
+  });
+  if (!visited) return true;
   std::sort(leading, leading + count, [](const Leading& a, const Leading& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
   });
@@ -390,17 +412,14 @@ bool SortThroughCopy(SortRun& run, int64_t first, int64_t last) {
   // A number is compared whole.
   const bool text = run.key.kind == KeyKind::ExactText;
   size_t deciding = text ? 0 : size;
-  for (size_t i = 0; i < count && text; ++i) {
-    const char* element = ReachOne(run, first + static_cast<int64_t>(i));
-    if (!element) return true;
+  const bool visited = !text || VisitInOrder(run, first, count, [&](size_t i, const char* element) {
     if (i == 0) std::memcpy(reference.get(), element, size);
-    if (std::memcmp(element + deciding, reference.get() + deciding, size - deciding) == 0) {
-      continue;
-    }
+    if (std::memcmp(element + deciding, reference.get() + deciding, size - deciding) == 0) return;
     size_t end = size;
     while (element[end - 1] == reference[end - 1]) --end;
     deciding = end;
-  }
+  });
+  if (!visited) return true;
   // All alike: any order is the order.
   if (deciding == 0) return true;
   if (text && !run.key.descending) {
