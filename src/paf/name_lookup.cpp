@@ -37,7 +37,7 @@ int32_t FindName(const PafDatabase& database, std::string_view text) {
 void AppendIndexName(std::string& out, const PafDatabase& database,
                      const IndividualRecord& record) {
   const size_t start = out.size();
-  for (char c : HeldNameText(database, record.Surname)) out += ToCapital(c);
+  AppendCapitals(out, HeldNameText(database, record.Surname));
   const std::string_view given1 = HeldNameText(database, record.Given1);
   out += given1.empty() ? "," : ", ";
   out += given1;

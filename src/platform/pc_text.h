@@ -15,6 +15,13 @@ inline char ToCapital(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Appended whole, then capitalised where it lies: every person listed has a surname shown so.
+inline void AppendCapitals(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) out[i] = ToCapital(out[i]);
+}
+
 inline std::string ToCapitals(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = ToCapital(c);

@@ -132,7 +132,7 @@ void AppendDisplayName(std::string& out, const PafDatabase& database,
     out += text;
     out += ' ';
   }
-  for (char c : HeldNameText(database, record.Surname)) out += ToCapital(c);
+  AppendCapitals(out, HeldNameText(database, record.Surname));
   if (record.Title != 0) {
     out += ' ';
     out += HeldNameText(database, record.Title);
