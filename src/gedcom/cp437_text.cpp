@@ -39,8 +39,8 @@ bool AllBytesWithin(std::string_view text, unsigned char low, unsigned char high
 
 Cp437Text ToCp437Text(std::string_view utf8) {
   Cp437Text result;
-  // Printable ASCII is the code page's own.
-  if (AllBytesWithin(utf8, 0x20, 0x7F)) {
+  // Printable ASCII is the code page's own; DEL is a control character like the others.
+  if (AllBytesWithin(utf8, 0x20, 0x7E)) {
     result.text = std::string(utf8);
     return result;
   }

@@ -63,6 +63,8 @@ TEST(TextPartsTest, LettersTheCodePageLacksAreTransliteratedAndCounted) {
       {"Jose\xCC\x81", "José", false, false},  // e and a combining acute
       {"Иван", "Ivan", true, false},
       {"a\tb\nc", "a b c", false, false},
+      {"a\x7F" "b", "a b", false, false},  // DEL alone or beside other controls: a blank
+      {"a\x7F\tb", "a  b", false, false},
       {"\xE2\x82\xAC", "?", false, true},       // the euro sign has no Latin letters
       {"bad \xFF byte", "bad ? byte", false, true},
   };
