@@ -70,27 +70,14 @@ constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
   return table;
 }();
 
-// The printable ASCII bytes are their own glyphs and their own UTF-8.
-constexpr bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
-
-// Eight bytes all plain ASCII: a word holds a byte below 0x20 when subtracting 0x20 from every
-// byte borrows into a high bit that was clear, and one above 0x7E when adding 1 sets a high bit.
+// Eight bytes all printable ASCII, which are their own glyphs and their own UTF-8: a word holds
+// a byte below 0x20 when subtracting 0x20 from every byte borrows into a high bit that was
+// clear, and one above 0x7E when adding 1 sets a high bit.
 constexpr bool IsPlainAsciiWord(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  return ((word - 0x20 * kOnes) & ~word & kHighBits) == 0 && (((word + kOnes) | word) & kHighBits) == 0;
-}
-
-// How many bytes from the start of text are plain ASCII, eight at a time.
-size_t PlainAsciiPrefix(std::string_view text) {
-  size_t plain = 0;
-  for (; plain + 8 <= text.size(); plain += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + plain, 8);
-    if (!IsPlainAsciiWord(word)) break;
-  }
-  while (plain < text.size() && IsPlainAscii(text[plain])) ++plain;
-  return plain;
+  return ((word - 0x20 * kOnes) & ~word & kHighBits) == 0 &&
+         (((word + kOnes) | word) & kHighBits) == 0;
 }
 
 }  // namespace
@@ -108,19 +95,6 @@ int UnicodeToCp437(char32_t cp) {
   auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, uint8_t>{cp, 0});
   if (it != reverse.end() && it->first == cp) return it->second;
   return -1;
-}
-
-void AppendCp437AsUtf8(std::string& out, std::string_view text) {
-  while (!text.empty()) {
-    // Names and report lines are mostly plain ASCII, which goes across a stretch at a time.
-    const size_t plain = PlainAsciiPrefix(text);
-    out.append(text.data(), plain);
-    text.remove_prefix(plain);
-    if (text.empty()) break;
-    const Utf8Glyph& glyph = kUtf8Glyphs[static_cast<uint8_t>(text.front())];
-    out.append(glyph.bytes.data(), glyph.length);
-    text.remove_prefix(1);
-  }
 }
 
 char* WriteCp437AsUtf8(char* out, std::string_view text) {
@@ -149,9 +123,8 @@ char* WriteCp437AsUtf8(char* out, std::string_view text) {
 }
 
 std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendCp437AsUtf8(out, text);
+  std::string out(3 * text.size() + 1, '\0');
+  out.resize(static_cast<size_t>(WriteCp437AsUtf8(out.data(), text) - out.data()));
   return out;
 }
 

@@ -11,9 +11,7 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // The CP437 byte whose glyph is cp, or -1 when the character set has none.
 int UnicodeToCp437(char32_t cp);
 std::string Cp437ToUtf8(std::string_view text);
-// Cp437ToUtf8 onto the end of out, so that a caller converting line after line reuses one buffer.
-void AppendCp437AsUtf8(std::string& out, std::string_view text);
-// The same at out, which has room for three bytes a character and one more; returns where the
+// Cp437ToUtf8 at out, which has room for three bytes a character and one more; returns where the
 // text ends there. For a stream of lines written into one block.
 char* WriteCp437AsUtf8(char* out, std::string_view text);
 // Characters without a CP437 glyph become "?".

@@ -16,9 +16,7 @@ TEST(Cp437, EveryByteBecomesItsGlyphAndComesBack) {
   EXPECT_EQ(Utf8ToCp437(utf8), text);
   EXPECT_EQ(Cp437ToUtf8("\x82mile \xC9\xCD\xBB"), "\u00E9mile \u2554\u2550\u2557");
   EXPECT_EQ(Cp437ToUtf8("\x01\x7F"), "\u263A\u2302");
-  std::string appended = "kept ";
-  AppendCp437AsUtf8(appended, "\x9C 5");
-  EXPECT_EQ(appended, "kept \u00A3 5");
+  EXPECT_EQ(Cp437ToUtf8("\x9C 5"), "\u00A3 5");
 
   // Written into a block, from every start within a word of eight, the same bytes come out and
   // nothing past their end is touched but the one byte of room asked for.
