@@ -107,6 +107,11 @@ class RecordReader {
     }
   }
 
+  // Every line below lines_[at] logged as not held: the sub-lines of a value kept alone.
+  void NoneHeldBelow(size_t at, size_t end) {
+    ForEachChild(at, end, [](const GedcomLine&, size_t, size_t) { return false; });
+  }
+
   // The first of a kind is taken, a later one is logged as not held.
   static bool TakeFirst(GedcomValue& value, const GedcomLine& line) {
     if (value.line != 0) return false;
@@ -117,7 +122,7 @@ class RecordReader {
   // The value of a line whose own sub-lines (a REFN's TYPE, say) are not held.
   bool TakeLeaf(GedcomValue& value, size_t at, size_t end) {
     if (!TakeFirst(value, lines_[at])) return false;
-    ForEachChild(at, end, [](const GedcomLine&, size_t, size_t) { return false; });
+    NoneHeldBelow(at, end);
     return true;
   }
 
@@ -138,7 +143,7 @@ class RecordReader {
       if (line.tag != "DATE" && line.tag != "PLAC") return false;
       if (!TakeFirst(line.tag == "DATE" ? event.date : event.place, line)) return false;
       // A date's TIME or PHRASE, a place's FORM or MAP: nowhere to keep them.
-      ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+      NoneHeldBelow(child, child_end);
       return true;
     });
     return true;
@@ -172,7 +177,7 @@ class RecordReader {
       if (tag == "FAMS" || tag == "FAMC") {
         TakePointer(tag == "FAMS" ? person.spouse_families : person.child_families, line);
         // PEDI, STAT and notes of the link.
-        ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+        NoneHeldBelow(child, child_end);
         return true;
       }
       return false;
@@ -199,7 +204,7 @@ class RecordReader {
       } else {
         return false;
       }
-      ForEachChild(child, child_end, [](const GedcomLine&, size_t, size_t) { return false; });
+      NoneHeldBelow(child, child_end);
       return true;
     });
     return family;
