@@ -8,6 +8,8 @@
 
 namespace kr {
 
+struct PafDatabase;
+
 // Where a report goes: always to the screen, and to the printer or the report file as well. The
 // values are the ones the settings have always held.
 enum ReportDestination : int16_t { kToScreen = 1, kToPrinter = 2, kToReportFile = 3 };
@@ -35,6 +37,9 @@ struct RunSettings {
   // Full name of the report file, upper case, kept whole.
   std::string OutputFile;
 };
+
+// IndividualCount and MarriageCount as the headers of the open database give them.
+void TakeRecordCounts(const PafDatabase& database, RunSettings& settings);
 
 // Texts are stored with trailing blanks removed, as a padded field reads back.
 inline std::string SettingText(std::string_view text) {

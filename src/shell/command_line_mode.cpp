@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "gedcom/gedcom_cache.h"
-#include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -214,8 +213,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   RunSettings settings;
   settings.DatabaseDirectory = directory;
   PafDatabase database = OpenDatabase(directory);
-  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+  TakeRecordCounts(database, settings);
 
   std::vector<RinEntry> entries;
   for (const std::string& given : request.reports) {

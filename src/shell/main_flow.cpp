@@ -109,8 +109,7 @@ Stage SetUpDatabase(Shell& shell) {
   }
   ShowTitleScreen();
   shell.database = OpenDatabase(directory);
-  shell.settings.IndividualCount = ReadRecordCount(shell.database, "INDIV2.DAT");
-  shell.settings.MarriageCount = ReadRecordCount(shell.database, "MARR2.DAT");
+  TakeRecordCounts(shell.database, shell.settings);
   return Stage::OutputMenu;
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "paf/database_readers.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
@@ -66,8 +65,7 @@ int Answer(const RelationRequest& request) {
   RunSettings settings;
   settings.DatabaseDirectory = directory;
   PafDatabase database = OpenDatabase(directory);
-  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+  TakeRecordCounts(database, settings);
   IndividualRecord record;
   const std::optional<int32_t> a = PersonOf(request.a, database, settings, record);
   const std::optional<int32_t> b = PersonOf(request.b, database, settings, record);

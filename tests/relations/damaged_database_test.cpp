@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/database_readers.h"
 #include "paf/family_builder.h"
 #include "platform/headless_presenter.h"
 #include "relations/report_driver.h"
@@ -21,8 +20,7 @@ class DamagedDatabaseTest : public ::testing::Test {
     ASSERT_TRUE(family.Write(dir_.path()));
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
     settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }

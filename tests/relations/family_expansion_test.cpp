@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "paf/database_readers.h"
 #include "paf/family_builder.h"
 #include "platform/dos_files.h"
 
@@ -23,8 +22,7 @@ class ExpansionTest : public ::testing::Test {
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
     seen_.assign(settings_.IndividualCount + 1, 0);
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }

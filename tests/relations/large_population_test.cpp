@@ -8,7 +8,6 @@
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
-#include "paf/database_readers.h"
 #include "paf/generated_population.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -44,8 +43,7 @@ class LargePopulationTest : public ::testing::Test {
     ASSERT_TRUE(WritePafDatabase(dir_.path(), MakePopulation(kPopulation).plan));
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
   }
   void TearDown() override {
     FixToday({0, 0, 0});

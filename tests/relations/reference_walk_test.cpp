@@ -9,7 +9,6 @@
 #include "common/key_when_waited_for.h"
 #include "common/random_family.h"
 #include "common/temp_directory.h"
-#include "paf/database_readers.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -49,8 +48,7 @@ class ReferenceWalkTest : public ::testing::Test {
     settings_ = RunSettings();
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
 

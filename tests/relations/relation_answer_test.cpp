@@ -13,7 +13,6 @@
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
-#include "paf/database_readers.h"
 #include "paf/family_builder.h"
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
@@ -97,8 +96,7 @@ class RelationAnswerTest : public ::testing::Test {
     ASSERT_TRUE(family_.builder.Write(dir_.path()));
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
   }
 
   RelationAnswer Answer(int32_t a, int32_t b) {
@@ -230,8 +228,7 @@ TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
   PafDatabase database = OpenDatabase(dir.dos());
   RunSettings settings;
   settings.DatabaseDirectory = dir.dos();
-  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+  TakeRecordCounts(database, settings);
   FamilyLinks links(database, settings);
 
   // Everybody on the loop is everybody's ancestor there, so few ways are nearest; what counts

@@ -167,8 +167,7 @@ class RelationCrossCheck : public ::testing::TestWithParam<uint32_t> {
     settings_ = RunSettings();
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
 

@@ -105,8 +105,7 @@ class ReportDriverTest : public ::testing::Test {
     ASSERT_TRUE(WritePafRecords(dir_.path(), records));
     settings_.DatabaseDirectory = dir_.dos();
     database_ = OpenDatabase(dir_.dos());
-    settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
-    settings_.MarriageCount = ReadRecordCount(database_, "MARR2.DAT");
+    TakeRecordCounts(database_, settings_);
     settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }

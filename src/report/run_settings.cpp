@@ -1,0 +1,13 @@
+#include "report/run_settings.h"
+
+#include "paf/database_readers.h"
+#include "paf/paf_database.h"
+
+namespace kr {
+
+void TakeRecordCounts(const PafDatabase& database, RunSettings& settings) {
+  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
+  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+}
+
+}  // namespace kr
