@@ -93,25 +93,8 @@ int main(int argc, char** argv) {
   for (int size : {16384, 32767}) {
     kr::GeneratedPopulation population = kr::MakePopulation(size);
     kr::AddDatesAndPlaces(population.plan);
-    const fs::path directory = work / std::to_string(size);
-    fs::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
-      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
-      return 1;
-    }
-    // The readers take a file written within the last seconds for one that may still change
-    // and look at it again at every read; a database in use was written long ago.
-    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-      fs::last_write_time(directory / name,
-                          fs::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    if (!bench::WriteSettledDatabase(work / std::to_string(size), population.plan)) return 1;
     measure.push_back(std::to_string(size));
   }
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  std::vector<char*> exec_args = {const_cast<char*>(self.c_str())};
-  for (std::string& arg : measure) exec_args.push_back(arg.data());
-  exec_args.push_back(nullptr);
-  execv(self.c_str(), exec_args.data());
-  std::perror("bench_gedcom_export: exec");
-  return 1;
+  return bench::RunAgainWith(measure, "bench_gedcom_export");
 }

@@ -88,21 +88,11 @@ int main(int argc, char** argv) {
     kr::GeneratedPopulation population = kr::MakePopulation(size);
     kr::AddDatesAndPlaces(population.plan);
     const fs::path directory = work / ("paf" + std::to_string(size));
-    fs::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
-      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
-      return 1;
-    }
+    if (!bench::WriteSettledDatabase(directory, population.plan)) return 1;
     const kr::GedcomExport gedcom = kr::ExportGedcom(kr::OpenDatabase(directory.string() + "/"));
     std::ofstream(work / (std::to_string(size) + ".ged"), std::ios::binary) << gedcom.text;
     fs::remove_all(directory);
     measure.push_back(std::to_string(size));
   }
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  std::vector<char*> exec_args = {const_cast<char*>(self.c_str())};
-  for (std::string& arg : measure) exec_args.push_back(arg.data());
-  exec_args.push_back(nullptr);
-  execv(self.c_str(), exec_args.data());
-  std::perror("bench_gedcom_import: exec");
-  return 1;
+  return bench::RunAgainWith(measure, "bench_gedcom_import");
 }

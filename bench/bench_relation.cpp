@@ -81,14 +81,7 @@ int main(int argc, char** argv) {
   const fs::path directory = bench::MakeWorkDirectory("bench_relation");
   if (directory.empty()) return 1;
   const kr::GeneratedPopulation population = kr::MakePopulation(32767);
-  if (!kr::WritePafDatabase(directory.string(), population.plan)) {
-    std::fprintf(stderr, "cannot write %s\n", directory.c_str());
-    return 1;
-  }
-  // A database in use was written long ago; a freshly written file is read again at every look.
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-    fs::last_write_time(directory / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
-  }
+  if (!bench::WriteSettledDatabase(directory, population.plan)) return 1;
   ::sync();
   const int32_t founder = kr::kFirstFounder;
   const auto [deepest, generations] = DeepestDescendant(population.plan, founder);

@@ -232,18 +232,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> measure = {"--measure", program, work.string()};
   for (int size : {2047, 8191, 32767}) {
     const kr::GeneratedPopulation population = kr::MakePopulation(size);
-    const fs::path directory = work / std::to_string(size);
-    fs::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), population.plan)) {
-      std::fprintf(stderr, "cannot write %s\n", directory.c_str());
-      return 1;
-    }
-    // A database in use was written long ago; the readers do not trust a freshly written file
-    // and would load it again at every look for the first seconds.
-    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-      fs::last_write_time(directory / name,
-                          fs::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    if (!bench::WriteSettledDatabase(work / std::to_string(size), population.plan)) return 1;
     measure.push_back(std::to_string(size));
     measure.push_back(std::to_string(kr::kFirstFounder));
     // The largest report of a small tree and of the largest one.
@@ -255,10 +244,5 @@ int main(int argc, char** argv) {
   // The same goes for the disk: the databases are written out before the first measurement,
   // so that no report waits behind the write-out of the files just generated.
   ::sync();
-  std::vector<char*> exec_args = {argv[0]};
-  for (std::string& arg : measure) exec_args.push_back(arg.data());
-  exec_args.push_back(nullptr);
-  execv("/proc/self/exe", exec_args.data());
-  std::perror("bench_report: exec");
-  return 1;
+  return bench::RunAgainWith(measure, "bench_report");
 }

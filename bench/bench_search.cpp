@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "paf/database_readers.h"
 #include "paf/paf_writer.h"
 #include "platform/headless_presenter.h"
@@ -41,17 +42,7 @@ int main() {
                                           ("kinrel-bench-search-" + std::to_string(::getpid()));
   std::printf("%-12s %12s %14s\n", "individuals", "scan ms", "records/ms");
   for (int size : {2000, 8000, 32000}) {
-    std::filesystem::create_directories(directory);
-    if (!kr::WritePafDatabase(directory.string(), MakePopulation(size))) {
-      std::fprintf(stderr, "cannot write the database in %s\n", directory.c_str());
-      return 1;
-    }
-    // A database in use was written long ago; a freshly written file is not trusted and would
-    // be read again at every reopen.
-    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-      std::filesystem::last_write_time(
-          directory / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    if (!kr::bench::WriteSettledDatabase(directory, MakePopulation(size))) return 1;
     kr::PafDatabase database = kr::OpenDatabase(directory.string() + "/");
     kr::HeadlessPresenter presenter;
     const kr::PresenterScope installed(presenter);

@@ -1,6 +1,7 @@
 #pragma once
 // What the process benchmarks share: a child timed from its fork to the end of its wait, the
-// median of the runs, the number of runs asked for, and a work directory of the benchmark's own.
+// median of the runs, the number of runs asked for, a work directory of the benchmark's own, a
+// database written as one long in use, and the run of the measurements in a process of their own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "paf/paf_writer.h"
 
 namespace kr::bench {
 
@@ -66,6 +69,37 @@ inline std::filesystem::path MakeWorkDirectory(const std::string& bench_name) {
     return {};
   }
   return pattern;
+}
+
+// The plan as a database in directory (made when missing), its files dated an hour back: a
+// database in use was written long ago, and the readers do not trust a freshly written file and
+// would read it again at every look for its first seconds. False, after a message, when it
+// cannot be written.
+inline bool WriteSettledDatabase(const std::filesystem::path& directory,
+                                 const PafDatabasePlan& plan) {
+  std::filesystem::create_directories(directory);
+  if (!WritePafDatabase(directory.string(), plan)) {
+    std::fprintf(stderr, "cannot write %s\n", directory.c_str());
+    return false;
+  }
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    std::filesystem::last_write_time(
+        directory / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  return true;
+}
+
+// Runs this program again with args: the measurements then start from a small process, whose
+// children do not count the generator's population in their peak memory. Returns only when the
+// exec fails, with 1 after a message.
+inline int RunAgainWith(std::vector<std::string> args, const char* bench_name) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::vector<char*> argv = {const_cast<char*>(self.c_str())};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(self.c_str(), argv.data());
+  std::perror((std::string(bench_name) + ": exec").c_str());
+  return 1;
 }
 
 }  // namespace kr::bench
