@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "paf/database_readers.h"
+#include "report/reached_from.h"
 
 namespace kr {
 namespace {
@@ -51,6 +52,8 @@ struct Expansion {
   // The walk follows links alone; the shared record is left holding the last individual
   // looked at, as if each look had read the whole record into it.
   int32_t last_looked_at = 0;
+  // The individual of the input whose family is being followed.
+  int32_t from = 0;
 };
 
 IndividualLinks LookAt(Expansion& expansion, int32_t rin) {
@@ -71,6 +74,7 @@ void TakeRelative(Expansion& expansion, int32_t rin, WorkFileWriter& output) {
   if (expansion.seen_flags[rin] != 0) return;
   WriteWorkFileLine(output, rin);
   expansion.seen_flags[rin] = 1;
+  NoteReachedFrom(rin, expansion.from);
 }
 
 void TakeChildren(Expansion& expansion, const MarriageRecord& marriage, WorkFileWriter& output) {
@@ -133,9 +137,20 @@ void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_
     TakeRelative(expansion, marriage.Wife, parents_out);
     mother_next = marriage.WifeNextMarriage;
   }
+  // Brothers and sisters are reached through the parents' family, not through the child: from
+  // the father, or the mother when he is unknown; step-parents and half-siblings from the parent
+  // whose later marriage it is.
+  if (IsValidRin(expansion, marriage.Husband)) {
+    expansion.from = marriage.Husband;
+  } else if (IsValidRin(expansion, marriage.Wife)) {
+    expansion.from = marriage.Wife;
+  }
   TakeChildren(expansion, marriage, full_out);
+  expansion.from = marriage.Husband;
   WalkLaterMarriages(expansion, parents_marriage, father_next, true, step_out, half_out);
+  expansion.from = marriage.Wife;
   WalkLaterMarriages(expansion, parents_marriage, mother_next, false, step_out, half_out);
+  expansion.from = rin;
 }
 
 // Creates the outputs, runs expand_one for every RIN of the input and closes everything.
@@ -155,7 +170,10 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
   for (const WorkFileWriter& output : outputs) failed = failed || output.failed;
   if (!failed) {
     int32_t rin = 0;
-    while (ReadWorkFileNumber(reader, rin)) expand_one(expansion, rin, outputs);
+    while (ReadWorkFileNumber(reader, rin)) {
+      expansion.from = rin;
+      expand_one(expansion, rin, outputs);
+    }
   }
   for (WorkFileWriter& output : outputs) {
     if (CloseWorkFile(output) != 0) failed = true;

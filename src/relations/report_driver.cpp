@@ -13,6 +13,7 @@
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
+#include "report/reached_from.h"
 #include "report/work_files.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
@@ -288,6 +289,7 @@ bool StartWalk(ReportWalk& walk) {
     return false;
   }
   walk.seen_flags.assign(static_cast<size_t>(HighestRin(walk.settings)) + 1, 0);
+  StartReachedFrom(HighestRin(walk.settings), walk.starting_rin);
   return true;
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// What a relatives report lists, gathered once for the forms that are written from it as a
+// whole (JSON, HTML): the heading, every section with its people in listing order, and the
+// index of names in the report's own order. Texts are CP437, as the database holds them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paf/paf_database.h"
+#include "paf/records.h"
+#include "report/run_settings.h"
+
+namespace kr {
+
+struct ListedPerson {
+  int32_t rin = 0;
+  IndividualRecord record;
+  std::string code;  // empty for the starting individual
+};
+
+struct ListedSection {
+  std::string title;
+  std::string male_code;
+  std::string female_code;
+  std::vector<ListedPerson> persons;
+};
+
+struct IndexLine {
+  std::string line;  // as the index prints it, without trailing blanks
+  int32_t rin = 0;
+  std::string name;
+  std::string code;
+  bool starting = false;
+};
+
+struct ReportContents {
+  std::string heading;  // "Relatives of NAME (RIN)  MM-DD-YYYY"
+  ListedPerson starting;
+  std::vector<ListedSection> sections;
+  std::vector<IndexLine> index;
+};
+
+// The contents of the report of starting_rin, a RIN of a record that is not deleted. 0, or the
+// report driver's failure code (the work files, the lock). The walk keeps through whom it
+// reached everybody (report/reached_from.h) until the next report.
+int GatherReport(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                 RunSettings& settings, ReportContents& contents);
+
+}  // namespace kr
