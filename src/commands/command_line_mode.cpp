@@ -24,7 +24,9 @@
 #include "report/report_output.h"
 #include "settings/configuration_file.h"
 #include "relations/report_identifier.h"
+#include "formats/report_html.h"
 #include "formats/report_json.h"
+#include "formats/report_pdf.h"
 #include "relations/rin_entries.h"
 #include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
@@ -146,13 +148,41 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// One report as JSON, to standard output or appended to the report file; false, after saying
-// why, when it could not be made or written.
-bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, IndividualRecord& record, RunSettings& settings,
-                     bool& output_gone, bool& output_lost) {
+// The document of one report in the form asked for (JSON, HTML or PDF); 0, or the report
+// driver's failure code.
+int MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
+                 IndividualRecord& record, RunSettings& settings, ElementBuffer& element,
+                 SupportBlock& block, std::string& text) {
+  switch (request.format) {
+    case OutputFormat::Html:
+      return ReportHtml(rin, database, record, settings, text);
+    case OutputFormat::Pdf: {
+      TypesetReport typeset;
+      const int result = ReportPdf(rin, database, record, settings, element, block, typeset);
+      if (result != 0) return result;
+      if (!typeset.problem.empty()) {
+        Complain("the PDF could not be made: " + typeset.problem);
+        return kReportFailed;
+      }
+      if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
+        Complain(note);
+      }
+      text = std::move(typeset.pdf);
+      return 0;
+    }
+    default:
+      return ReportJson(rin, database, record, settings, text);
+  }
+}
+
+// One report as a document, to standard output or appended to the report file; false, after
+// saying why, when it could not be made or written.
+bool WriteDocumentReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
+                         PafDatabase& database, IndividualRecord& record, RunSettings& settings,
+                         ElementBuffer& element, SupportBlock& block, bool& output_gone,
+                         bool& output_lost) {
   std::string text;
-  if (ReportJson(rin, database, record, settings, text) != 0) {
+  if (MakeDocument(rin, request, database, record, settings, element, block, text) != 0) {
     const std::string why = ReportOutputProblem();
     Complain("the report of RIN " + given + " could not be completed" +
              (why.empty() ? std::string() : ": " + why));
@@ -260,10 +290,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = kToPrinter;
   }
-  const bool as_json = request.format == OutputFormat::Json;
+  // JSON, HTML and PDF are documents made whole; text is the report's own lines.
+  const bool as_document = request.format != OutputFormat::Text;
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
-  if (settings.Destination == kToScreen && !as_json) {
+  if (settings.Destination == kToScreen && !as_document) {
     standard_output.emplace(output_gone, output_lost);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
@@ -283,9 +314,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
-    if (as_json) {
-      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           record, settings, output_gone, output_lost)) {
+    if (as_document) {
+      if (!WriteDocumentReport(static_cast<int32_t>(entry.value), entry.text, request, database,
+                               record, settings, element, block, output_gone, output_lost)) {
         all_reported = false;
       }
       return;

@@ -19,6 +19,7 @@
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "commands/command_line_mode.h"
+#include "formats/relation_html.h"
 #include "formats/relation_json.h"
 #include "formats/relation_picture.h"
 #include "relations/report_identifier.h"
@@ -99,10 +100,23 @@ int Answer(const RelationRequest& request) {
       text = RelationJson(answer, database, settings);
       break;
     case OutputFormat::Dot:
-      text = RelationDot(answer, database);
+      text = RelationDot(answer, database, settings);
       break;
+    case OutputFormat::Html: {
+      std::string svg;
+      std::string why;
+      if (!DrawSvg(RelationDot(answer, database, settings), svg, why)) {
+        Complain("the picture cannot be drawn: " + why + "; the page gives the answer alone");
+        why = "The picture could not be drawn: " + why + ".";
+      }
+      text = RelationHtmlPage(RelationTitle(answer, database, settings),
+                              RelationLines(answer, database, settings), svg, why);
+      break;
+    }
+    case OutputFormat::Pdf:
+      return kNoAnswer;
     case OutputFormat::Svg:
-      if (std::string why; !DrawSvg(RelationDot(answer, database), text, why)) {
+      if (std::string why; !DrawSvg(RelationDot(answer, database, settings), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
         return kNoAnswer;
       }

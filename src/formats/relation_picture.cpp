@@ -1,27 +1,26 @@
 #include "formats/relation_picture.h"
 
 #include <fmt/format.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "formats/program_run.h"
+#include "kinship/family_links.h"
 #include "paf/database_readers.h"
 #include "platform/cp437.h"
 #include "report/relative_listing.h"
 #include "formats/report_json.h"
 
-extern char** environ;
-
 namespace kr {
 namespace {
+
+constexpr const char* kFont = "DejaVu Sans";
 
 // A DOT string: quotes and backslashes escaped, the text in UTF-8.
 std::string Quoted(std::string_view text) {
@@ -68,7 +67,31 @@ struct Graph {
 
 }  // namespace
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database) {
+// "Lucy YATES is Spouse of First Cousin Once Removed (1c1r(m)) of Thomas Edward ASHWORTH", from
+// the shortest way listed; where no way is, the report's section, or that none is found.
+std::string RelationTitle(const RelationAnswer& answer, const PafDatabase& database,
+                          const RunSettings& settings) {
+  IndividualRecord record;
+  ReadIndividual(database, answer.a, record);
+  const std::string a_name = DisplayName(database, record);
+  ReadIndividual(database, answer.b, record);
+  const std::string b_name = DisplayName(database, record);
+  FamilyLinks links(database, settings);
+  std::optional<RelationWords> words;
+  if (!answer.blood.listed.empty()) {
+    words = DescribeBloodWay(links, answer.blood.listed.front()).b_to_a;
+  } else if (!answer.marriage.listed.empty()) {
+    words = DescribeMarriageWay(links, answer.marriage.listed.front()).b_to_a;
+  } else if (answer.place) {
+    words = RelationWords{answer.place->title, answer.place->code};
+  }
+  if (!words) return fmt::format("No way was found from {} to {}", b_name, a_name);
+  const std::string code = words->code.empty() ? std::string() : " (" + words->code + ")";
+  return fmt::format("{} is {}{} of {}", b_name, words->words, code, a_name);
+}
+
+std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database,
+                        const RunSettings& settings) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
   for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
@@ -76,11 +99,13 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
     graph.AddWay(way.way, way.spouse_of_a ? 0 : -1,
                  way.spouse_of_a ? -1 : (way.step_child ? 1 : 0));
   }
+  // One face for the title, the boxes and the lines, the same on every machine with the
+  // Debian fonts.
   std::string dot = fmt::format(
       "digraph relation {{\n"
-      "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
-      "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
-      Quoted(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a)));
+      "  label={};\n  labelloc=t;\n  rankdir=TB;\n  fontname=\"{}\";\n"
+      "  node [shape=box, style=rounded, fontname=\"{}\"];\n  edge [fontname=\"{}\"];\n",
+      Quoted(RelationTitle(answer, database, settings)), kFont, kFont, kFont);
   for (int32_t rin : graph.persons) {
     IndividualRecord record;
     ReadIndividual(database, rin, record);
@@ -100,84 +125,27 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
   for (const auto& [parent, child] : graph.descents) {
     dot += fmt::format("  p{} -> p{};\n", parent, child);
   }
+  // A spouse stands beside the partner, on the partner's generation; the marriage line joins
+  // them side by side, so it crosses no line of descent.
   for (const auto& [one, other] : graph.marriages) {
-    dot += fmt::format("  p{} -> p{} [dir=none, style=dashed, constraint=false];\n", one, other);
+    dot += fmt::format("  {{ rank=same; p{} -> p{} [dir=none, style=dashed]; }}\n", one, other);
   }
   return dot + "}\n";
 }
 
 bool DrawSvg(const std::string& dot, std::string& svg, std::string& why) {
-  int to_dot[2];
-  int from_dot[2];
-  if (pipe(to_dot) != 0) {
-    why = std::strerror(errno);
+  const ProgramRun run = RunProgram({"dot", "-Tsvg"}, dot);
+  if (!run.started) {
+    why = run.spawn_error == ENOENT
+              ? "Graphviz's dot program is not installed (Debian package graphviz)"
+              : std::strerror(run.spawn_error);
     return false;
   }
-  if (pipe(from_dot) != 0) {
-    why = std::strerror(errno);
-    close(to_dot[0]);
-    close(to_dot[1]);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_dot[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, from_dot[1], STDOUT_FILENO);
-  for (int fd : {to_dot[0], to_dot[1], from_dot[0], from_dot[1]}) {
-    posix_spawn_file_actions_addclose(&actions, fd);
-  }
-  char program[] = "dot";
-  char format[] = "-Tsvg";
-  char* argv[] = {program, format, nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "dot", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(to_dot[0]);
-  close(from_dot[1]);
-  if (spawned != 0) {
-    close(to_dot[1]);
-    close(from_dot[0]);
-    why = spawned == ENOENT ? "Graphviz's dot program is not installed (Debian package graphviz)"
-                            : std::strerror(spawned);
-    return false;
-  }
-  // Written and read by turns, so that neither side waits on a full pipe.
-  size_t written = 0;
-  bool input_open = true;
-  bool output_open = true;
-  char buffer[8192];
-  while (output_open) {
-    pollfd fds[2] = {{from_dot[0], POLLIN, 0}, {input_open ? to_dot[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (input_open && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-      const ssize_t n = write(to_dot[1], dot.data() + written, dot.size() - written);
-      if (n > 0) written += static_cast<size_t>(n);
-      if (n < 0 || written == dot.size()) {
-        close(to_dot[1]);
-        input_open = false;
-      }
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = read(from_dot[0], buffer, sizeof buffer);
-      if (n > 0) {
-        svg.append(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        output_open = false;
-      }
-    }
-  }
-  if (input_open) close(to_dot[1]);
-  close(from_dot[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (run.exit_status != 0) {
     why = "Graphviz's dot program failed";
     return false;
   }
+  svg = run.out;
   return true;
 }
 

@@ -6,10 +6,16 @@
 
 #include "paf/paf_database.h"
 #include "kinship/relation_answer.h"
+#include "report/run_settings.h"
 
 namespace kr {
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database);
+// "B's name is the relationship (code) of A's name", from the shortest way listed.
+std::string RelationTitle(const RelationAnswer& answer, const PafDatabase& database,
+                          const RunSettings& settings);
+// The graph's title says the relationship in words and names both people.
+std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database,
+                        const RunSettings& settings);
 
 // The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
 // is missing or fails.

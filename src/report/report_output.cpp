@@ -30,6 +30,7 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  RunSettings settings;  // of the report started last
 };
 
 ReportOutputState g_output;
@@ -126,6 +127,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   EndReportOutput();
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
+  g_output.settings = settings;
   g_output.failed = false;
   g_output.printer_problem_shown = false;
   g_output.problem.clear();
@@ -235,5 +237,7 @@ void EndReportOutput() {
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();
 }
+
+const RunSettings& LatestReportSettings() { return g_output.settings; }
 
 }  // namespace kr

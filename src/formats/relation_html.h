@@ -1,0 +1,13 @@
+#pragma once
+// How two people are related as one self-contained HTML page: the text answer and, below it,
+// the picture drawn inline (no file beside the page).
+#include <string>
+#include <vector>
+
+namespace kr {
+
+// lines: the text answer (CP437); svg: the picture, or empty with why_no_picture said instead.
+std::string RelationHtmlPage(const std::string& title, const std::vector<std::string>& lines,
+                             const std::string& svg, const std::string& why_no_picture);
+
+}  // namespace kr

@@ -1,0 +1,20 @@
+#pragma once
+// A relatives report as the PDF of its printout: the report runs as it does for the printer,
+// with the printer settings of settings, and the stream it sends is typeset page by page.
+#include <cstdint>
+
+#include "formats/printed_pdf.h"
+#include "paf/paf_database.h"
+#include "paf/records.h"
+#include "relations/report_driver.h"
+#include "report/run_settings.h"
+
+namespace kr {
+
+// 0, or the report driver's failure code. The printer is left as the capture of this report;
+// the caller names the printer again before anything else is printed.
+int ReportPdf(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+              RunSettings& settings, ElementBuffer& element, SupportBlock& block,
+              TypesetReport& typeset);
+
+}  // namespace kr
