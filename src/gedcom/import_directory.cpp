@@ -110,6 +110,7 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
       !ReplaceHostFile((fs::path(work.Path()) / kReportFile).string(),
                        ImportReportText(import, gedcom_path, shown))
            .empty()) {
+    if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
     return Failed(fmt::format("{}: cannot write the database files ({})", work.Path(),
                               std::strerror(errno)));
   }
