@@ -92,24 +92,14 @@ TEST_F(InterruptedWritesTest, ASignalDuringTheExportEndsItWithItsStatusAndNoFile
 
 TEST_F(InterruptedWritesTest, TheFileSizeLimitFailsTheExportAndKeepsTheEarlierFile) {
   dir_.Write("out.ged", "earlier");
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int err = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    const std::string out = Path("out.ged");
-    execl(KR_BINARY_PATH, KR_BINARY_PATH, "--export", out.c_str(), database_->path().c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = test::StartLimitedKinrel(
+      dir_, {"--export", Path("out.ged"), database_->path()}, RLIMIT_FSIZE, 4096);
   EXPECT_EQ(WaitFor(pid), 2);
   EXPECT_NE(dir_.Read("stderr").find("cannot write the GEDCOM file: File too large"),
             std::string::npos)
       << dir_.Read("stderr");
   EXPECT_EQ(dir_.Read("out.ged"), "earlier");
-  EXPECT_EQ(NewNamesIn(dir_.path(), {"stderr", "out.ged"}), std::vector<std::string>{});
+  EXPECT_EQ(NewNamesIn(dir_.path(), {"stdout", "stderr", "out.ged"}), std::vector<std::string>{});
 }
 
 // The import a report of a GEDCOM file makes into the cache, stopped by a signal, ends the run
