@@ -18,7 +18,7 @@
 
 #include "bench_support.h"
 #include "paf/database_readers.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "platform/presenter.h"
 #include "kinship/relation_answer.h"
 

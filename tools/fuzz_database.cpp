@@ -30,7 +30,7 @@
 
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "paf/paf_writer.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"

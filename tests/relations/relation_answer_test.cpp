@@ -13,7 +13,7 @@
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
 #include "kinship/relation_lines.h"
