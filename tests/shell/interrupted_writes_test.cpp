@@ -16,7 +16,7 @@
 
 #include "common/kinrel_process.h"
 #include "common/temp_directory.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 
 namespace kr {
 namespace {
