@@ -99,10 +99,10 @@ int Answer(const RelationRequest& request) {
       text = RelationJson(answer, database, settings);
       break;
     case OutputFormat::Dot:
-      text = RelationDot(answer, database);
+      text = RelationDot(answer, database, settings);
       break;
     case OutputFormat::Svg:
-      if (std::string why; !DrawSvg(RelationDot(answer, database), text, why)) {
+      if (std::string why; !DrawSvg(RelationDot(answer, database, settings), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
         return kNoAnswer;
       }

@@ -1,6 +1,7 @@
 #include "formats/relation_picture.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +32,15 @@ std::string Quoted(std::string_view text) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string Title(const RelationAnswer& answer, const PafDatabase& database,
+                  const RunSettings& settings) {
+  FamilyLinks links(database, settings);
+  const std::vector<std::string> words = RelationshipsOfB(links, answer);
+  std::string title = fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a);
+  if (!words.empty()) title += ": " + fmt::format("{}", fmt::join(words, "; "));
+  return title;
 }
 
 struct Graph {
@@ -68,7 +78,8 @@ struct Graph {
 
 }  // namespace
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database) {
+std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database,
+                        const RunSettings& settings) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
   for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
@@ -80,7 +91,7 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
       "digraph relation {{\n"
       "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
       "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
-      Quoted(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a)));
+      Quoted(Title(answer, database, settings)));
   for (int32_t rin : graph.persons) {
     IndividualRecord record;
     ReadIndividual(database, rin, record);

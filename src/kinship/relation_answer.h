@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "paf/paf_database.h"
 #include "paf/records.h"
@@ -43,5 +44,9 @@ struct WayWords {
 };
 WayWords DescribeBloodWay(FamilyLinks& links, const BloodWay& way);
 WayWords DescribeMarriageWay(FamilyLinks& links, const MarriageWay& way);
+
+// What B is to A along the ways listed, each word once, the ways by blood first: "first
+// cousin", "brother-in-law".
+std::vector<std::string> RelationshipsOfB(FamilyLinks& links, const RelationAnswer& answer);
 
 }  // namespace kr
