@@ -20,7 +20,7 @@
 #include "paf/database_readers.h"
 #include "paf/generated_population.h"
 #include "platform/presenter.h"
-#include "relations/relation_answer.h"
+#include "kinship/relation_answer.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "relations/report_driver.h"
 #include "report/report_output.h"
 #include "search/individual_search.h"
-#include "shell/configuration_file.h"
+#include "settings/configuration_file.h"
 
 // A sanitizer report ends the child with a status of its own, so that it is told apart from the
 // program ending itself with status 1.

@@ -1,4 +1,4 @@
-#include "shell/main_flow.h"
+#include "menus/main_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ class MainFlowTest : public ::testing::Test {
 
 TEST_F(MainFlowTest, OutputMenuFollowsTheDatabaseChoice) {
   EXPECT_EQ(Run(Family()), -1);
-  test::ExpectGoldenScreen("output_menu");
+  test::ExpectGoldenScreen("main_flow_output_menu");
 }
 
 TEST_F(MainFlowTest, StartingIndividualMenuFollowsTheOutputChoice) {
