@@ -98,6 +98,8 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
 std::optional<std::string> DatabaseOfCommand(const std::string& given) {
   if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
   const CachedGedcom cached = OpenCachedGedcom(given);
+  // Ended as a signal ends a report: the cleanups run, and the status says which signal.
+  if (cached.interrupted) EndProgram(InterruptExitStatus());
   if (!cached.problem.empty()) {
     Complain(fmt::format("{}: {}", given, cached.problem));
     return std::nullopt;
@@ -151,14 +153,14 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 // The document of one report in the form asked for (JSON, HTML or PDF); 0, or the report
 // driver's failure code.
 int MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
-                 IndividualRecord& record, RunSettings& settings, ElementBuffer& element,
-                 SupportBlock& block, std::string& text) {
+                 RunSettings& settings, ElementBuffer& element, SupportBlock& block,
+                 std::string& text) {
   switch (request.format) {
     case OutputFormat::Html:
-      return ReportHtml(rin, database, record, settings, text);
+      return ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
-      const int result = ReportPdf(rin, database, record, settings, element, block, typeset);
+      const int result = ReportPdf(rin, database, settings, element, block, typeset);
       if (result != 0) return result;
       if (!typeset.problem.empty()) {
         Complain("the PDF could not be made: " + typeset.problem);
@@ -171,18 +173,17 @@ int MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& da
       return 0;
     }
     default:
-      return ReportJson(rin, database, record, settings, text);
+      return ReportJson(rin, database, settings, text);
   }
 }
 
 // One report as a document, to standard output or appended to the report file; false, after
 // saying why, when it could not be made or written.
 bool WriteDocumentReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                         PafDatabase& database, IndividualRecord& record, RunSettings& settings,
-                         ElementBuffer& element, SupportBlock& block, bool& output_gone,
-                         bool& output_lost) {
+                         PafDatabase& database, RunSettings& settings, ElementBuffer& element,
+                         SupportBlock& block, bool& output_gone, bool& output_lost) {
   std::string text;
-  if (MakeDocument(rin, request, database, record, settings, element, block, text) != 0) {
+  if (MakeDocument(rin, request, database, settings, element, block, text) != 0) {
     const std::string why = ReportOutputProblem();
     Complain("the report of RIN " + given + " could not be completed" +
              (why.empty() ? std::string() : ": " + why));
@@ -316,13 +317,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.LineCount = 0;
     if (as_document) {
       if (!WriteDocumentReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                               record, settings, element, block, output_gone, output_lost)) {
+                               settings, element, block, output_gone, output_lost)) {
         all_reported = false;
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
-                        block) != 0 &&
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
+            0 &&
         !output_gone) {
       const std::string why = ReportOutputProblem();
       Complain("the report of RIN " + entry.text + " could not be completed" +

@@ -84,7 +84,7 @@ int Answer(const RelationRequest& request) {
     return kNoAnswer;
   }
   RelationAnswer answer;
-  if (AnswerRelation(*a, *b, database, settings, record, answer) != 0) {
+  if (AnswerRelation(*a, *b, database, settings, answer) != 0) {
     if (InterruptRequested()) return InterruptExitStatus();
     const std::string why = ReportOutputProblem();
     Complain("the report's walk could not be made" + (why.empty() ? std::string() : ": " + why));
@@ -92,31 +92,32 @@ int Answer(const RelationRequest& request) {
   }
   if (InterruptRequested()) return InterruptExitStatus();
   std::string text;
+  const PafFamily tree = PafTreeOf(database, settings);
   switch (request.format) {
     case OutputFormat::Text:
-      text = TextOf(RelationLines(answer, database, settings));
+      text = TextOf(RelationLines(answer, tree));
       break;
     case OutputFormat::Json:
-      text = RelationJson(answer, database, settings);
+      text = RelationJson(answer, tree);
       break;
     case OutputFormat::Dot:
-      text = RelationDot(answer, database, settings);
+      text = RelationDot(answer, tree);
       break;
     case OutputFormat::Html: {
       std::string svg;
       std::string why;
-      if (!DrawSvg(RelationDot(answer, database, settings), svg, why)) {
+      if (!DrawSvg(RelationDot(answer, tree), svg, why)) {
         Complain("the picture cannot be drawn: " + why + "; the page gives the answer alone");
         why = "The picture could not be drawn: " + why + ".";
       }
-      text = RelationHtmlPage(RelationTitle(answer, database, settings),
-                              RelationLines(answer, database, settings), svg, why);
+      text = RelationHtmlPage(RelationTitle(answer, tree), RelationLines(answer, tree),
+                              tree.Texts(), svg, why);
       break;
     }
-    case OutputFormat::Pdf:
+    case OutputFormat::Pdf:  // refused with the options
       return kNoAnswer;
     case OutputFormat::Svg:
-      if (std::string why; !DrawSvg(RelationDot(answer, database, settings), text, why)) {
+      if (std::string why; !DrawSvg(RelationDot(answer, tree), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
         return kNoAnswer;
       }

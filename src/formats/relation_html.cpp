@@ -1,7 +1,7 @@
 #include "formats/relation_html.h"
 
 #include "formats/html_text.h"
-#include "platform/cp437.h"
+#include "family/person_names.h"
 
 namespace kr {
 namespace {
@@ -21,11 +21,13 @@ std::string InlineSvg(const std::string& svg) {
 }  // namespace
 
 std::string RelationHtmlPage(const std::string& title, const std::vector<std::string>& lines,
-                             const std::string& svg, const std::string& why_no_picture) {
-  const std::string heading = lines.empty() ? title : Cp437ToUtf8(lines.front());
+                             TextCode texts, const std::string& svg,
+                             const std::string& why_no_picture) {
+  const std::string heading = TextAsUtf8(texts, lines.empty() ? title : lines.front());
   std::string page = HtmlPageStart(heading, kStyle, heading);
-  page += "<h1>" + HtmlEscaped(heading) + "</h1>\n<p>" + HtmlText(title) + "</p>\n<pre>";
-  for (size_t i = 1; i < lines.size(); ++i) page += HtmlText(lines[i]) + "\n";
+  page += "<h1>" + HtmlEscaped(heading) + "</h1>\n<p>" + HtmlEscaped(TextAsUtf8(texts, title)) +
+          "</p>\n<pre>";
+  for (size_t i = 1; i < lines.size(); ++i) page += HtmlEscaped(TextAsUtf8(texts, lines[i])) + "\n";
   page += "</pre>\n<h2>Picture</h2>\n";
   if (const std::string picture = InlineSvg(svg); !picture.empty()) {
     page += "<figure>" + picture + "</figure>\n";

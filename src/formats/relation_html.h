@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "family/family_tree.h"
+
 namespace kr {
 
-// lines: the text answer (CP437); svg: the picture, or empty with why_no_picture said instead.
+// title and lines: the picture's title and the text answer, written as texts; svg: the picture,
+// or empty with why_no_picture said instead.
 std::string RelationHtmlPage(const std::string& title, const std::vector<std::string>& lines,
-                             const std::string& svg, const std::string& why_no_picture);
+                             TextCode texts, const std::string& svg,
+                             const std::string& why_no_picture);
 
 }  // namespace kr

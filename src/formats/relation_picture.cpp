@@ -1,36 +1,51 @@
 #include "formats/relation_picture.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <set>
 #include <utility>
 
+#include "family/person_names.h"
 #include "formats/program_run.h"
 #include "kinship/family_links.h"
-#include "paf/database_readers.h"
-#include "platform/cp437.h"
-#include "report/relative_listing.h"
-#include "formats/report_json.h"
 
 namespace kr {
 namespace {
 
+// One face for the title, the boxes and the lines, the same wherever the Debian fonts are.
 constexpr const char* kFont = "DejaVu Sans";
 
 // A DOT string: quotes and backslashes escaped, the text in UTF-8.
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
   std::string quoted = "\"";
-  for (char c : Cp437ToUtf8(text)) {
+  for (char c : TextAsUtf8(code, text)) {
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
   return quoted + "\"";
 }
+
+}  // namespace
+
+std::string RelationTitle(const RelationAnswer& answer, const FamilyTree& tree) {
+  FamilyLinks links(tree);
+  const std::vector<std::string> words = RelationshipsOfB(links, answer);
+  PersonFacts a;
+  PersonFacts b;
+  tree.Describe(answer.a, a);
+  tree.Describe(answer.b, b);
+  std::string title = fmt::format("How {} (RIN {}) is related to {} (RIN {})",
+                                  DisplayName(b.names), answer.b, DisplayName(a.names), answer.a);
+  if (!words.empty()) title += ": " + fmt::format("{}", fmt::join(words, "; "));
+  return title;
+}
+
+namespace {
 
 struct Graph {
   std::set<int32_t> persons;
@@ -67,31 +82,7 @@ struct Graph {
 
 }  // namespace
 
-// "Lucy YATES is Spouse of First Cousin Once Removed (1c1r(m)) of Thomas Edward ASHWORTH", from
-// the shortest way listed; where no way is, the report's section, or that none is found.
-std::string RelationTitle(const RelationAnswer& answer, const PafDatabase& database,
-                          const RunSettings& settings) {
-  IndividualRecord record;
-  ReadIndividual(database, answer.a, record);
-  const std::string a_name = DisplayName(database, record);
-  ReadIndividual(database, answer.b, record);
-  const std::string b_name = DisplayName(database, record);
-  FamilyLinks links(database, settings);
-  std::optional<RelationWords> words;
-  if (!answer.blood.listed.empty()) {
-    words = DescribeBloodWay(links, answer.blood.listed.front()).b_to_a;
-  } else if (!answer.marriage.listed.empty()) {
-    words = DescribeMarriageWay(links, answer.marriage.listed.front()).b_to_a;
-  } else if (answer.place) {
-    words = RelationWords{answer.place->title, answer.place->code};
-  }
-  if (!words) return fmt::format("No way was found from {} to {}", b_name, a_name);
-  const std::string code = words->code.empty() ? std::string() : " (" + words->code + ")";
-  return fmt::format("{} is {}{} of {}", b_name, words->words, code, a_name);
-}
-
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database,
-                        const RunSettings& settings) {
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
   for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
@@ -99,17 +90,15 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
     graph.AddWay(way.way, way.spouse_of_a ? 0 : -1,
                  way.spouse_of_a ? -1 : (way.step_child ? 1 : 0));
   }
-  // One face for the title, the boxes and the lines, the same on every machine with the
-  // Debian fonts.
   std::string dot = fmt::format(
       "digraph relation {{\n"
       "  label={};\n  labelloc=t;\n  rankdir=TB;\n  fontname=\"{}\";\n"
       "  node [shape=box, style=rounded, fontname=\"{}\"];\n  edge [fontname=\"{}\"];\n",
-      Quoted(RelationTitle(answer, database, settings)), kFont, kFont, kFont);
+      Quoted(RelationTitle(answer, tree), tree.Texts()), kFont, kFont, kFont);
+  PersonFacts facts;
   for (int32_t rin : graph.persons) {
-    IndividualRecord record;
-    ReadIndividual(database, rin, record);
-    const std::string years = PlainYears(record);
+    tree.Describe(rin, facts);
+    const std::string years = PlainYears(facts);
     std::string style;
     if (rin == answer.a || rin == answer.b) {
       style = ", penwidth=3, color=\"#1f4e9a\", fontcolor=\"#1f4e9a\"";
@@ -117,7 +106,7 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
     if (graph.common.count(rin) != 0) style += ", style=\"rounded,filled\", fillcolor=\"#fff2b3\"";
     // The label's own "\n" stand for line breaks in DOT; only quotes and backslashes of the
     // names are escaped.
-    std::string escaped = Quoted(DisplayName(database, record));
+    std::string escaped = Quoted(DisplayName(facts.names), tree.Texts());
     escaped.pop_back();
     escaped += (years.empty() ? "" : "\\n" + years) + fmt::format("\\nRIN {}\"", rin);
     dot += fmt::format("  p{} [label={}{}];\n", rin, escaped, style);
@@ -125,8 +114,8 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
   for (const auto& [parent, child] : graph.descents) {
     dot += fmt::format("  p{} -> p{};\n", parent, child);
   }
-  // A spouse stands beside the partner, on the partner's generation; the marriage line joins
-  // them side by side, so it crosses no line of descent.
+  // A spouse stands beside the partner, on the partner's generation, and the marriage line
+  // joins them side by side, so that it crosses no line of descent.
   for (const auto& [one, other] : graph.marriages) {
     dot += fmt::format("  {{ rank=same; p{} -> p{} [dir=none, style=dashed]; }}\n", one, other);
   }

@@ -1,21 +1,17 @@
 #pragma once
 // The ways two people are related as a Graphviz graph: persons as boxes with name, years and
 // RIN, parent-to-child arrows along the lines, dashed lines for the marriages of the ways by
-// marriage; the common ancestors shaded, A and B outlined in bold.
+// marriage; the common ancestors shaded, A and B outlined in bold; the title says what B is to A.
 #include <string>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 #include "kinship/relation_answer.h"
-#include "report/run_settings.h"
 
 namespace kr {
 
-// "B's name is the relationship (code) of A's name", from the shortest way listed.
-std::string RelationTitle(const RelationAnswer& answer, const PafDatabase& database,
-                          const RunSettings& settings);
-// The graph's title says the relationship in words and names both people.
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database,
-                        const RunSettings& settings);
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree);
+// "How B's name (RIN b) is related to A's name (RIN a): the relationships", in the tree's texts.
+std::string RelationTitle(const RelationAnswer& answer, const FamilyTree& tree);
 
 // The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
 // is missing or fails.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "paf/database_readers.h"
+#include "family/person_names.h"
 #include "relations/report_driver.h"
 #include "report/relative_listing.h"
 
@@ -19,33 +19,32 @@ struct SortedLine {
   IndexLine line;
 };
 
-SortedLine MakeIndexLine(std::string name, std::string_view after, int32_t rin, std::string code,
-                         bool starting) {
+SortedLine MakeIndexLine(std::string name, std::string_view after, int32_t rin, bool starting) {
   std::string element = (name + std::string(after)).substr(0, kIndexWidth);
   element.resize(kIndexWidth, ' ');
   std::string line = element;
   line.erase(line.find_last_not_of(' ') + 1);
-  return {std::move(element), {std::move(line), rin, std::move(name), std::move(code), starting}};
+  return {std::move(element), {std::move(line), rin, std::move(name), starting}};
 }
 
 }  // namespace
 
-int GatherReport(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                 RunSettings& settings, ReportContents& contents) {
+int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                 ReportContents& contents) {
   contents = ReportContents{};
   std::vector<SortedLine> index;
   const int result = WalkRelatives(
-      starting_rin, database, record, settings,
+      starting_rin, tree, settings,
       [&](const SectionWords& words, const std::vector<int32_t>& rins) {
         ListedSection section{words.title, words.male_code, words.female_code, {}};
         section.persons.reserve(rins.size());
         for (int32_t rin : rins) {
           ListedPerson person;
           person.rin = rin;
-          ReadIndividual(database, rin, person.record);
-          person.code = SectionCode(words.male_code, words.female_code, person.record.Sex);
-          index.push_back(MakeIndexLine(IndexName(database, person.record), " - " + person.code,
-                                        rin, person.code, false));
+          tree.Describe(rin, person.facts);
+          person.code = SectionCode(words.male_code, words.female_code, person.facts.sex);
+          index.push_back(
+              MakeIndexLine(IndexName(person.facts.names), " - " + person.code, rin, false));
           section.persons.push_back(std::move(person));
         }
         contents.sections.push_back(std::move(section));
@@ -53,16 +52,16 @@ int GatherReport(int32_t starting_rin, PafDatabase& database, IndividualRecord& 
       });
   if (result != 0) return result;
 
-  ReadIndividual(database, starting_rin, record);
-  index.push_back(MakeIndexLine(IndexName(database, record), " - INDEX BASED ON THIS INDIVIDUAL<<<",
-                                starting_rin, {}, true));
+  contents.starting.rin = starting_rin;
+  tree.Describe(starting_rin, contents.starting.facts);
+  index.push_back(MakeIndexLine(IndexName(contents.starting.facts.names),
+                                " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, true));
   std::stable_sort(index.begin(), index.end(), [](const SortedLine& left, const SortedLine& right) {
     return left.element < right.element;
   });
   contents.index.reserve(index.size());
   for (SortedLine& sorted : index) contents.index.push_back(std::move(sorted.line));
-  contents.starting = {starting_rin, record, {}};
-  contents.heading = ReportHeadingText(ReportHeadingName(database, starting_rin, record));
+  contents.heading = ReportHeadingText(ReportHeadingName(tree, starting_rin));
   return 0;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
-// What a relatives report lists, gathered once for the forms that are written from it as a
-// whole (JSON, HTML): the heading, every section with its people in listing order, and the
-// index of names in the report's own order. Texts are CP437, as the database holds them.
+// What a relatives report lists, gathered once for a form that is written from it as a whole
+// (the HTML page): the heading, every section with its people in listing order, and the index
+// of names in the report's own order. Texts are as the tree writes them (tree.Texts()).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 struct ListedPerson {
   int32_t rin = 0;
-  IndividualRecord record;
-  std::string code;  // empty for the starting individual
+  PersonFacts facts;  // views into the tree
+  std::string code;   // empty for the starting individual
 };
 
 struct ListedSection {
@@ -29,7 +29,6 @@ struct IndexLine {
   std::string line;  // as the index prints it, without trailing blanks
   int32_t rin = 0;
   std::string name;
-  std::string code;
   bool starting = false;
 };
 
@@ -40,10 +39,10 @@ struct ReportContents {
   std::vector<IndexLine> index;
 };
 
-// The contents of the report of starting_rin, a RIN of a record that is not deleted. 0, or the
+// The contents of the report of starting_rin over tree, a person who is present. 0, or the
 // report driver's failure code (the work files, the lock). The walk keeps through whom it
 // reached everybody (report/reached_from.h) until the next report.
-int GatherReport(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                 RunSettings& settings, ReportContents& contents);
+int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                 ReportContents& contents);
 
 }  // namespace kr

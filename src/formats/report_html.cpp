@@ -5,12 +5,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "family/person_names.h"
 #include "formats/html_text.h"
-#include "formats/report_json.h"
 #include "platform/cp437.h"
 #include "relations/reach_chain.h"
-#include "relations/report_identifier.h"
-#include "report/relative_listing.h"
 
 namespace kr {
 namespace {
@@ -90,25 +88,30 @@ constexpr std::string_view kScript = R"(
 
 using Out = std::back_insert_iterator<std::string>;
 
-void PersonEntry(std::string& page, const PafDatabase& database, const ListedPerson& person) {
-  const std::string_view id = IdTextOf(person.record);
-  const std::string shown_id = id.empty() ? std::to_string(person.rin) : HtmlText(id);
+std::string Html(TextCode texts, std::string_view text) {
+  return HtmlEscaped(TextAsUtf8(texts, text));
+}
+
+void PersonEntry(std::string& page, const FamilyTree& tree, const ListedPerson& person) {
+  const TextCode texts = tree.Texts();
+  const std::string_view id = tree.Identifier(person.rin);
+  const std::string shown_id = id.empty() ? std::to_string(person.rin) : Html(texts, id);
   fmt::format_to(Out(page), "<li class=\"person\" id=\"p{}\"><span class=\"rin\">{}</span> "
                  "<span class=\"name\">{}</span>", person.rin, shown_id,
-                 HtmlText(DisplayName(database, person.record)));
-  if (const std::string years = PlainYears(person.record); !years.empty()) {
+                 Html(texts, DisplayName(person.facts.names)));
+  if (const std::string years = PlainYears(person.facts); !years.empty()) {
     fmt::format_to(Out(page), " <span class=\"years\">({})</span>", HtmlEscaped(years));
   }
   fmt::format_to(Out(page), " <span class=\"code\">{}</span>", HtmlText(person.code));
-  const std::vector<ReachStep> steps = ReachSteps(database, person.rin);
+  const std::vector<ReachStep> steps = ReachSteps(tree, person.rin);
   if (steps.size() > 1) {
     page += "\n<details><summary>How reached</summary><p>";
     for (size_t i = 0; i < steps.size(); ++i) {
       if (i == 0) {
-        fmt::format_to(Out(page), "<a href=\"#start\">{}</a>", HtmlText(steps[i].words));
+        fmt::format_to(Out(page), "<a href=\"#start\">{}</a>", Html(texts, steps[i].words));
       } else {
-        fmt::format_to(Out(page), " \u2192 {} <a href=\"#p{}\">{}</a>", HtmlText(steps[i].words),
-                       steps[i].rin, HtmlText(steps[i].name));
+        fmt::format_to(Out(page), " \u2192 {} <a href=\"#p{}\">{}</a>",
+                       Html(texts, steps[i].words), steps[i].rin, Html(texts, steps[i].name));
       }
     }
     page += "</p></details>";
@@ -118,16 +121,17 @@ void PersonEntry(std::string& page, const PafDatabase& database, const ListedPer
 
 }  // namespace
 
-std::string ReportHtmlPage(const ReportContents& contents, const PafDatabase& database) {
-  const std::string heading = Cp437ToUtf8(contents.heading);
+std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tree) {
+  const TextCode texts = tree.Texts();
+  const std::string heading = TextAsUtf8(texts, contents.heading);
   std::string page = HtmlPageStart(heading, kStyle, heading);
   page.reserve(page.size() + 600 * (contents.index.size() + 1));
   fmt::format_to(Out(page), "<header>\n<h1>{}</h1>\n", HtmlEscaped(heading));
   const ListedPerson& start = contents.starting;
-  const std::string years = PlainYears(start.record);
+  const std::string years = PlainYears(start.facts);
   fmt::format_to(Out(page), "<p id=\"start\">Starting individual: <span class=\"name\">{}</span>"
                  "{} &middot; RIN {}</p>\n</header>\n",
-                 HtmlText(DisplayName(database, start.record)),
+                 Html(texts, DisplayName(start.facts.names)),
                  years.empty() ? std::string() : " (" + HtmlEscaped(years) + ")", start.rin);
 
   size_t listed = 0;
@@ -150,7 +154,7 @@ std::string ReportHtmlPage(const ReportContents& contents, const PafDatabase& da
     fmt::format_to(Out(page), "<section id=\"s{}\">\n<h2>{} <span class=\"count\">({})</span></h2>\n"
                    "<ol class=\"persons\">\n", s + 1, HtmlText(section.title),
                    section.persons.size());
-    for (const ListedPerson& person : section.persons) PersonEntry(page, database, person);
+    for (const ListedPerson& person : section.persons) PersonEntry(page, tree, person);
     page += "</ol>\n</section>\n";
   }
   page += "<section id=\"index-of-names\">\n<h2 id=\"index\">Index of names</h2>\n"
@@ -161,21 +165,21 @@ std::string ReportHtmlPage(const ReportContents& contents, const PafDatabase& da
     const std::string_view rest =
         line.size() >= entry.name.size() ? line.substr(entry.name.size()) : std::string_view();
     fmt::format_to(Out(page), "<li><a href=\"#{}\"><span class=\"name\">{}</span>{}</a></li>\n",
-                   target, HtmlText(line.substr(0, line.size() - rest.size())), HtmlText(rest));
+                   target, Html(texts, line.substr(0, line.size() - rest.size())),
+                   Html(texts, rest));
   }
   page += "</ol>\n</section>\n</main>\n";
   return page + HtmlPageEnd(kScript);
 }
 
-int ReportHtml(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-               RunSettings& settings, std::string& text) {
+int ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text) {
   text.clear();
   ReportContents contents;
-  if (const int result = GatherReport(starting_rin, database, record, settings, contents);
-      result != 0) {
+  if (const int result = GatherReport(starting_rin, tree, settings, contents); result != 0) {
     return result;
   }
-  text = ReportHtmlPage(contents, database);
+  text = ReportHtmlPage(contents, tree);
   return 0;
 }
 

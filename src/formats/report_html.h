@@ -7,19 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "family/family_tree.h"
 #include "formats/report_contents.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 // The page of contents, whose walk must be the latest one (it tells how people were reached).
-std::string ReportHtmlPage(const ReportContents& contents, const PafDatabase& database);
+std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tree);
 
-// The page for starting_rin, a RIN of a record that is not deleted. 0, or the report driver's
-// failure code (the work files, the lock), with text left empty.
-int ReportHtml(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-               RunSettings& settings, std::string& text);
+// The page for starting_rin, a person who is present. 0, or the report driver's failure code
+// (the work files, the lock), with text left empty.
+int ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text);
 
 }  // namespace kr

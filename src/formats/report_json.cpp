@@ -1,11 +1,13 @@
 #include "formats/report_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
-#include "formats/report_contents.h"
-#include "paf/database_readers.h"
+#include "family/person_names.h"
 #include "platform/cp437.h"
-#include "relations/report_identifier.h"
+#include "relations/report_driver.h"
 #include "report/reached_from.h"
 #include "report/relative_listing.h"
 
@@ -14,57 +16,105 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Person(const PafDatabase& database, const ListedPerson& person) {
-  return Json{{"rin", person.rin},
-              {"id", Cp437ToUtf8(IdTextOf(person.record))},
-              {"name", Cp437ToUtf8(DisplayName(database, person.record))},
-              {"index_name", Cp437ToUtf8(IndexName(database, person.record))},
-              {"years", PlainYears(person.record)},
-              {"code", person.code.empty() ? Json() : Json(Cp437ToUtf8(person.code))}};
+// The index of names holds each line cut to 79 characters and sorts them byte by byte, the
+// blanks that pad a short line included.
+constexpr size_t kIndexWidth = 79;
+
+struct IndexEntry {
+  std::string element;  // cut and padded as the index holds it
+  int32_t rin;
+  std::string name;
+  std::string code;
+  bool starting;
+};
+
+IndexEntry MakeIndexEntry(std::string name, std::string_view after, int32_t rin,
+                          std::string code, bool starting) {
+  std::string element = (name + std::string(after)).substr(0, kIndexWidth);
+  element.resize(kIndexWidth, ' ');
+  return {std::move(element), rin, std::move(name), std::move(code), starting};
 }
 
-}  // namespace
-
-std::string PlainYears(const IndividualRecord& record) {
-  const std::string years = LifeYears(record);
-  return years.size() > 3 ? years.substr(2, years.size() - 3) : std::string();
+Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
+            const std::string& code) {
+  const TextCode texts = tree.Texts();
+  return Json{{"rin", rin},
+              {"id", TextAsUtf8(texts, tree.Identifier(rin))},
+              {"name", TextAsUtf8(texts, DisplayName(facts.names))},
+              {"index_name", TextAsUtf8(texts, IndexName(facts.names))},
+              {"years", PlainYears(facts)},
+              {"code", Cp437ToUtf8(code)}};
 }
 
-int ReportJson(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-               RunSettings& settings, std::string& text) {
+// walk runs the report's walk with the visitor it is given.
+template <typename Walk>
+int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Walk walk) {
   text.clear();
-  ReportContents contents;
-  if (const int result = GatherReport(starting_rin, database, record, settings, contents);
-      result != 0) {
-    return result;
-  }
   Json sections = Json::array();
-  for (const ListedSection& section : contents.sections) {
-    Json persons = Json::array();
-    for (const ListedPerson& person : section.persons) {
-      Json listed = Person(database, person);
-      listed["via"] = ReachedChain(person.rin);
-      persons.push_back(std::move(listed));
-    }
-    sections.push_back(Json{{"title", Cp437ToUtf8(section.title)},
-                            {"male_code", Cp437ToUtf8(section.male_code)},
-                            {"female_code", Cp437ToUtf8(section.female_code)},
-                            {"count", section.persons.size()},
-                            {"persons", std::move(persons)}});
-  }
+  std::vector<IndexEntry> index;
+  const int result =
+      walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+        Json persons = Json::array();
+        PersonFacts listed;
+        for (int32_t rin : rins) {
+          tree.Describe(rin, listed);
+          const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
+          persons.push_back(Person(tree, rin, listed, code));
+          persons.back()["via"] = ReachedChain(rin);
+          index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
+        }
+        sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},
+                                {"male_code", Cp437ToUtf8(words.male_code)},
+                                {"female_code", Cp437ToUtf8(words.female_code)},
+                                {"count", rins.size()},
+                                {"persons", std::move(persons)}});
+        return true;
+      });
+  if (result != 0) return result;
+
+  PersonFacts starting_facts;
+  tree.Describe(starting_rin, starting_facts);
+  index.push_back(MakeIndexEntry(IndexName(starting_facts.names),
+                                 " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, {}, true));
+  std::stable_sort(index.begin(), index.end(), [](const IndexEntry& left, const IndexEntry& right) {
+    return left.element < right.element;
+  });
   Json index_lines = Json::array();
-  for (const IndexLine& entry : contents.index) {
-    index_lines.push_back(Json{{"line", Cp437ToUtf8(entry.line)},
+  const TextCode texts = tree.Texts();
+  for (const IndexEntry& entry : index) {
+    std::string line = entry.element;
+    line.erase(line.find_last_not_of(' ') + 1);
+    index_lines.push_back(Json{{"line", TextAsUtf8(texts, line)},
                                {"rin", entry.rin},
-                               {"name", Cp437ToUtf8(entry.name)},
+                               {"name", TextAsUtf8(texts, entry.name)},
                                {"code", entry.starting ? Json() : Json(Cp437ToUtf8(entry.code))}});
   }
-  const Json document{{"heading", Cp437ToUtf8(contents.heading)},
-                      {"starting", Person(database, contents.starting)},
+  const std::string heading_name = ReportHeadingName(tree, starting_rin);
+  Json starting = Person(tree, starting_rin, starting_facts, {});
+  starting["code"] = nullptr;
+  const Json document{{"heading", TextAsUtf8(texts, ReportHeadingText(heading_name))},
+                      {"starting", std::move(starting)},
                       {"sections", std::move(sections)},
                       {"index", std::move(index_lines)}};
   text = document.dump(2) + "\n";
   return 0;
+}
+
+}  // namespace
+
+int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+               std::string& text) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, database, settings, visit);
+  });
+}
+
+int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text) {
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, tree, settings, visit);
+  });
 }
 
 }  // namespace kr

@@ -7,9 +7,8 @@
 
 namespace kr {
 
-int ReportPdf(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-              RunSettings& settings, ElementBuffer& element, SupportBlock& block,
-              TypesetReport& typeset) {
+int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+              ElementBuffer& element, SupportBlock& block, TypesetReport& typeset) {
   typeset = TypesetReport{};
   std::string stream;
   UsePrintQueue([&stream](std::string_view bytes, std::string&) {
@@ -19,7 +18,7 @@ int ReportPdf(int32_t starting_rin, PafDatabase& database, IndividualRecord& rec
   const ReportDestination destination = settings.Destination;
   settings.Destination = kToPrinter;
   settings.LineCount = 0;
-  const int result = ReportRelatives(starting_rin, database, record, settings, element, block);
+  const int result = ReportRelatives(starting_rin, database, settings, element, block);
   settings.Destination = destination;
   if (result != 0) return result;
   typeset = TypesetPrinterStream(stream, settings);

@@ -5,7 +5,6 @@
 
 #include "formats/printed_pdf.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "relations/report_driver.h"
 #include "report/run_settings.h"
 
@@ -13,8 +12,7 @@ namespace kr {
 
 // 0, or the report driver's failure code. The printer is left as the capture of this report;
 // the caller names the printer again before anything else is printed.
-int ReportPdf(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-              RunSettings& settings, ElementBuffer& element, SupportBlock& block,
-              TypesetReport& typeset);
+int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+              ElementBuffer& element, SupportBlock& block, TypesetReport& typeset);
 
 }  // namespace kr

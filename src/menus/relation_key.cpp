@@ -18,8 +18,8 @@ constexpr std::string_view kArrow = "\x1a";  // the arrow of the PC's character 
 
 // The way the report's walk reached rin, broken at blanks into rows of the screen; nothing for
 // somebody the latest walk did not reach.
-std::vector<std::string> ReachLines(const PafDatabase& database, int32_t rin) {
-  const std::vector<ReachStep> steps = ReachSteps(database, rin);
+std::vector<std::string> ReachLines(const FamilyTree& tree, int32_t rin) {
+  const std::vector<ReachStep> steps = ReachSteps(tree, rin);
   if (steps.empty()) return {};
   std::vector<std::string> rows{"Reached in the report:"};
   std::string row = " ";
@@ -72,14 +72,13 @@ ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabas
       SoundBell();
       return true;
     }
-    IndividualRecord record;
     RelationAnswer answer;
     // Worked out before the relation's own walk replaces what the report's walk kept.
     std::vector<std::string> shown =
-        ReachedStartingRin() == starting_rin ? ReachLines(database, rin)
+        ReachedStartingRin() == starting_rin ? ReachLines(PafTreeOf(database, settings), rin)
                                              : std::vector<std::string>{};
-    if (AnswerRelation(starting_rin, rin, database, settings, record, answer) == 0) {
-      const std::vector<std::string> lines = RelationLines(answer, database, settings);
+    if (AnswerRelation(starting_rin, rin, database, settings, answer) == 0) {
+      const std::vector<std::string> lines = RelationLines(answer, PafTreeOf(database, settings));
       shown.insert(shown.end(), lines.begin(), lines.end());
     } else {
       const std::string why = ReportOutputProblem();

@@ -1,154 +1,126 @@
 #include "relations/reach_chain.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_set>
 
-#include "paf/database_readers.h"
+#include "family/person_names.h"
 #include "report/reached_from.h"
-#include "report/relative_listing.h"
 
 namespace kr {
 namespace {
 
 enum class Sex { Male, Female, Unknown };
 
-Sex SexOf(const IndividualRecord& record) {
-  if (record.Sex == 'M') return Sex::Male;
-  if (record.Sex == 'F') return Sex::Female;
+Sex SexOf(char sex) {
+  if (sex == 'M') return Sex::Male;
+  if (sex == 'F') return Sex::Female;
   return Sex::Unknown;
 }
 
-// A word for a man, a woman, and anybody whose sex the record does not give.
+// A word for a man, a woman, and anybody whose sex the source does not give.
 using Words = std::array<const char*, 3>;
 
 std::string Word(const Words& words, Sex sex) { return words[static_cast<size_t>(sex)]; }
 
-struct Person {
-  int32_t rin = 0;
-  IndividualRecord record;
-  MarriageRecord parents;  // all 0 without parents in the database
-};
-
-Person Look(const PafDatabase& database, int32_t rin) {
-  Person person;
-  person.rin = rin;
-  ReadIndividual(database, rin, person.record);
-  const int32_t marriage = person.record.ParentsMarriage;
-  if (marriage >= 1 && marriage <= ReadRecordCount(database, "MARR2.DAT")) {
-    person.parents = ReadMarriage(database, marriage);
-  }
-  return person;
+bool Holds(const std::vector<int32_t>& people, int32_t rin) {
+  return rin != 0 && std::find(people.begin(), people.end(), rin) != people.end();
 }
 
-bool IsParentOf(int32_t rin, const Person& child) {
-  return rin != 0 && (child.parents.Husband == rin || child.parents.Wife == rin);
-}
-
-// The other partners of every marriage of rin; a chain that loops ends where it comes back.
-std::vector<int32_t> SpousesOf(const PafDatabase& database, int32_t rin) {
-  std::vector<int32_t> spouses;
-  if (rin == 0) return spouses;
-  IndividualRecord record;
-  ReadIndividual(database, rin, record);
-  const int32_t marriages = ReadRecordCount(database, "MARR2.DAT");
-  std::unordered_set<int32_t> visited;
-  for (int32_t number = record.FirstMarriage;
-       number >= 1 && number <= marriages && visited.insert(number).second;) {
-    const MarriageRecord marriage = ReadMarriage(database, number);
-    const bool husband = marriage.Husband == rin;
-    if (!husband && marriage.Wife != rin) break;
-    const int32_t other = husband ? marriage.Wife : marriage.Husband;
-    if (other != 0) spouses.push_back(other);
-    number = husband ? marriage.HusbandNextMarriage : marriage.WifeNextMarriage;
-  }
-  return spouses;
-}
-
-bool Married(const PafDatabase& database, int32_t one, int32_t other) {
-  for (int32_t spouse : SpousesOf(database, one)) {
-    if (spouse == other) return true;
-  }
-  return false;
-}
-
-// Whether a partner of one of the parents of child is rin.
-bool IsStepParentOf(const PafDatabase& database, int32_t rin, const Person& child) {
-  for (int32_t parent : {child.parents.Husband, child.parents.Wife}) {
-    if (parent != 0 && Married(database, parent, rin)) return true;
-  }
-  return false;
-}
-
-bool ShareAParent(const Person& one, const Person& other) {
-  for (int32_t parent : {one.parents.Husband, one.parents.Wife}) {
-    if (IsParentOf(parent, other)) return true;
-  }
-  return false;
-}
-
-bool ParentsMarried(const PafDatabase& database, const Person& one, const Person& other) {
-  for (int32_t parent : {one.parents.Husband, one.parents.Wife}) {
-    for (int32_t other_parent : {other.parents.Husband, other.parents.Wife}) {
-      if (parent != 0 && other_parent != 0 && Married(database, parent, other_parent)) return true;
+std::vector<int32_t> ParentsOf(const FamilyTree& tree, int32_t rin) {
+  std::vector<ChildFamily> families;
+  tree.ChildFamilies(rin, families);
+  std::vector<int32_t> parents;
+  for (const ChildFamily& family : families) {
+    for (int32_t parent : tree.Partners(family.family)) {
+      if (parent != 0) parents.push_back(parent);
     }
   }
-  return false;
+  return parents;
 }
 
-std::string GivenName(const PafDatabase& database, const IndividualRecord& record) {
-  std::string given = ReadName(database, record.Given1);
-  return given.empty() ? DisplayName(database, record) : given;
+std::vector<int32_t> ChildFamiliesOf(const FamilyTree& tree, int32_t rin) {
+  std::vector<ChildFamily> families;
+  tree.ChildFamilies(rin, families);
+  std::vector<int32_t> numbers;
+  for (const ChildFamily& family : families) numbers.push_back(family.family);
+  return numbers;
+}
+
+std::vector<int32_t> PartnersOf(const FamilyTree& tree, int32_t rin) {
+  std::vector<PartnerFamily> families;
+  tree.PartnerFamilies(rin, families);
+  std::vector<int32_t> partners;
+  for (const PartnerFamily& family : families) {
+    if (family.partner != 0) partners.push_back(family.partner);
+  }
+  return partners;
+}
+
+bool AnyPartnerOf(const FamilyTree& tree, const std::vector<int32_t>& people, int32_t rin) {
+  return std::any_of(people.begin(), people.end(),
+                     [&](int32_t person) { return Holds(PartnersOf(tree, person), rin); });
+}
+
+std::string GivenName(const FamilyTree& tree, int32_t rin) {
+  PersonFacts facts;
+  tree.Describe(rin, facts);
+  const std::string_view given = facts.names.given[0];
+  return given.empty() ? DisplayName(facts.names) : std::string(given);
 }
 
 }  // namespace
 
-std::string LinkWord(const PafDatabase& database, int32_t from, int32_t to) {
-  const Person a = Look(database, from);
-  const Person b = Look(database, to);
-  const Sex sex = SexOf(b.record);
-  const bool same_parents = a.record.ParentsMarriage != 0 &&
-                            a.record.ParentsMarriage == b.record.ParentsMarriage;
-  if (IsParentOf(to, a)) return Word({"father", "mother", "parent"}, sex);
-  if (IsParentOf(from, b)) return Word({"son", "daughter", "child"}, sex);
-  if (Married(database, from, to)) return Word({"husband", "wife", "spouse"}, sex);
-  if (same_parents) return Word({"brother", "sister", "sibling"}, sex);
-  if (ShareAParent(a, b)) return Word({"half-brother", "half-sister", "half-sibling"}, sex);
-  if (IsStepParentOf(database, to, a)) {
+std::string LinkWord(const FamilyTree& tree, int32_t from, int32_t to) {
+  const Sex sex = SexOf(tree.Sex(to));
+  const std::vector<int32_t> parents_of_from = ParentsOf(tree, from);
+  const std::vector<int32_t> parents_of_to = ParentsOf(tree, to);
+  if (Holds(parents_of_from, to)) return Word({"father", "mother", "parent"}, sex);
+  if (Holds(parents_of_to, from)) return Word({"son", "daughter", "child"}, sex);
+  if (Holds(PartnersOf(tree, from), to)) return Word({"husband", "wife", "spouse"}, sex);
+  const std::vector<int32_t> families_of_to = ChildFamiliesOf(tree, to);
+  for (int32_t family : ChildFamiliesOf(tree, from)) {
+    if (Holds(families_of_to, family)) return Word({"brother", "sister", "sibling"}, sex);
+  }
+  for (int32_t parent : parents_of_from) {
+    if (Holds(parents_of_to, parent)) {
+      return Word({"half-brother", "half-sister", "half-sibling"}, sex);
+    }
+  }
+  if (AnyPartnerOf(tree, parents_of_from, to)) {
     return Word({"stepfather", "stepmother", "step-parent"}, sex);
   }
-  if (IsStepParentOf(database, from, b)) {
+  if (AnyPartnerOf(tree, parents_of_to, from)) {
     return Word({"stepson", "stepdaughter", "stepchild"}, sex);
   }
-  if (ParentsMarried(database, a, b)) {
-    return Word({"stepbrother", "stepsister", "step-sibling"}, sex);
+  for (int32_t parent : parents_of_to) {
+    if (AnyPartnerOf(tree, parents_of_from, parent)) {
+      return Word({"stepbrother", "stepsister", "step-sibling"}, sex);
+    }
   }
   return "relative";
 }
 
-std::vector<ReachStep> ReachSteps(const PafDatabase& database, int32_t rin) {
+std::vector<ReachStep> ReachSteps(const FamilyTree& tree, int32_t rin) {
   const std::vector<int32_t> chain = ReachedChain(rin);
   std::vector<ReachStep> steps;
-  if (chain.empty()) return steps;
-  IndividualRecord start;
-  ReadIndividual(database, chain.front(), start);
-  const Sex start_sex = SexOf(start);
-  steps.push_back({chain.front(), GivenName(database, start), DisplayName(database, start)});
-  IndividualRecord before = start;
+  if (chain.empty() || chain.back() > tree.PersonCount()) return steps;
+  PersonFacts facts;
+  tree.Describe(chain.front(), facts);
+  const Sex start_sex = SexOf(facts.sex);
+  steps.push_back({chain.front(), GivenName(tree, chain.front()), DisplayName(facts.names)});
   for (size_t i = 1; i < chain.size(); ++i) {
-    IndividualRecord record;
-    ReadIndividual(database, chain[i], record);
     // "his" or "her" names the one before, unless it could be read as the starting
     // individual's; the given name says whose then.
-    const Sex before_sex = SexOf(before);
+    const Sex before_sex = SexOf(tree.Sex(chain[i - 1]));
     std::string whose;
     if (i == 1 || (before_sex != start_sex && before_sex != Sex::Unknown)) {
       whose = Word({"his", "her", "their"}, i == 1 ? start_sex : before_sex);
     } else {
-      whose = GivenName(database, before) + "'s";
+      whose = GivenName(tree, chain[i - 1]) + "'s";
     }
-    steps.push_back({chain[i], whose + " " + LinkWord(database, chain[i - 1], chain[i]),
-                     DisplayName(database, record)});
-    before = record;
+    tree.Describe(chain[i], facts);
+    steps.push_back({chain[i], whose + " " + LinkWord(tree, chain[i - 1], chain[i]),
+                     DisplayName(facts.names)});
   }
   return steps;
 }

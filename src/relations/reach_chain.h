@@ -1,12 +1,12 @@
 #pragma once
 // How the report's walk reached a listed person, told step by step in words taken from the
 // families on the way: "Thomas", "his father" William ASHWORTH, "William's daughter" Anne
-// ASHWORTH, "her daughter" Claire EVANS. Texts are CP437, as the database holds them.
+// ASHWORTH, "her daughter" Claire EVANS. Names are written as the tree writes its texts.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 
 namespace kr {
 
@@ -20,12 +20,12 @@ struct ReachStep {
 
 // The steps of the latest report's walk from its starting individual to rin; empty when the
 // walk did not reach rin.
-std::vector<ReachStep> ReachSteps(const PafDatabase& database, int32_t rin);
+std::vector<ReachStep> ReachSteps(const FamilyTree& tree, int32_t rin);
 
 // What to is to from, as one word: father, mother, parent, son, daughter, child, husband, wife,
 // spouse, brother, sister, sibling, half- and step- forms of these; "relative" when the families
 // of the two hold no such link.
-std::string LinkWord(const PafDatabase& database, int32_t from, int32_t to);
+std::string LinkWord(const FamilyTree& tree, int32_t from, int32_t to);
 
 // The steps as one line: "Thomas -> his father William ASHWORTH -> ...", with arrow between them.
 std::string ReachText(const std::vector<ReachStep>& steps, const std::string& arrow);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
-#include "platform/headless_presenter.h"
+#include "common/family_builder.h"
+#include "common/headless_presenter.h"
 #include "relations/report_driver.h"
 #include "report/reached_from.h"
 
@@ -21,12 +21,13 @@ class ReachChainTest : public ::testing::Test {
     database_ = OpenDatabase(dos_directory);
     TakeRecordCounts(database_, settings_);
   }
+  PafFamily Tree() const { return PafTreeOf(database_, settings_); }
   void Write(const FamilyBuilder& family) {
     ASSERT_TRUE(family.Write(dir_.path()));
     Open(dir_.dos());
   }
   void Walk(int32_t rin) {
-    ASSERT_EQ(WalkRelatives(rin, database_, record_, settings_,
+    ASSERT_EQ(WalkRelatives(rin, database_, settings_,
                             [](const SectionWords&, const std::vector<int32_t>&) { return true; }),
               0);
   }
@@ -36,7 +37,6 @@ class ReachChainTest : public ::testing::Test {
   PresenterScope installed_{presenter_};
   PafDatabase database_;
   RunSettings settings_;
-  IndividualRecord record_;
 };
 
 TEST_F(ReachChainTest, TheDemoTellsTheWayToAGreatNieceWithTheLinkWordsOfItsFamilies) {
@@ -44,11 +44,11 @@ TEST_F(ReachChainTest, TheDemoTellsTheWayToAGreatNieceWithTheLinkWordsOfItsFamil
   Walk(1);
   int32_t lily = 0;
   for (int32_t rin = 1; rin <= settings_.IndividualCount && lily == 0; ++rin) {
-    const std::vector<ReachStep> steps = ReachSteps(database_, rin);
+    const std::vector<ReachStep> steps = ReachSteps(Tree(), rin);
     if (!steps.empty() && steps.back().name == "Lily FOX") lily = rin;
   }
   ASSERT_NE(lily, 0);
-  EXPECT_EQ(ReachText(ReachSteps(database_, lily), " -> "),
+  EXPECT_EQ(ReachText(ReachSteps(Tree(), lily), " -> "),
             "Thomas -> his father William ASHWORTH -> William's daughter Anne ASHWORTH -> "
             "her daughter Claire EVANS -> her daughter Lily FOX");
   EXPECT_EQ(ReachedChain(1), std::vector<int32_t>{1});
@@ -81,7 +81,7 @@ TEST_F(ReachChainTest, LinkWordsComeFromTheFamiliesWhateverWayTheWalkTook) {
                         Case{son, half_sister, "half-sister"}, Case{son, second_wife, "stepmother"},
                         Case{second_wife, son, "stepson"}, Case{daughter, step_brother, "stepbrother"},
                         Case{son, stranger, "relative"}}) {
-    EXPECT_EQ(LinkWord(database_, c.from, c.to), c.word) << c.from << " to " << c.to;
+    EXPECT_EQ(LinkWord(Tree(), c.from, c.to), c.word) << c.from << " to " << c.to;
   }
 }
 
@@ -101,10 +101,10 @@ TEST_F(ReachChainTest, WhoseIsSaidByPronounOnlyWhereItCannotBeReadAsTheStartingI
   family.Marry(cousin, 0, {cousins_child});
   Write(family);
   Walk(son);
-  EXPECT_EQ(ReachText(ReachSteps(database_, cousins_child), " > "),
+  EXPECT_EQ(ReachText(ReachSteps(Tree(), cousins_child), " > "),
             "Cain > his father Adam STONE > Adam's father Old STONE > Old's daughter Ruth STONE > "
             "her child Pat DALE > Pat's son Joe DALE");
-  EXPECT_TRUE(ReachSteps(database_, 999).empty());
+  EXPECT_TRUE(ReachSteps(Tree(), 999).empty());
 }
 
 }  // namespace
