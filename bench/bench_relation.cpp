@@ -18,9 +18,9 @@
 
 #include "bench_support.h"
 #include "paf/database_readers.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "platform/presenter.h"
-#include "relations/relation_answer.h"
+#include "kinship/relation_answer.h"
 
 namespace {
 

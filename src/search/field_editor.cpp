@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/text_screen.h"
-#include "search/search_form.h"
+#include "search/field_editor.h"
 #include "ui/keyboard.h"
 
 namespace kr {

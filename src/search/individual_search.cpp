@@ -10,6 +10,7 @@
 #include "paf/name_tree.h"
 #include "platform/pc_text.h"
 #include "platform/text_screen.h"
+#include "search/field_editor.h"
 #include "search/search_form.h"
 #include "search/search_form_fields.h"
 #include "ui/message_line.h"

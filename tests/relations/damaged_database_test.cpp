@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
-#include "platform/headless_presenter.h"
+#include "common/family_builder.h"
+#include "common/headless_presenter.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
 

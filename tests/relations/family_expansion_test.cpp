@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/dos_files.h"
 
 namespace kr {

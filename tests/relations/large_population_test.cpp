@@ -8,10 +8,10 @@
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"

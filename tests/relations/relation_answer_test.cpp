@@ -2,7 +2,7 @@
 // descent six generations deep from one couple (siblings to fifth cousins, removed both ways),
 // a remarriage (half and step relations), brothers who married sisters (double cousins), first
 // cousins who married (their child is related to a cousin twice), in-laws and a stranger.
-#include "relations/relation_answer.h"
+#include "kinship/relation_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
-#include "relations/relation_lines.h"
+#include "kinship/relation_lines.h"
 #include "report/report_files.h"
 
 namespace kr {

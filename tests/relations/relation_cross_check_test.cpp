@@ -18,7 +18,7 @@
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
 #include "common/random_family.h"
-#include "relations/relation_answer.h"
+#include "kinship/relation_answer.h"
 #include "relations/report_driver.h"
 #include "report/report_output.h"
 

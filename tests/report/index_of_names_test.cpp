@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/expanded_memory.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/program_exit.h"
 #include "report/relative_listing.h"
 #include "report/report_output.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/search_form.h"
+#include "search/field_editor.h"
 #include "search_test_support.h"
 
 namespace kr {

@@ -1,4 +1,4 @@
-#include "shell/database_choice.h"
+#include "menus/database_choice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
-#include "shell/recent_directories.h"
+#include "menus/recent_directories.h"
 #include "ui/startup_menu_window.h"
 #include "shell_test_support.h"
 

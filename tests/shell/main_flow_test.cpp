@@ -1,4 +1,4 @@
-#include "shell/main_flow.h"
+#include "menus/main_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "platform/pc_text.h"
@@ -40,7 +40,7 @@ class MainFlowTest : public ::testing::Test {
 
 TEST_F(MainFlowTest, OutputMenuFollowsTheDatabaseChoice) {
   EXPECT_EQ(Run(Family()), -1);
-  test::ExpectGoldenScreen("output_menu");
+  test::ExpectGoldenScreen("main_flow_output_menu");
 }
 
 TEST_F(MainFlowTest, StartingIndividualMenuFollowsTheOutputChoice) {
@@ -144,11 +144,9 @@ TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
 }
 
 TEST_F(MainFlowTest, AClickChoosesAMenuItem) {
-  ForgetMouse();
   screen_.keys().SetMouseButtons(2);
   screen_.keys().Click(9, 22);  // on the blank margin of "1.  Screen"
   EXPECT_EQ(Run(Family()), -1);
-  ForgetMouse();
   EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
 }
 

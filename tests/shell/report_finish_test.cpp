@@ -7,7 +7,7 @@
 #include "relations/report_driver.h"
 #include "report/index_of_names.h"
 #include "report/report_output.h"
-#include "shell/rin_file_reports.h"
+#include "menus/rin_file_reports.h"
 #include "shell_test_support.h"
 
 namespace kr {
