@@ -1,9 +1,18 @@
 #include "tree/family_tree.h"
 
-#include <algorithm>
 #include <string>
 
 namespace kr {
+
+uint64_t XrefHash(std::string_view xref) {
+  // FNV-1a: the xrefs of one file differ in a few bytes, which it spreads well enough.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : xref) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
 
 std::optional<int32_t> FamilyTree::FindPerson(std::string_view xref) const {
   std::string with_signs;
@@ -11,14 +20,17 @@ std::optional<int32_t> FamilyTree::FindPerson(std::string_view xref) const {
     with_signs = "@" + std::string(xref) + "@";
     xref = with_signs;
   }
-  const std::span<const int32_t> order = tables_.xref_order;
-  // The order is by xref and then by position, so the first match is the first record.
-  const auto found = std::lower_bound(order.begin(), order.end(), xref,
-                                      [this](int32_t person, std::string_view wanted) {
-                                        return Text(Person(person).xref) < wanted;
-                                      });
-  if (found == order.end() || Text(Person(*found).xref) != xref) return std::nullopt;
-  return *found;
+  const std::span<const int32_t> slots = tables_.xref_slots;
+  if (slots.empty()) return std::nullopt;
+  const size_t mask = slots.size() - 1;
+  // At most one round, so that a table without a free slot still ends the search.
+  size_t at = XrefHash(xref) & mask;
+  for (size_t probes = 0; probes < slots.size(); ++probes, at = (at + 1) & mask) {
+    const int32_t person = slots[at];
+    if (person == kNoPerson) return std::nullopt;
+    if (Text(Person(person).xref) == xref) return person;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string_view> PlaceParts(std::string_view place) {

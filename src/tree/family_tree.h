@@ -131,9 +131,14 @@ struct TreeTables {
   std::span<const int32_t> partner_links;   // families, for TreePerson::partner_families
   std::span<const ChildLink> child_links;   // for TreePerson::child_families
   std::span<const int32_t> children_links;  // people, for TreeFamily::children
-  std::span<const int32_t> xref_order;      // people sorted by xref bytes, for FindPerson
+  // An open-addressing table of people by xref (XrefHash, linear probing, a power of two long;
+  // kNoPerson for a free slot), for FindPerson.
+  std::span<const int32_t> xref_slots;
   std::string_view arena;
 };
+
+// The hash of an xref's bytes that places it in TreeTables::xref_slots.
+uint64_t XrefHash(std::string_view xref);
 
 // Every link of a tree is both ways: a family lists a person as a partner exactly when the
 // person lists the family among their partner families, and likewise for children; a link

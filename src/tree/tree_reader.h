@@ -18,6 +18,7 @@ struct TreeReading {
   int64_t links_dropped = 0;
 };
 
-TreeReading ReadGedcomTree(std::string_view bytes);
+// The bytes are taken so that their memory goes as soon as they are decoded.
+TreeReading ReadGedcomTree(std::string bytes);
 
 }  // namespace kr
