@@ -4,12 +4,12 @@
 
 namespace kr {
 
-FamilyTree TreeOfOwnedTables(OwnedTreeTables tables) {
+GedcomTree TreeOfOwnedTables(OwnedTreeTables tables) {
   auto owned = std::make_shared<const OwnedTreeTables>(std::move(tables));
   const TreeTables view{owned->people,         owned->families,       owned->partner_links,
                         owned->child_links,    owned->children_links, owned->xref_slots,
                         owned->arena};
-  return FamilyTree(view, std::move(owned));
+  return GedcomTree(view, std::move(owned));
 }
 
 }  // namespace kr

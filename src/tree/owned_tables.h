@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 
@@ -18,9 +18,9 @@ struct OwnedTreeTables {
 };
 
 // The tree keeps the tables alive as long as it or a copy of it lives.
-FamilyTree TreeOfOwnedTables(OwnedTreeTables tables);
+GedcomTree TreeOfOwnedTables(OwnedTreeTables tables);
 
-// The xref table of FamilyTree::FindPerson for these people: the first of two with one xref
+// The xref table of GedcomTree::FindPerson for these people: the first of two with one xref
 // wins. xref_of(i) gives the text of record i.
 template <typename XrefOf>
 std::vector<int32_t> BuildXrefSlots(int32_t count, XrefOf xref_of) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 

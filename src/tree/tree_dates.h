@@ -3,7 +3,7 @@
 // month and year, and the year a range or period ends in.
 #include <string_view>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 

@@ -51,15 +51,15 @@ bool SameLetters(std::string_view text, std::string_view upper) {
   return true;
 }
 
-Pedigree PedigreeOf(std::string_view value) {
-  static constexpr std::pair<std::string_view, Pedigree> kNames[] = {
-      {"BIRTH", Pedigree::Birth},     {"ADOPTED", Pedigree::Adopted},
-      {"FOSTER", Pedigree::Foster},   {"SEALING", Pedigree::Sealing},
-      {"STEP", Pedigree::Step}};
+WrittenPedigree PedigreeOf(std::string_view value) {
+  static constexpr std::pair<std::string_view, WrittenPedigree> kNames[] = {
+      {"BIRTH", WrittenPedigree::Birth},     {"ADOPTED", WrittenPedigree::Adopted},
+      {"FOSTER", WrittenPedigree::Foster},   {"SEALING", WrittenPedigree::Sealing},
+      {"STEP", WrittenPedigree::Step}};
   for (const auto& [name, pedigree] : kNames) {
     if (SameLetters(value, name)) return pedigree;
   }
-  return Pedigree::Other;
+  return WrittenPedigree::Other;
 }
 
 char SexOf(std::string_view value) {
@@ -171,11 +171,11 @@ class TreeBuilder {
       TakeEventPart(*event_, line);
     } else if (part_ == Part::ChildFamily && line.tag == "PEDI") {
       WrittenPointer& pointer = links_.child_families.back();
-      if (pointer.pedigree != Pedigree::None) return;
+      if (pointer.pedigree != WrittenPedigree::None) return;
       const std::string_view value = Trimmed(line.value);
       if (value.empty()) return;
       pointer.pedigree = PedigreeOf(value);
-      if (pointer.pedigree == Pedigree::Other) pointer.pedigree_text = arena_.Shared(value);
+      if (pointer.pedigree == WrittenPedigree::Other) pointer.pedigree_text = arena_.Shared(value);
     }
   }
 
@@ -228,7 +228,7 @@ class TreeBuilder {
       return false;
     }
     pointers.push_back({owner, static_cast<uint32_t>(links_.xrefs.size()),
-                        static_cast<uint32_t>(xref.size()), Pedigree::None, {}});
+                        static_cast<uint32_t>(xref.size()), WrittenPedigree::None, {}});
     links_.xrefs.append(xref);
     return true;
   }

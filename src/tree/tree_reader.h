@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 
 struct TreeReading {
-  FamilyTree tree;
+  GedcomTree tree;
   // Why the file gives no tree (not GEDCOM, no character set to read it by); the tree is then
   // empty. A file with faults still gives the tree of what could be read.
   std::string problem;

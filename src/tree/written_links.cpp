@@ -189,7 +189,7 @@ int64_t LinkChildren(OwnedTreeTables& tables, const WrittenLinks& written,
   std::vector<FamcLink> only_chil;
   for (const ChilLink& link : chil) {
     if (!Contains(famc_keys, PairKey(link.person, link.family))) {
-      only_chil.push_back({link.person, {link.family, Pedigree::None, {}}});
+      only_chil.push_back({link.person, {link.family, WrittenPedigree::None, {}}});
       ++person_counts[link.person];
     }
   }

@@ -15,7 +15,7 @@ struct WrittenPointer {
   int32_t owner = 0;  // the person or family whose record wrote it
   uint32_t offset = 0;  // of the xref pointed to, in WrittenLinks::xrefs
   uint32_t length = 0;
-  Pedigree pedigree = Pedigree::None;  // of a FAMC
+  WrittenPedigree pedigree = WrittenPedigree::None;  // of a FAMC
   TreeText pedigree_text;
 };
 

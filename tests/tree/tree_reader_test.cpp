@@ -8,27 +8,27 @@
 namespace kr {
 namespace {
 
-FamilyTree Read(const std::string& text, int64_t dropped = 0) {
+GedcomTree Read(const std::string& text, int64_t dropped = 0) {
   TreeReading reading = ReadGedcomTree(text);
   EXPECT_EQ(reading.problem, "");
   EXPECT_EQ(reading.links_dropped, dropped);
   return reading.tree;
 }
 
-std::vector<std::string> XrefsOf(const FamilyTree& tree, std::span<const int32_t> people) {
+std::vector<std::string> XrefsOf(const GedcomTree& tree, std::span<const int32_t> people) {
   std::vector<std::string> xrefs;
   for (int32_t person : people) xrefs.emplace_back(tree.Text(tree.Person(person).xref));
   return xrefs;
 }
 
-std::vector<std::string> FamilyXrefs(const FamilyTree& tree, std::span<const int32_t> families) {
+std::vector<std::string> FamilyXrefs(const GedcomTree& tree, std::span<const int32_t> families) {
   std::vector<std::string> xrefs;
   for (int32_t family : families) xrefs.emplace_back(tree.Text(tree.Family(family).xref));
   return xrefs;
 }
 
 TEST(TreeReaderTest, KeepsNamesPlacesAndEventsAsWritten) {
-  const FamilyTree tree = Read(
+  const GedcomTree tree = Read(
       "0 HEAD\n1 CHAR UTF-8\n"
       "0 @ind00027_20@ INDI\n"
       "1 NAME Jean-Baptiste Marie   Théophile /Lariviere Phillips/ Jr.\n"
@@ -61,7 +61,7 @@ TEST(TreeReaderTest, KeepsNamesPlacesAndEventsAsWritten) {
   EXPECT_EQ(birth.date.month, 3);
   EXPECT_EQ(birth.date.day, 3);
   EXPECT_EQ(tree.Text(birth.place), "Saint-Jean-sur-Richelieu,  Québec , Canada");
-  EXPECT_EQ(PlaceParts(tree.Text(birth.place)),
+  EXPECT_EQ(PlaceNames(tree.Text(birth.place)),
             (std::vector<std::string_view>{"Saint-Jean-sur-Richelieu", "Québec", "Canada"}));
   // A CHR is the christening even after a BAPM.
   EXPECT_EQ(tree.Text(jean.events[static_cast<int>(TreeEventKind::Christening)].date.text),
@@ -83,7 +83,7 @@ TEST(TreeReaderTest, KeepsNamesPlacesAndEventsAsWritten) {
 TEST(TreeReaderTest, FamiliesAsTheyAreWithEveryLinkBothWays) {
   // I1 and I2 are two women; I3 has no SEX line; I4 is a child of F1 by birth and adopted by
   // F2, which lists I4 only on I4's side; F3 names I1 without a FAMS line.
-  const FamilyTree tree = Read(
+  const GedcomTree tree = Read(
       "0 HEAD\n"
       "0 @I1@ INDI\n1 SEX F\n1 FAMS @F2@\n1 FAMS @F1@\n"
       "0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
@@ -107,16 +107,16 @@ TEST(TreeReaderTest, FamiliesAsTheyAreWithEveryLinkBothWays) {
   const std::span<const ChildLink> i4 = tree.ChildFamilies(3);
   ASSERT_EQ(i4.size(), 2u);
   EXPECT_EQ(i4[0].family, 0);
-  EXPECT_EQ(i4[0].pedigree, Pedigree::None);
+  EXPECT_EQ(i4[0].pedigree, WrittenPedigree::None);
   EXPECT_EQ(i4[1].family, 1);
-  EXPECT_EQ(i4[1].pedigree, Pedigree::Adopted);
+  EXPECT_EQ(i4[1].pedigree, WrittenPedigree::Adopted);
   const ChildLink& i5 = tree.ChildFamilies(4)[0];
-  EXPECT_EQ(i5.pedigree, Pedigree::Other);
+  EXPECT_EQ(i5.pedigree, WrittenPedigree::Other);
   EXPECT_EQ(tree.Text(i5.pedigree_text), "Guardian");
 }
 
 TEST(TreeReaderTest, LinksToMissingRecordsAndRepeatedLinksAreNotHeld) {
-  const FamilyTree tree = Read(
+  const GedcomTree tree = Read(
       "0 HEAD\n"
       "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F1@\n1 FAMS @F9@\n1 FAMC @F1@\n1 FAMC nonsense\n"
       "0 @I2@ INDI\n1 FAMC @F1@\n"

@@ -1,4 +1,4 @@
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ uint64_t XrefHash(std::string_view xref) {
   return hash;
 }
 
-std::optional<int32_t> FamilyTree::FindPerson(std::string_view xref) const {
+std::optional<int32_t> GedcomTree::FindPerson(std::string_view xref) const {
   std::string with_signs;
   if (!xref.starts_with('@')) {
     with_signs = "@" + std::string(xref) + "@";
@@ -33,7 +33,7 @@ std::optional<int32_t> FamilyTree::FindPerson(std::string_view xref) const {
   return std::nullopt;
 }
 
-std::vector<std::string_view> PlaceParts(std::string_view place) {
+std::vector<std::string_view> PlaceNames(std::string_view place) {
   std::vector<std::string_view> parts;
   if (place.empty()) return parts;
   auto trimmed = [](std::string_view part) {
