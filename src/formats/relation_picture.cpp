@@ -13,10 +13,7 @@
 #include <set>
 #include <utility>
 
-#include "paf/database_readers.h"
-#include "platform/cp437.h"
-#include "report/relative_listing.h"
-#include "formats/report_json.h"
+#include "family/person_names.h"
 
 extern char** environ;
 
@@ -24,9 +21,9 @@ namespace kr {
 namespace {
 
 // A DOT string: quotes and backslashes escaped, the text in UTF-8.
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
   std::string quoted = "\"";
-  for (char c : Cp437ToUtf8(text)) {
+  for (char c : TextAsUtf8(code, text)) {
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
@@ -68,7 +65,7 @@ struct Graph {
 
 }  // namespace
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database) {
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
   for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
@@ -81,10 +78,10 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
       "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
       "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
       Quoted(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a)));
+  PersonFacts facts;
   for (int32_t rin : graph.persons) {
-    IndividualRecord record;
-    ReadIndividual(database, rin, record);
-    const std::string years = PlainYears(record);
+    tree.Describe(rin, facts);
+    const std::string years = PlainYears(facts);
     std::string style;
     if (rin == answer.a || rin == answer.b) {
       style = ", penwidth=3, color=\"#1f4e9a\", fontcolor=\"#1f4e9a\"";
@@ -92,7 +89,7 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
     if (graph.common.count(rin) != 0) style += ", style=\"rounded,filled\", fillcolor=\"#fff2b3\"";
     // The label's own "\n" stand for line breaks in DOT; only quotes and backslashes of the
     // names are escaped.
-    std::string escaped = Quoted(DisplayName(database, record));
+    std::string escaped = Quoted(DisplayName(facts.names), tree.Texts());
     escaped.pop_back();
     escaped += (years.empty() ? "" : "\\n" + years) + fmt::format("\\nRIN {}\"", rin);
     dot += fmt::format("  p{} [label={}{}];\n", rin, escaped, style);

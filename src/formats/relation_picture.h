@@ -4,12 +4,12 @@
 // marriage; the common ancestors shaded, A and B outlined in bold.
 #include <string>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 #include "kinship/relation_answer.h"
 
 namespace kr {
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database);
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree);
 
 // The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
 // is missing or fails.

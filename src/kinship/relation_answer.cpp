@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "paf/database_readers.h"
 #include "relations/report_driver.h"
 #include "relations/vocabulary.h"
 #include "report/relative_listing.h"
@@ -12,33 +11,45 @@ namespace {
 
 int32_t Steps(const std::vector<int32_t>& line) { return static_cast<int32_t>(line.size()) - 1; }
 
-}  // namespace
-
-int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
-                   IndividualRecord& record, RelationAnswer& answer) {
+// walk runs the report's walk of a with the visitor it is given.
+template <typename Walk>
+int Answer(int32_t a, int32_t b, const FamilyTree& tree, RelationAnswer& answer, Walk walk) {
   answer = {};
   answer.a = a;
   answer.b = b;
   // The walk stops as soon as b is listed: the report lists everybody once, in the first
   // section it reaches them in.
-  const int result = WalkRelatives(
-      a, database, record, settings,
-      [&](const SectionWords& words, const std::vector<int32_t>& rins) {
-        if (std::find(rins.begin(), rins.end(), b) == rins.end()) return true;
-        IndividualRecord listed;
-        ReadIndividual(database, b, listed);
-        answer.place =
-            ReportPlace{words.title, SectionCode(words.male_code, words.female_code, listed.Sex)};
-        return false;
-      });
+  const int result = walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+    if (std::find(rins.begin(), rins.end(), b) == rins.end()) return true;
+    answer.place =
+        ReportPlace{words.title, SectionCode(words.male_code, words.female_code, tree.Sex(b))};
+    return false;
+  });
   if (result != 0) return result;
-  FamilyLinks links(database, settings);
+  const FamilyLinks links(tree);
   answer.blood = FindBloodWays(links, a, b);
   answer.marriage = FindMarriageWays(links, a, b);
   return 0;
 }
 
-WayWords DescribeBloodWay(FamilyLinks& links, const BloodWay& way) {
+}  // namespace
+
+int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
+                   RelationAnswer& answer) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  return Answer(a, b, tree, answer, [&](const SectionVisitor& visit) {
+    return WalkRelatives(a, database, settings, visit);
+  });
+}
+
+int AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
+                   RelationAnswer& answer) {
+  return Answer(a, b, tree, answer, [&](const SectionVisitor& visit) {
+    return WalkRelatives(a, tree, settings, visit);
+  });
+}
+
+WayWords DescribeBloodWay(const FamilyLinks& links, const BloodWay& way) {
   WayWords words;
   words.up_from_a = Steps(way.line_a);
   words.up_from_b = Steps(way.line_b);
@@ -49,7 +60,7 @@ WayWords DescribeBloodWay(FamilyLinks& links, const BloodWay& way) {
   return words;
 }
 
-WayWords DescribeMarriageWay(FamilyLinks& links, const MarriageWay& marriage) {
+WayWords DescribeMarriageWay(const FamilyLinks& links, const MarriageWay& marriage) {
   const BloodWay& way = marriage.way;
   const char sex_of_a = links.Sex(way.line_a.front());
   const char sex_of_b = links.Sex(way.line_b.front());

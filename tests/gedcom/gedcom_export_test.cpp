@@ -9,9 +9,9 @@
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
+#include "common/family_builder.h"
 #include "gedcom_test_support.h"
 #include "paf/date_fields.h"
-#include "paf/family_builder.h"
 
 namespace kr {
 namespace {

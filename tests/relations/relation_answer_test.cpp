@@ -13,7 +13,7 @@
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/presenter.h"
 #include "platform/text_screen.h"
 #include "kinship/relation_lines.h"
@@ -101,7 +101,7 @@ class RelationAnswerTest : public ::testing::Test {
 
   RelationAnswer Answer(int32_t a, int32_t b) {
     RelationAnswer answer;
-    EXPECT_EQ(AnswerRelation(a, b, database_, settings_, record_, answer), 0);
+    EXPECT_EQ(AnswerRelation(a, b, database_, settings_, answer), 0);
     return answer;
   }
 
@@ -249,7 +249,7 @@ TEST_F(RelationAnswerTest, TheLinesOfEveryWayPersonByPerson) {
   std::string text;
   for (const auto& [a, b] : {std::pair{f.double_a, f.double_b},
                              std::pair{f.cousins_child, f.second_cousin}}) {
-    for (const std::string& line : RelationLines(Answer(a, b), database_, settings_)) {
+    for (const std::string& line : RelationLines(Answer(a, b), PafTreeOf(database_, settings_))) {
       text += line + "\n";
     }
     text += "\n";
