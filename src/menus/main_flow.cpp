@@ -139,7 +139,7 @@ Stage RunOutputMenu(Shell& shell) {
 
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
-  ReportRelatives(rin, shell.database, shell.record, shell.settings, shell.element, shell.block);
+  ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
   ReportFinish(&shell.database, &shell.settings, rin);
 }
 

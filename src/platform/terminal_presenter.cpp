@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,13 +87,16 @@ struct TerminalState {
   std::optional<VirtualScreen> drawn;     // as last drawn; none: draw every cell next time
   int drawn_visibility = -1;
   int drawn_block = -1;
-  bool cursor_shaped = false;
   Clock::time_point last_draw{};
   bool draw_held_back = false;
   bool too_small = false;
 };
 
 namespace {
+
+// Whether the cursor was given a shape since curses started; read by the crash restore, which
+// has no presenter to ask.
+volatile std::sig_atomic_t g_cursor_shaped = 0;
 
 short PairFor(TerminalState& state, int fg, int bg) {
   short& pair = state.pairs[fg][bg];
@@ -137,7 +141,7 @@ void DrawCursor(TerminalState& state, const VirtualScreen& screen) {
   if (visibility && block != state.drawn_block) {
     ShapeTerminalCursor(block);
     state.drawn_block = block;
-    state.cursor_shaped = true;
+    g_cursor_shaped = 1;
   }
   move(screen.cursor_row - 1, screen.cursor_column - 1);
 }
@@ -342,8 +346,12 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   TerminalPresenter* restorable = presenter.get();
   presenter->state_->restore_at_exit.emplace([restorable] { restorable->Restore(); });
   // After a crash the program's state cannot be trusted, but leaving the user's terminal in raw
-  // mode on the alternate screen is worse: endwin alone gives it back.
-  InstallCrashRestore([] { endwin(); });
+  // mode on the alternate screen, or with the cursor shape of an editor's overwrite mode, is
+  // worse.
+  InstallCrashRestore([] {
+    if (g_cursor_shaped) ResetTerminalCursorShape();
+    endwin();
+  });
   TakeTerminalSize(*presenter->state_);
   return presenter;
 }
@@ -357,7 +365,8 @@ void TerminalPresenter::Restore() {
   TerminalState& state = *state_;
   if (!state.active) return;
   state.active = false;
-  if (state.cursor_shaped) ResetTerminalCursorShape();
+  if (g_cursor_shaped) ResetTerminalCursorShape();
+  g_cursor_shaped = 0;
   curs_set(1);
   endwin();
   delscreen(state.terminal);

@@ -9,7 +9,7 @@
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 
 namespace kr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "platform/pc_text.h"
@@ -144,11 +144,9 @@ TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
 }
 
 TEST_F(MainFlowTest, AClickChoosesAMenuItem) {
-  ForgetMouse();
   screen_.keys().SetMouseButtons(2);
   screen_.keys().Click(9, 22);  // on the blank margin of "1.  Screen"
   EXPECT_EQ(Run(Family()), -1);
-  ForgetMouse();
   EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/golden_file.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "support/mouse_services.h"
@@ -62,12 +62,8 @@ class WindowMenuTest : public ::testing::Test {
   void SetUp() override {
     while (TakeKey() != 0) {
     }
-    ForgetMouse();
     SetColours(7, 1);
     ClearScreen();
-  }
-  void TearDown() override {
-    ForgetMouse();
   }
   void DetectMouse() {
     presenter_.SetMouseButtons(2);

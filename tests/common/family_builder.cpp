@@ -1,4 +1,4 @@
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 
 namespace kr {
 

@@ -1,4 +1,4 @@
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 
 #include <utility>
 

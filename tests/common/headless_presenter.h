@@ -1,5 +1,5 @@
 #pragma once
-// The presenter for tests and for runs without a terminal: keys come from a script; a wait on
+// The presenter of the tests: keys come from a script; a wait on
 // an empty script fails loudly instead of hanging.
 #include <deque>
 #include <stdexcept>
