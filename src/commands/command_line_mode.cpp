@@ -96,6 +96,8 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
 std::optional<std::string> DatabaseOfCommand(const std::string& given) {
   if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
   const CachedGedcom cached = OpenCachedGedcom(given);
+  // Ended as a signal ends a report: the cleanups run, and the status says which signal.
+  if (cached.interrupted) EndProgram(InterruptExitStatus());
   if (!cached.problem.empty()) {
     Complain(fmt::format("{}: {}", given, cached.problem));
     return std::nullopt;

@@ -7,10 +7,11 @@
 
 #include <cstdio>
 
-#include "gedcom/gedcom_export.h"
-#include "gedcom/replace_file.h"
-#include "platform/dos_files.h"
 #include "commands/command_line_mode.h"
+#include "gedcom/gedcom_export.h"
+#include "platform/dos_files.h"
+#include "platform/host_files.h"
+#include "platform/program_exit.h"
 
 namespace kr {
 namespace {
@@ -26,6 +27,9 @@ bool IsStandardOutput(const std::string& path) {
 }  // namespace
 
 int RunExportCommand(const std::string& gedcom_path, const std::string& directory) {
+  // A signal or the file size limit ends the export as it ends a report: the new file is
+  // removed and the status says why.
+  InstallInterruptHandlers();
   const std::optional<std::string> database = DatabaseOfCommand(directory);
   if (!database) return 2;
   if (*database != directory) TakeAsHostPath(*database);
@@ -37,9 +41,11 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
     return 2;
   }
   const GedcomExport gedcom = ExportGedcom(OpenDatabase(dos_directory));
+  if (InterruptRequested()) return InterruptExitStatus();
   const bool stream = NamesAStream(gedcom_path);
   const std::string problem = stream ? WriteIntoStream(gedcom_path, gedcom.text)
-                                     : ReplaceFileWith(gedcom_path, gedcom.text);
+                                     : ReplaceHostFile(gedcom_path, gedcom.text);
+  if (InterruptRequested()) return InterruptExitStatus();
   if (!problem.empty()) {
     Complain(fmt::format("{}: cannot write the GEDCOM file: {}", gedcom_path, problem));
     return 2;

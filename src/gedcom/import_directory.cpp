@@ -13,6 +13,7 @@
 
 #include "gedcom/gedcom_import.h"
 #include "gedcom/import_report.h"
+#include "platform/host_files.h"
 #include "platform/program_exit.h"
 
 namespace kr {
@@ -47,41 +48,6 @@ DirectoryImport Refused(std::string message) {
 
 DirectoryImport Failed(std::string message) {
   return {DirectoryImport::Result::Failed, std::move(message), {}};
-}
-
-// Removes the directory the import writes into unless it was moved into place.
-class WorkDirectory {
- public:
-  explicit WorkDirectory(const fs::path& pattern) : path_(pattern.string()) {
-    if (::mkdtemp(path_.data()) == nullptr) {
-      path_.clear();
-      return;
-    }
-    // mkdtemp makes it private; the database directory it becomes gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path_.c_str(), 0777 & ~mask);
-  }
-  ~WorkDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  WorkDirectory(const WorkDirectory&) = delete;
-  WorkDirectory& operator=(const WorkDirectory&) = delete;
-
-  bool Made() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-  void Moved() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-bool WriteTextFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 std::string ErrorText(const std::error_code& error) { return error.message(); }
@@ -135,26 +101,24 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
   if (!exists && !fs::create_directories(parent, error) && error) {
     return Failed(fmt::format("{}: cannot create it ({})", parent.string(), ErrorText(error)));
   }
-  WorkDirectory work(exists ? target / ".import-XXXXXX"
-                            : parent / ("." + target.filename().string() + ".import-XXXXXX"));
-  if (!work.Made()) {
+  StagedDirectory work(exists ? (target / "import").string() : target.string());
+  if (!work.IsMade()) {
     return Failed(fmt::format("{}: cannot write there ({})",
                               (exists ? target : parent).string(), std::strerror(errno)));
   }
   if (!WritePafRecords(work.Path(), import.records) ||
-      !WriteTextFile(fs::path(work.Path()) / kReportFile,
-                     ImportReportText(import, gedcom_path, shown))) {
+      !ReplaceHostFile((fs::path(work.Path()) / kReportFile).string(),
+                       ImportReportText(import, gedcom_path, shown))
+           .empty()) {
+    if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
     return Failed(fmt::format("{}: cannot write the database files ({})", work.Path(),
                               std::strerror(errno)));
   }
   if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
   if (!exists) {
-    fs::rename(work.Path(), target, error);
-    if (error) {
-      return Failed(fmt::format("{}: cannot put the database in place ({})", shown,
-                                ErrorText(error)));
+    if (const std::string why = work.Commit(); !why.empty()) {
+      return Failed(fmt::format("{}: cannot put the database in place ({})", shown, why));
     }
-    work.Moved();
   } else {
     const std::vector<fs::path> old_spellings = PafFilesIn(target);
     std::vector<std::string_view> names(kPafFiles.begin(), kPafFiles.end());
@@ -171,6 +135,7 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
       const std::string name = old.filename().string();
       if (Upper(name) != name) fs::remove(old, error);
     }
+    if (const HostDirectory renamed(target.string()); renamed.IsOpen()) SyncDirectory(renamed.fd());
   }
   return {DirectoryImport::Result::Imported, {}, ImportSummary(import, gedcom_path, shown)};
 }

@@ -6,6 +6,7 @@
 
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
+#include "platform/host_files.h"
 #include "platform/pc_text.h"
 #include "settings/text_file.h"
 #include "support/dos_services.h"
@@ -31,14 +32,6 @@ bool IsInstalledProgramDirectory(std::string_view directory) {
   return std::filesystem::equivalent(HostPath(directory), KR_INSTALL_BINDIR, error);
 }
 
-std::string UserConfigurationDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kinrel/";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config/kinrel/";
-  return {};
-}
-
 }  // namespace
 
 std::string RecentListFile(std::string_view program_path) {
@@ -48,7 +41,8 @@ std::string RecentListFile(std::string_view program_path) {
       !IsDatabaseConfiguration(home, file_name)) {
     return home + file_name;
   }
-  const std::string configuration = UserConfigurationDirectory();
+  std::string configuration = UserDirectory("XDG_CONFIG_HOME", ".config");
+  if (!configuration.empty()) configuration += '/';
   if (configuration.empty() || IsDatabaseConfiguration(configuration, file_name)) return {};
   return configuration + file_name;
 }

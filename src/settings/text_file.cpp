@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/dos_files.h"
+#include "support/dos_services.h"
 
 namespace kr {
 
@@ -25,11 +26,9 @@ std::vector<std::string> ReadTextLines(std::string_view file_name, size_t max_by
 }
 
 bool WriteTextFile(std::string_view file_name, std::string_view text) {
-  DosFile file = OpenDosFile(file_name, FileOp::Create);
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  // fclose reports what buffering held back.
-  return std::fclose(file.release()) == 0 && written;
+  // A new file renamed into place: a link or a second name of another file at the name is
+  // replaced, never written through, and a failure leaves the old list whole.
+  return ReplaceFileInDirectory(PathPart(3, file_name), PathPart(6, file_name), text);
 }
 
 }  // namespace kr

@@ -292,6 +292,26 @@ TEST(RecentListFile, AvoidsADatabasesKinrelCfg) {
   EXPECT_FALSE(root.Exists("paf/KINREL.CFG"));
 }
 
+// The list beside the program sits in a directory others may write to: a link or a second name
+// planted at its name is replaced by the new list, and the file it led to keeps its bytes.
+TEST(RecentListFile, ALinkOrASecondNameAtTheListIsReplacedNotWrittenThrough) {
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    test::TempDirectory root;
+    root.Write("victim.txt", "precious");
+    const std::string list = root.path() + "/KINREL.CFG";
+    if (hard) {
+      std::filesystem::create_hard_link(root.path() + "/victim.txt", list);
+    } else {
+      std::filesystem::create_symlink(root.path() + "/victim.txt", list);
+    }
+    ASSERT_TRUE(WriteRecentDirectories(list, {"C:\\PAF\\"}));
+    EXPECT_EQ(root.Read("victim.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(list));
+    EXPECT_EQ(root.Read("KINREL.CFG"), "C:\\PAF\\\r\n");
+  }
+}
+
 // Installed, the program keeps the list with the user, though root could write beside it.
 TEST(RecentListFile, UsesTheConfigurationDirectoryForTheInstalledProgram) {
   test::TempDirectory root;
