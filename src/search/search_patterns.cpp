@@ -90,7 +90,7 @@ std::optional<SearchDate> ReadSearchDate(std::string_view typed) {
     rest.remove_prefix(end);
   }
   SearchDate date;
-  std::optional<int> pending_number;  // a day when a month follows it, else the year
+  int pending_number = -1;  // a day when a month follows it, else the year; -1 for none
   bool year_read = false;
   bool qualifier_since = false;  // a word such as AND or TO since the pending number
   for (const std::string_view word : words) {
@@ -103,19 +103,19 @@ std::optional<SearchDate> ReadSearchDate(std::string_view typed) {
     if (const int month = MonthOfWord(word)) {
       if (date.month != 0) return std::nullopt;
       date.month = static_cast<uint8_t>(month);
-      if (pending_number) {
+      if (pending_number >= 0) {
         // Day 0 is no day, as the PAF form has always taken "0 AUG 1987".
-        if (*pending_number > 31) return std::nullopt;
-        date.day = static_cast<uint8_t>(*pending_number);
-        pending_number.reset();
+        if (pending_number > 31) return std::nullopt;
+        date.day = static_cast<uint8_t>(pending_number);
+        pending_number = -1;
       }
       continue;
     }
     const std::optional<int> number = NumberOfWord(word, true);
     if (!number) return std::nullopt;
-    if (pending_number) {
+    if (pending_number >= 0) {
       if (!qualifier_since) return std::nullopt;
-      date.year = *pending_number;
+      date.year = pending_number;
       year_read = true;
       continue;
     }
@@ -124,11 +124,11 @@ std::optional<SearchDate> ReadSearchDate(std::string_view typed) {
       date.year = *number;
       year_read = true;
     } else {
-      pending_number = number;
+      pending_number = *number;
     }
   }
-  if (!year_read && pending_number) {
-    date.year = *pending_number;
+  if (!year_read && pending_number >= 0) {
+    date.year = pending_number;
     year_read = true;
   }
   if (!year_read || date.year == 0) return std::nullopt;
