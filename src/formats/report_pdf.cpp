@@ -10,6 +10,7 @@ namespace kr {
 int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
               ElementBuffer& element, SupportBlock& block, TypesetReport& typeset) {
   typeset = TypesetReport{};
+  PrinterChoice printer = ChosenPrinter();
   std::string stream;
   UsePrintQueue([&stream](std::string_view bytes, std::string&) {
     stream.append(bytes);
@@ -20,6 +21,7 @@ int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings
   settings.LineCount = 0;
   const int result = ReportRelatives(starting_rin, database, settings, element, block);
   settings.Destination = destination;
+  ChoosePrinter(std::move(printer));
   if (result != 0) return result;
   typeset = TypesetPrinterStream(stream, settings);
   return 0;

@@ -10,8 +10,7 @@
 
 namespace kr {
 
-// 0, or the report driver's failure code. The printer is left as the capture of this report;
-// the caller names the printer again before anything else is printed.
+// 0, or the report driver's failure code. The printer chosen before is chosen again after.
 int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
               ElementBuffer& element, SupportBlock& block, TypesetReport& typeset);
 

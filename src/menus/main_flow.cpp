@@ -18,6 +18,7 @@
 #include "menus/database_choice.h"
 #include "menus/output_file_choice.h"
 #include "menus/printer_settings.h"
+#include "menus/report_documents.h"
 #include "menus/rin_file_reports.h"
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
@@ -139,7 +140,7 @@ Stage RunOutputMenu(Shell& shell) {
 
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
-  ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
+  ReportIntoItsDocument(rin, shell.database, shell.settings, shell.element, shell.block);
   ReportFinish(&shell.database, &shell.settings, rin);
 }
 

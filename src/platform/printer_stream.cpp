@@ -252,6 +252,14 @@ void UsePrintQueue(PrintQueueDelivery delivery) {
   g_printer.printer_name = std::string(kPrintQueueName);
 }
 
+PrinterChoice ChosenPrinter() { return {g_printer.printer_name, g_printer.queue}; }
+
+void ChoosePrinter(PrinterChoice choice) {
+  ClosePrinter();
+  g_printer.printer_name = std::move(choice.name);
+  g_printer.queue = std::move(choice.queue);
+}
+
 const std::string& PrinterName() {
   return g_printer.printer_name;
 }

@@ -25,6 +25,16 @@ using PrintQueueDelivery = std::function<bool(std::string_view stream, std::stri
 // first. PrinterName() then names the queue for messages.
 void UsePrintQueue(PrintQueueDelivery delivery);
 
+// The printer as chosen now, to be chosen again after a report was printed elsewhere for a
+// while (into memory, to be typeset).
+struct PrinterChoice {
+  std::string name;
+  PrintQueueDelivery queue;  // empty unless the printer is the print queue
+};
+PrinterChoice ChosenPrinter();
+// Closes any open stream first.
+void ChoosePrinter(PrinterChoice choice);
+
 // Sends bytes exactly as given. False when the printer cannot be opened or written;
 // PrinterProblem() then tells why in a few words, without the printer's name.
 bool WritePrinterBytes(std::string_view bytes);
