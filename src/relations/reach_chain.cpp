@@ -100,29 +100,50 @@ std::string LinkWord(const FamilyTree& tree, int32_t from, int32_t to) {
   return "relative";
 }
 
+namespace {
+
+// The words of the step from before to to, the step_number-th of its chain (from 1).
+std::string StepWords(const FamilyTree& tree, char start_sex, size_t step_number, int32_t before,
+                      int32_t to) {
+  // "his" or "her" names the one before, unless it could be read as the starting
+  // individual's; the given name says whose then.
+  const Sex before_sex = SexOf(tree.Sex(before));
+  std::string whose;
+  if (step_number == 1 || (before_sex != SexOf(start_sex) && before_sex != Sex::Unknown)) {
+    whose = Word({"his", "her", "their"}, before_sex);
+  } else {
+    whose = GivenName(tree, before) + "'s";
+  }
+  return whose + " " + LinkWord(tree, before, to);
+}
+
+}  // namespace
+
 std::vector<ReachStep> ReachSteps(const FamilyTree& tree, int32_t rin) {
   const std::vector<int32_t> chain = ReachedChain(rin);
   std::vector<ReachStep> steps;
   if (chain.empty() || chain.back() > tree.PersonCount()) return steps;
   PersonFacts facts;
   tree.Describe(chain.front(), facts);
-  const Sex start_sex = SexOf(facts.sex);
+  const char start_sex = facts.sex;
   steps.push_back({chain.front(), GivenName(tree, chain.front()), DisplayName(facts.names)});
   for (size_t i = 1; i < chain.size(); ++i) {
-    // "his" or "her" names the one before, unless it could be read as the starting
-    // individual's; the given name says whose then.
-    const Sex before_sex = SexOf(tree.Sex(chain[i - 1]));
-    std::string whose;
-    if (i == 1 || (before_sex != start_sex && before_sex != Sex::Unknown)) {
-      whose = Word({"his", "her", "their"}, i == 1 ? start_sex : before_sex);
-    } else {
-      whose = GivenName(tree, chain[i - 1]) + "'s";
-    }
     tree.Describe(chain[i], facts);
-    steps.push_back({chain[i], whose + " " + LinkWord(tree, chain[i - 1], chain[i]),
+    steps.push_back({chain[i], StepWords(tree, start_sex, i, chain[i - 1], chain[i]),
                      DisplayName(facts.names)});
   }
   return steps;
+}
+
+ReachStep LastReachStep(const FamilyTree& tree, int32_t rin, int32_t& from) {
+  from = 0;
+  const std::vector<int32_t> chain = ReachedChain(rin);
+  if (chain.size() < 2 || chain.back() > tree.PersonCount()) return {};
+  from = chain[chain.size() - 2];
+  PersonFacts facts;
+  tree.Describe(rin, facts);
+  return {rin, StepWords(tree, tree.Sex(chain.front()), chain.size() - 1, from, rin),
+          DisplayName(facts.names)};
 }
 
 std::string ReachText(const std::vector<ReachStep>& steps, const std::string& arrow) {

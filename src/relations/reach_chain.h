@@ -22,6 +22,11 @@ struct ReachStep {
 // walk did not reach rin.
 std::vector<ReachStep> ReachSteps(const FamilyTree& tree, int32_t rin);
 
+// The last of those steps alone, with from set to the person before (the starting individual for
+// a relative reached first); words empty, and from 0, for somebody the walk did not reach or
+// the starting individual.
+ReachStep LastReachStep(const FamilyTree& tree, int32_t rin, int32_t& from);
+
 // What to is to from, as one word: father, mother, parent, son, daughter, child, husband, wife,
 // spouse, brother, sister, sibling, half- and step- forms of these; "relative" when the families
 // of the two hold no such link.

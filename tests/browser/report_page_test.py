@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The HTML report in a real browser: headless Chromium loads the page of the demo and of a
-2,000-person tree, shows something on its screenshot, and after typing into the search box the
-page holds only the people whose names match, letter case and accents aside. The page is also
+2,000-person tree, shows something on its screenshot, unfolds the way the report reached a
+person when its line is clicked, and after typing into the search box the page holds only the
+people whose names match, letter case and accents aside. The page is also
 read by a strict HTML5 parser.
 
 Usage: report_page_test.py KINREL EXAMPLES_DIR. Exit status 77 (skipped) only where no
@@ -193,7 +194,7 @@ class Browser:
         self.process.wait(timeout=30)
 
 
-def check_page(browser, path, query, failures):
+def check_page(browser, path, query, failures, chain=None):
     with open(path, encoding="utf-8") as page:
         html = page.read()
     import html5lib
@@ -228,6 +229,14 @@ def check_page(browser, path, query, failures):
         failures.append("%s: %s people on the page, %d in the file" %
                         (path, shown_at_first, len(names)))
 
+    if chain:
+        rin, words = chain
+        unfolded = browser.evaluate(
+            "(() => { const via = document.querySelector('#p%d p.via'); via.click();"
+            " return via.textContent; })()" % rin)
+        if unfolded != words:
+            failures.append("%s: the way to RIN %d unfolds as %r" % (path, rin, unfolded))
+
     browser.evaluate("document.getElementById('filter').focus()")
     for letter in query:
         browser.call("Input.insertText", {"text": letter}, session=True)
@@ -261,18 +270,21 @@ def main():
         tree = os.path.join(work, "tree.ged")
         make_tree(tree, 2000)
         pages = []
-        for source, name, query in ((demo, "demo.html", "ASH"), (tree, "tree.html", "ZOE")):
+        lily = (13, "Thomas \u2192 his father William ASHWORTH \u2192 William's daughter Anne "
+                    "ASHWORTH \u2192 her daughter Claire EVANS \u2192 her daughter Lily FOX")
+        for source, name, query, chain in ((demo, "demo.html", "ASH", lily),
+                                           (tree, "tree.html", "ZOE", None)):
             page = os.path.join(work, name)
             run = subprocess.run([kinrel, "--report", "1", "--output", page, source], env=env,
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             if run.returncode != 0:
                 failures.append("kinrel for %s: status %d: %s" % (name, run.returncode, run.stderr))
             else:
-                pages.append((page, query))
+                pages.append((page, query, chain))
         browser = Browser(chromium, os.path.join(work, "profile"))
         try:
-            for page, query in pages:
-                check_page(browser, page, query, failures)
+            for page, query, chain in pages:
+                check_page(browser, page, query, failures, chain)
         finally:
             browser.close()
     for failure in failures:
