@@ -9,9 +9,9 @@
 
 namespace kr {
 
-class GedcomFamily final : public FamilyTree {
+class GedcomTreeSource final : public FamilyTree {
  public:
-  explicit GedcomFamily(GedcomTree tree) : tree_(std::move(tree)) {}
+  explicit GedcomTreeSource(GedcomTree tree) : tree_(std::move(tree)) {}
 
   const GedcomTree& Tree() const { return tree_; }
 

@@ -139,7 +139,7 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << damaged;
       const OpenedTree opened = OpenGedcomTree(path);
       ASSERT_TRUE(opened.tree);
-      const GedcomFamily family(*opened.tree);
+      const GedcomTreeSource family(*opened.tree);
       std::vector<PartnerFamily> partners;
       std::vector<ChildFamily> parents;
       std::vector<int32_t> children;
