@@ -168,7 +168,7 @@ bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineReq
     }
     return true;
   }
-  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  const DosFile file = OpenReportFile(settings.OutputFile, settings.DatabaseDirectory, false);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
       std::fflush(file.get()) != 0) {
     Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
@@ -247,11 +247,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
   }
   bool output_lost = false;
+  // Every report of the run is added to a new file, which replaces the earlier one only once all
+  // of them have succeeded; a stream is written as it is.
+  std::optional<StagedReportFile> staged;
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
-    // Created or replaced once; every report of the run then appends to it.
-    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
-      problem = std::strerror(errno);
+    if (problem.empty()) {
+      staged.emplace(request.output_file, false);
+      if (!staged->IsOpen() ||
+          (staged->IsStream() && !OpenReportFile(request.output_file, directory, true))) {
+        problem = std::strerror(errno);
+      }
     }
     if (!problem.empty()) {
       Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
@@ -276,7 +282,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   ElementBuffer element{};
   SupportBlock block;
   bool all_reported = true;
-  const auto report = [&](const RinEntry& entry) {
+  bool a_report_failed = false;
+  const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
@@ -289,6 +296,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
                            record, settings, output_gone, output_lost)) {
         all_reported = false;
+        a_report_failed = true;
       }
       return;
     }
@@ -299,6 +307,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
       all_reported = false;
+      a_report_failed = true;
     } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
       // The menus still show such a report on the screen; here nothing else receives it.
       Complain("the report of RIN " + entry.text + " did not reach the printer: " +
@@ -306,6 +315,22 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
     ForgetReportOutputProblem();
+  };
+  // A report that fails or is interrupted leaves nothing of itself in the report file.
+  const auto report = [&](const RinEntry& entry) {
+    const bool failed_before = a_report_failed;
+    if (staged) staged->StartReport();
+    report_one(entry);
+    if (!staged) return;
+    if (a_report_failed != failed_before || InterruptRequested()) {
+      staged->DropReport();
+    } else if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report of RIN {} cannot be put in the report file: {}",
+                           request.output_file, entry.text, why));
+      all_reported = false;
+      a_report_failed = true;
+      staged.reset();
+    }
   };
   const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
   for (const RinEntry& entry : entries) {
@@ -327,6 +352,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     output_gone = true;
   }
   if (InterruptRequested()) return InterruptExitStatus();
+  // A run without a report that succeeded (every entry skipped) still makes its file.
+  if (staged && !a_report_failed) {
+    if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report file cannot be put in place: {}", request.output_file,
+                           why));
+      return 1;
+    }
+  }
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");
     return 1;

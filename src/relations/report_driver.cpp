@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,8 +322,10 @@ int HoldDirectoryAndWalk(ReportWalk& walk, PafDatabase& database, Body body) {
 
 }  // namespace
 
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
+namespace {
+
+int WalkAndReport(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                  RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
   return HoldDirectoryAndWalk(walk, database, [&] {
@@ -361,6 +364,27 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
     const bool output_lost = walk.output_started && ReportOutputFailed();
     return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
   });
+}
+
+}  // namespace
+
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
+                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
+  // The menus' report adds its lines to the report file; they are added to a copy of it, which
+  // takes its place when the report succeeds, so that a failed report leaves it as it was. When
+  // no copy can be made the lines are added to the file itself.
+  std::optional<StagedReportFile> staged;
+  if (settings.Destination == kToReportFile && !ReportFileIsStaged()) {
+    staged.emplace(SettingText(settings.OutputFile), true);
+  }
+  const int result = WalkAndReport(starting_rin, database, record, settings, element, block);
+  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result != 0) return result;
+  if (const std::string why = staged->KeepReport(); !why.empty()) {
+    ShowReportMessage(MessageWithName("The report file ", SettingText(settings.OutputFile),
+                                      " cannot be written; the report ends."));
+    return kReportFailed;
+  }
+  return result;
 }
 
 int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
