@@ -558,7 +558,7 @@ int RunCase(const Case& fuzz_case) {
     presenter.StartReport();
     settings.LineCount = 0;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, database, record, settings, element, block);
+    const int result = kr::ReportRelatives(rin, database, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
     const int expected = !in_range ? kr::kReportRinOutOfRange
                          : HoldsEveryDatabaseFile(fuzz_case.directory) ? 0

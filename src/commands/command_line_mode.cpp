@@ -151,10 +151,10 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 // One report as JSON, to standard output or appended to the report file; false, after saying
 // why, when it could not be made or written.
 bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, IndividualRecord& record, RunSettings& settings,
-                     bool& output_gone, bool& output_lost) {
+                     PafDatabase& database, RunSettings& settings, bool& output_gone,
+                     bool& output_lost) {
   std::string text;
-  if (ReportJson(rin, database, record, settings, text) != 0) {
+  if (ReportJson(rin, database, settings, text) != 0) {
     const std::string why = ReportOutputProblem();
     Complain("the report of RIN " + given + " could not be completed" +
              (why.empty() ? std::string() : ": " + why));
@@ -294,14 +294,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.LineCount = 0;
     if (as_json) {
       if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           record, settings, output_gone, output_lost)) {
+                           settings, output_gone, output_lost)) {
         all_reported = false;
         a_report_failed = true;
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
-                        block) != 0 &&
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
+            0 &&
         !output_gone) {
       const std::string why = ReportOutputProblem();
       Complain("the report of RIN " + entry.text + " could not be completed" +

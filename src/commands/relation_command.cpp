@@ -83,7 +83,7 @@ int Answer(const RelationRequest& request) {
     return kNoAnswer;
   }
   RelationAnswer answer;
-  if (AnswerRelation(*a, *b, database, settings, record, answer) != 0) {
+  if (AnswerRelation(*a, *b, database, settings, answer) != 0) {
     if (InterruptRequested()) return InterruptExitStatus();
     const std::string why = ReportOutputProblem();
     Complain("the report's walk could not be made" + (why.empty() ? std::string() : ": " + why));
@@ -91,18 +91,19 @@ int Answer(const RelationRequest& request) {
   }
   if (InterruptRequested()) return InterruptExitStatus();
   std::string text;
+  const PafFamily tree = PafTreeOf(database, settings);
   switch (request.format) {
     case OutputFormat::Text:
-      text = TextOf(RelationLines(answer, database, settings));
+      text = TextOf(RelationLines(answer, tree));
       break;
     case OutputFormat::Json:
-      text = RelationJson(answer, database, settings);
+      text = RelationJson(answer, tree);
       break;
     case OutputFormat::Dot:
-      text = RelationDot(answer, database);
+      text = RelationDot(answer, tree);
       break;
     case OutputFormat::Svg:
-      if (std::string why; !DrawSvg(RelationDot(answer, database), text, why)) {
+      if (std::string why; !DrawSvg(RelationDot(answer, tree), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
         return kNoAnswer;
       }

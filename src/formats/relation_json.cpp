@@ -3,10 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "paf/database_readers.h"
+#include "family/person_names.h"
 #include "platform/cp437.h"
-#include "report/relative_listing.h"
-#include "formats/report_json.h"
 
 namespace kr {
 namespace {
@@ -42,9 +40,8 @@ void Mention(std::set<int32_t>& rins, const BloodWay& way) {
 
 }  // namespace
 
-std::string RelationJson(const RelationAnswer& answer, const PafDatabase& database,
-                         const RunSettings& settings) {
-  FamilyLinks links(database, settings);
+std::string RelationJson(const RelationAnswer& answer, const FamilyTree& tree) {
+  const FamilyLinks links(tree);
   std::set<int32_t> mentioned{answer.a, answer.b};
   Json blood = Json::array();
   for (const BloodWay& way : answer.blood.listed) {
@@ -61,12 +58,13 @@ std::string RelationJson(const RelationAnswer& answer, const PafDatabase& databa
     Mention(mentioned, way.way);
   }
   Json persons = Json::object();
+  PersonFacts facts;
   for (int32_t rin : mentioned) {
-    IndividualRecord record;
-    ReadIndividual(database, rin, record);
-    persons[std::to_string(rin)] = Json{{"name", Cp437ToUtf8(DisplayName(database, record))},
-                                        {"years", PlainYears(record)},
-                                        {"sex", Cp437ToUtf8(std::string(1, record.Sex))}};
+    tree.Describe(rin, facts);
+    persons[std::to_string(rin)] =
+        Json{{"name", TextAsUtf8(tree.Texts(), DisplayName(facts.names))},
+             {"years", PlainYears(facts)},
+             {"sex", Cp437ToUtf8(std::string(1, facts.sex))}};
   }
   const Json document{
       {"a", answer.a},

@@ -3,12 +3,11 @@
 // schema): section and code of B in A's report, the ways by blood and the ways by marriage.
 #include <string>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 #include "kinship/relation_answer.h"
 
 namespace kr {
 
-std::string RelationJson(const RelationAnswer& answer, const PafDatabase& database,
-                         const RunSettings& settings);
+std::string RelationJson(const RelationAnswer& answer, const FamilyTree& tree);
 
 }  // namespace kr

@@ -1,6 +1,7 @@
 #include "formats/relation_picture.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,10 +14,8 @@
 #include <set>
 #include <utility>
 
-#include "paf/database_readers.h"
-#include "platform/cp437.h"
-#include "report/relative_listing.h"
-#include "formats/report_json.h"
+#include "family/person_names.h"
+#include "kinship/family_links.h"
 
 extern char** environ;
 
@@ -24,13 +23,23 @@ namespace kr {
 namespace {
 
 // A DOT string: quotes and backslashes escaped, the text in UTF-8.
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
   std::string quoted = "\"";
-  for (char c : Cp437ToUtf8(text)) {
+  for (char c : TextAsUtf8(code, text)) {
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
   return quoted + "\"";
+}
+
+// The relationship in words as well as the two people, so that a picture passed on alone
+// still says what it shows.
+std::string Title(const RelationAnswer& answer, const FamilyTree& tree) {
+  FamilyLinks links(tree);
+  const std::vector<std::string> words = RelationshipsOfB(links, answer);
+  std::string title = fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a);
+  if (!words.empty()) title += ": " + fmt::format("{}", fmt::join(words, "; "));
+  return title;
 }
 
 struct Graph {
@@ -68,7 +77,7 @@ struct Graph {
 
 }  // namespace
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database) {
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   Graph graph;
   graph.persons = {answer.a, answer.b};
   for (const BloodWay& way : answer.blood.listed) graph.AddWay(way, -1, -1);
@@ -80,11 +89,11 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
       "digraph relation {{\n"
       "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
       "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
-      Quoted(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a)));
+      Quoted(Title(answer, tree)));
+  PersonFacts facts;
   for (int32_t rin : graph.persons) {
-    IndividualRecord record;
-    ReadIndividual(database, rin, record);
-    const std::string years = PlainYears(record);
+    tree.Describe(rin, facts);
+    const std::string years = PlainYears(facts);
     std::string style;
     if (rin == answer.a || rin == answer.b) {
       style = ", penwidth=3, color=\"#1f4e9a\", fontcolor=\"#1f4e9a\"";
@@ -92,7 +101,7 @@ std::string RelationDot(const RelationAnswer& answer, const PafDatabase& databas
     if (graph.common.count(rin) != 0) style += ", style=\"rounded,filled\", fillcolor=\"#fff2b3\"";
     // The label's own "\n" stand for line breaks in DOT; only quotes and backslashes of the
     // names are escaped.
-    std::string escaped = Quoted(DisplayName(database, record));
+    std::string escaped = Quoted(DisplayName(facts.names), tree.Texts());
     escaped.pop_back();
     escaped += (years.empty() ? "" : "\\n" + years) + fmt::format("\\nRIN {}\"", rin);
     dot += fmt::format("  p{} [label={}{}];\n", rin, escaped, style);

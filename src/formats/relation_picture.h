@@ -1,15 +1,15 @@
 #pragma once
 // The ways two people are related as a Graphviz graph: persons as boxes with name, years and
 // RIN, parent-to-child arrows along the lines, dashed lines for the marriages of the ways by
-// marriage; the common ancestors shaded, A and B outlined in bold.
+// marriage; the common ancestors shaded, A and B outlined in bold; the title says what B is to A.
 #include <string>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 #include "kinship/relation_answer.h"
 
 namespace kr {
 
-std::string RelationDot(const RelationAnswer& answer, const PafDatabase& database);
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree);
 
 // The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
 // is missing or fails.

@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "paf/database_readers.h"
+#include "family/person_names.h"
 #include "platform/cp437.h"
 #include "relations/report_driver.h"
 #include "report/relative_listing.h"
-#include "relations/report_identifier.h"
 
 namespace kr {
 namespace {
@@ -35,39 +34,32 @@ IndexEntry MakeIndexEntry(std::string name, std::string_view after, int32_t rin,
   return {std::move(element), rin, std::move(name), std::move(code), starting};
 }
 
-Json Person(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
+Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
             const std::string& code) {
+  const TextCode texts = tree.Texts();
   return Json{{"rin", rin},
-              {"id", Cp437ToUtf8(IdTextOf(record))},
-              {"name", Cp437ToUtf8(DisplayName(database, record))},
-              {"index_name", Cp437ToUtf8(IndexName(database, record))},
-              {"years", PlainYears(record)},
+              {"id", TextAsUtf8(texts, tree.Identifier(rin))},
+              {"name", TextAsUtf8(texts, DisplayName(facts.names))},
+              {"index_name", TextAsUtf8(texts, IndexName(facts.names))},
+              {"years", PlainYears(facts)},
               {"code", Cp437ToUtf8(code)}};
 }
 
-}  // namespace
-
-std::string PlainYears(const IndividualRecord& record) {
-  const std::string years = LifeYears(record);
-  return years.size() > 3 ? years.substr(2, years.size() - 3) : std::string();
-}
-
-int ReportJson(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-               RunSettings& settings, std::string& text) {
+// walk runs the report's walk with the visitor it is given.
+template <typename Walk>
+int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Walk walk) {
   text.clear();
   Json sections = Json::array();
   std::vector<IndexEntry> index;
-  const int result = WalkRelatives(
-      starting_rin, database, record, settings,
-      [&](const SectionWords& words, const std::vector<int32_t>& rins) {
+  const int result =
+      walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
         Json persons = Json::array();
+        PersonFacts listed;
         for (int32_t rin : rins) {
-          IndividualRecord listed;
-          ReadIndividual(database, rin, listed);
-          const std::string code = SectionCode(words.male_code, words.female_code, listed.Sex);
-          persons.push_back(Person(database, rin, listed, code));
-          index.push_back(
-              MakeIndexEntry(IndexName(database, listed), " - " + code, rin, code, false));
+          tree.Describe(rin, listed);
+          const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
+          persons.push_back(Person(tree, rin, listed, code));
+          index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
         }
         sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},
                                 {"male_code", Cp437ToUtf8(words.male_code)},
@@ -78,30 +70,49 @@ int ReportJson(int32_t starting_rin, PafDatabase& database, IndividualRecord& re
       });
   if (result != 0) return result;
 
-  ReadIndividual(database, starting_rin, record);
-  index.push_back(MakeIndexEntry(IndexName(database, record), " - INDEX BASED ON THIS INDIVIDUAL<<<",
-                                 starting_rin, {}, true));
+  PersonFacts starting_facts;
+  tree.Describe(starting_rin, starting_facts);
+  index.push_back(MakeIndexEntry(IndexName(starting_facts.names),
+                                 " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, {}, true));
   std::stable_sort(index.begin(), index.end(), [](const IndexEntry& left, const IndexEntry& right) {
     return left.element < right.element;
   });
   Json index_lines = Json::array();
+  const TextCode texts = tree.Texts();
   for (const IndexEntry& entry : index) {
     std::string line = entry.element;
     line.erase(line.find_last_not_of(' ') + 1);
-    index_lines.push_back(Json{{"line", Cp437ToUtf8(line)},
+    index_lines.push_back(Json{{"line", TextAsUtf8(texts, line)},
                                {"rin", entry.rin},
-                               {"name", Cp437ToUtf8(entry.name)},
+                               {"name", TextAsUtf8(texts, entry.name)},
                                {"code", entry.starting ? Json() : Json(Cp437ToUtf8(entry.code))}});
   }
-  const std::string heading_name = ReportHeadingName(database, starting_rin, record);
-  Json starting = Person(database, starting_rin, record, {});
+  const std::string heading_name = ReportHeadingName(tree, starting_rin);
+  Json starting = Person(tree, starting_rin, starting_facts, {});
   starting["code"] = nullptr;
-  const Json document{{"heading", Cp437ToUtf8(ReportHeadingText(heading_name))},
+  const Json document{{"heading", TextAsUtf8(texts, ReportHeadingText(heading_name))},
                       {"starting", std::move(starting)},
                       {"sections", std::move(sections)},
                       {"index", std::move(index_lines)}};
   text = document.dump(2) + "\n";
   return 0;
+}
+
+}  // namespace
+
+int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+               std::string& text) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, database, settings, visit);
+  });
+}
+
+int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text) {
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, tree, settings, visit);
+  });
 }
 
 }  // namespace kr

@@ -5,18 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 // The document for starting_rin, a RIN of a record that is not deleted. 0, or the report
 // driver's failure code (the work files, the lock), with text left empty.
-int ReportJson(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-               RunSettings& settings, std::string& text);
-
-// The years of the listing without their parentheses: "1820-1890", "1820-", empty for none.
-std::string PlainYears(const IndividualRecord& record);
+int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+               std::string& text);
+int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text);
 
 }  // namespace kr

@@ -18,7 +18,8 @@ constexpr uint8_t kCommon = kAncestorOfA | kAncestorOfB;
 constexpr size_t kSearchSteps = 200000;
 
 // Marks the person and all of his or her ancestors with mark; a loop ends where it comes back.
-void MarkAncestors(FamilyLinks& links, int32_t start, uint8_t mark, std::vector<uint8_t>& marks) {
+void MarkAncestors(const FamilyLinks& links, int32_t start, uint8_t mark,
+                   std::vector<uint8_t>& marks) {
   std::vector<int32_t> pending{start};
   marks[start] |= mark;
   while (!pending.empty()) {
@@ -47,7 +48,7 @@ struct Side {
 };
 
 struct Search {
-  FamilyLinks& links;
+  const FamilyLinks& links;
   std::vector<uint8_t> marks;
   bool IsCommon(int32_t rin) const { return (marks[rin] & kCommon) == kCommon; }
 };
@@ -220,7 +221,7 @@ WayCount MultiplyWays(WayCount left, WayCount right) {
   return product;
 }
 
-BloodWays FindBloodWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit,
+BloodWays FindBloodWays(const FamilyLinks& links, int32_t a, int32_t b, size_t limit,
                         const WayExclusion& exclusion) {
   BloodWays result;
   if (!links.IsPerson(a) || !links.IsPerson(b) || a == b) return result;

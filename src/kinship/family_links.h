@@ -1,10 +1,11 @@
 #pragma once
-// The parent and marriage links of a database, read once per person as the relation search
-// asks for them. Only links the report would follow count: a RIN from 1 to IndividualCount (and
-// at most 32767), a marriage number from 1 to MarriageCount, and never a deleted record.
+// The parent and marriage links of a family tree as the relation search follows them: only
+// people the tree holds and does not hold as deleted, and parents by birth alone.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "report/run_settings.h"
 
@@ -17,45 +18,32 @@ struct SpouseLink {
 
 class FamilyLinks {
  public:
+  explicit FamilyLinks(const FamilyTree& tree);
+  // Over a PAF database up to the counts of settings.
   FamilyLinks(const PafDatabase& database, const RunSettings& settings);
+  ~FamilyLinks();
 
-  int32_t HighestRin() const { return highest_rin_; }
-  bool IsPerson(int32_t rin);  // a valid RIN of a record that is not deleted
-  char Sex(int32_t rin);
-  // The marriage a person is a child of, 0 for none; its husband and wife are the parents.
-  int32_t ParentsMarriage(int32_t rin);
-  int32_t Husband(int32_t marriage);
-  int32_t Wife(int32_t marriage);
+  const FamilyTree& Tree() const { return tree_; }
+  int32_t HighestRin() const { return tree_.PersonCount(); }
+  bool IsPerson(int32_t rin) const;  // a person of the tree who is not deleted
+  char Sex(int32_t rin) const;
+  // The birth family of a person, 0 for none; its partners are the parents.
+  int32_t ParentsMarriage(int32_t rin) const;
+  int32_t Husband(int32_t marriage) const;
+  int32_t Wife(int32_t marriage) const;
   // Father first, then mother; one entry for a parent named as both.
-  std::vector<int32_t> Parents(int32_t rin);
+  std::vector<int32_t> Parents(int32_t rin) const;
   // The person's marriages in the order of their chain, as the report walks them (a chain that
   // comes back to a marriage ends there); marriages whose spouse is missing are left out.
-  std::vector<SpouseLink> Spouses(int32_t rin);
+  std::vector<SpouseLink> Spouses(int32_t rin) const;
 
  private:
-  struct Person {
-    bool loaded = false;
-    bool present = false;
-    char sex = ' ';
-    int32_t parents_marriage = 0;
-    int32_t first_marriage = 0;
-  };
-  struct Marriage {
-    bool loaded = false;
-    int32_t husband = 0;
-    int32_t wife = 0;
-    int32_t husband_next = 0;
-    int32_t wife_next = 0;
-  };
-  Person& Load(int32_t rin);
-  Marriage& LoadMarriage(int32_t marriage);
-  bool IsMarriage(int32_t marriage) const { return marriage >= 1 && marriage <= marriage_count_; }
+  int32_t PersonOrNone(int32_t rin) const { return IsPerson(rin) ? rin : 0; }
 
-  const PafDatabase& database_;
-  int32_t highest_rin_;
-  int32_t marriage_count_;
-  std::vector<Person> people_;
-  std::vector<Marriage> marriages_;
+  std::unique_ptr<const FamilyTree> owned_;
+  const FamilyTree& tree_;
+  mutable std::vector<ChildFamily> child_families_;
+  mutable std::vector<PartnerFamily> partner_families_;
 };
 
 }  // namespace kr

@@ -40,9 +40,9 @@ std::vector<int32_t> DistinctSpouses(const std::vector<SpouseLink>& links) {
 // The ways by blood between from and to, each made a way by marriage by putting the married
 // person (A before A's spouse from, or B before B's spouse to) in front of that line; the
 // exclusion, at the spouse's end, tells which.
-void AddWaysByBlood(FamilyLinks& links, int32_t from, int32_t to, const WayExclusion& exclusion,
-                    size_t limit, std::vector<int32_t> married, WayCount& total,
-                    std::vector<MarriageWay>& ways) {
+void AddWaysByBlood(const FamilyLinks& links, int32_t from, int32_t to,
+                    const WayExclusion& exclusion, size_t limit, std::vector<int32_t> married,
+                    WayCount& total, std::vector<MarriageWay>& ways) {
   BloodWays blood = FindBloodWays(links, from, to, limit, exclusion);
   total = AddWays(total, blood.total);
   const bool spouse_of_a = !exclusion.a_side;
@@ -55,7 +55,7 @@ void AddWaysByBlood(FamilyLinks& links, int32_t from, int32_t to, const WayExclu
 
 }  // namespace
 
-MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit) {
+MarriageWays FindMarriageWays(const FamilyLinks& links, int32_t a, int32_t b, size_t limit) {
   MarriageWays result;
   if (!links.IsPerson(a) || !links.IsPerson(b) || a == b) return result;
   std::vector<MarriageWay> ways;

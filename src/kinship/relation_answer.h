@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "kinship/relation_paths.h"
 #include "kinship/relation_words.h"
 #include "report/run_settings.h"
@@ -31,7 +32,9 @@ struct RelationAnswer {
 // own walk for a, which needs the database directory writable for its work files, as a report
 // does. 0, or the report driver's kReportFailed, kReportRinOutOfRange or kReportNotMade.
 int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
-                   IndividualRecord& record, RelationAnswer& answer);
+                   RelationAnswer& answer);
+int AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
+                   RelationAnswer& answer);
 
 // What B is to A and A is to B along one way, and how many generations each is below the
 // common ancestors (for a way by marriage, the blood part beyond the spouse).
@@ -41,7 +44,11 @@ struct WayWords {
   int32_t up_from_a = 0;
   int32_t up_from_b = 0;
 };
-WayWords DescribeBloodWay(FamilyLinks& links, const BloodWay& way);
-WayWords DescribeMarriageWay(FamilyLinks& links, const MarriageWay& way);
+WayWords DescribeBloodWay(const FamilyLinks& links, const BloodWay& way);
+WayWords DescribeMarriageWay(const FamilyLinks& links, const MarriageWay& way);
+
+// What B is to A along the ways listed, each word once, the ways by blood first: "first
+// cousin", "brother-in-law".
+std::vector<std::string> RelationshipsOfB(FamilyLinks& links, const RelationAnswer& answer);
 
 }  // namespace kr

@@ -2,24 +2,21 @@
 
 #include <fmt/format.h>
 
-#include "paf/database_readers.h"
-#include "report/relative_listing.h"
+#include "family/person_names.h"
 
 namespace kr {
 namespace {
 
 struct Writer {
-  const PafDatabase& database;
   FamilyLinks links;
   int32_t a;
   int32_t b;
   std::vector<std::string> lines;
 
   std::string PersonLine(int32_t rin, std::string_view indent = "    ") {
-    IndividualRecord record;
-    ReadIndividual(database, rin, record);
-    return fmt::format("{}{:>6}.  {}{}", indent, rin, DisplayName(database, record),
-                       LifeYears(record));
+    PersonFacts facts;
+    links.Tree().Describe(rin, facts);
+    return fmt::format("{}{:>6}.  {}{}", indent, rin, DisplayName(facts.names), LifeYears(facts));
   }
   // A line of descent is printed from the common ancestor down to the person.
   void Line(const std::vector<int32_t>& line, size_t skip_top, int32_t whose) {
@@ -110,9 +107,8 @@ void MarriagePart(Writer& out, const MarriageWays& marriage) {
 
 }  // namespace
 
-std::vector<std::string> RelationLines(const RelationAnswer& answer, const PafDatabase& database,
-                                       const RunSettings& settings) {
-  Writer out{database, FamilyLinks(database, settings), answer.a, answer.b, {}};
+std::vector<std::string> RelationLines(const RelationAnswer& answer, const FamilyTree& tree) {
+  Writer out{FamilyLinks(tree), answer.a, answer.b, {}};
   out.lines.push_back(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a));
   out.lines.push_back(out.PersonLine(answer.a, ""));
   out.lines.push_back(out.PersonLine(answer.b, ""));

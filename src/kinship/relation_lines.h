@@ -10,7 +10,6 @@
 
 namespace kr {
 
-std::vector<std::string> RelationLines(const RelationAnswer& answer, const PafDatabase& database,
-                                       const RunSettings& settings);
+std::vector<std::string> RelationLines(const RelationAnswer& answer, const FamilyTree& tree);
 
 }  // namespace kr

@@ -46,7 +46,7 @@ struct WayExclusion {
 // A way is nearest when no one on its lines but the common ancestors is an ancestor of both
 // (a person counts as his or her own ancestor: a father and his son share the father). a and b
 // are different people of the database.
-BloodWays FindBloodWays(FamilyLinks& links, int32_t a, int32_t b, size_t limit = kWaysListed,
+BloodWays FindBloodWays(const FamilyLinks& links, int32_t a, int32_t b, size_t limit = kWaysListed,
                         const WayExclusion& exclusion = {});
 
 struct MarriageWay {
@@ -69,7 +69,7 @@ struct MarriageWays {
 // step-child of a blood relative of A (a step-sibling, step-aunt, step-grandchild). Ways that
 // are also ways by blood (B is a spouse of A's ancestor and an ancestor too; B is a child of
 // the spouse of A's ancestor by that very marriage) are left out.
-MarriageWays FindMarriageWays(FamilyLinks& links, int32_t a, int32_t b,
+MarriageWays FindMarriageWays(const FamilyLinks& links, int32_t a, int32_t b,
                               size_t limit = kWaysListed);
 
 }  // namespace kr

@@ -139,7 +139,7 @@ Stage RunOutputMenu(Shell& shell) {
 
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
-  ReportRelatives(rin, shell.database, shell.record, shell.settings, shell.element, shell.block);
+  ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
   ReportFinish(&shell.database, &shell.settings, rin);
 }
 
@@ -177,14 +177,7 @@ void ReportSearchedIndividual(Shell& shell) {
   int32_t rin = 0;
   SearchIndividual(shell.database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
                    shell.record);
-  if (rin > 0) {
-    RunReport(shell, rin);
-  } else if (rin == 0) {
-    // The last question of the scan stands on this row and is longer than the message.
-    SetColours(kNormalFg, kNormalBg);
-    BlankRow(kMessageRow, kScreenColumns);
-    SayAndWait(kMessageRow, 1, "No match found.  Hit <Enter>", 29);
-  }
+  if (rin > 0) RunReport(shell, rin);
 }
 
 Stage RunStartingMenu(Shell& shell) {

@@ -34,11 +34,10 @@ ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabas
       SoundBell();
       return true;
     }
-    IndividualRecord record;
     RelationAnswer answer;
     std::vector<std::string> shown;
-    if (AnswerRelation(starting_rin, rin, database, settings, record, answer) == 0) {
-      shown = RelationLines(answer, database, settings);
+    if (AnswerRelation(starting_rin, rin, database, settings, answer) == 0) {
+      shown = RelationLines(answer, PafTreeOf(database, settings));
     } else {
       const std::string why = ReportOutputProblem();
       ForgetReportOutputProblem();

@@ -57,8 +57,8 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
       continue;
     }
     // Whoever gave up the wait for another report's end wants none of the batch.
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, record, settings, element,
-                        block) == kReportNotMade) {
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) ==
+        kReportNotMade) {
       break;
     }
     reported = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "platform/pc_text.h"
 
@@ -17,14 +18,6 @@ bool AllDigits(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view IdTextOf(const IndividualRecord& record) {
-  std::string_view text(record.IdText.data(), record.IdText.size());
-  text = text.substr(0, std::min(text.find('\0'), text.size()));
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
 
 RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
                        int32_t individual_count) {

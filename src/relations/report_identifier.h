@@ -15,8 +15,4 @@ namespace kr {
 RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
                        int32_t individual_count);
 
-// The identifier as the record holds it: up to a zero byte, without the blanks that fill the
-// field.
-std::string_view IdTextOf(const IndividualRecord& record);
-
 }  // namespace kr

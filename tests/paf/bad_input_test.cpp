@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/temp_directory.h"
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "platform/dos_files.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_directory.h"
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "common/headless_presenter.h"

@@ -50,9 +50,7 @@ class LargePopulationTest : public ::testing::Test {
     SetPrinterName("");
   }
 
-  int Report() {
-    return ReportRelatives(kFirstFounder, database_, record_, settings_, element_, block_);
-  }
+  int Report() { return ReportRelatives(kFirstFounder, database_, settings_, element_, block_); }
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;

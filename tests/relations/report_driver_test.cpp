@@ -115,9 +115,7 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) {
-    return ReportRelatives(rin, database_, record_, settings_, element_, block_);
-  }
+  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
