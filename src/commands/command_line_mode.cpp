@@ -18,6 +18,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/visible_text.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -36,13 +37,7 @@ namespace {
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
 void Say(const std::string& message, bool bytes_of_a_file) {
-  std::string shown;
-  for (char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
-    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
-  }
-  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+  std::fprintf(stderr, "kinrel: %s\n", WithVisibleControls(message, false, bytes_of_a_file).c_str());
 }
 
 // A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up

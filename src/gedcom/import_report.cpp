@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/visible_text.h"
+
 namespace kr {
 namespace {
 
@@ -36,8 +38,10 @@ std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
 
 std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_name,
                           const std::string& directory) {
-  std::string text = fmt::format("Imported {} into {}\n{}\n", gedcom_name, directory,
-                                 SourceLine(import));
+  // The file's own texts (its header, tags and values) reach the terminal and IMPORT.TXT.
+  std::string text = fmt::format("Imported {} into {}\n{}\n", WithVisibleControls(gedcom_name),
+                                 WithVisibleControls(directory),
+                                 WithVisibleControls(SourceLine(import)));
   text += fmt::format("{:>7} individuals\n{:>7} marriages\n{:>7} names\n", import.individuals,
                       import.marriages, import.names);
   std::map<ImportLoss, std::vector<const ImportLogEntry*>> by_kind;
@@ -47,7 +51,7 @@ std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_
   for (const auto& [kind, entries] : by_kind) {
     text += fmt::format("{:>7} {}", entries.size(), ImportLossLabel(kind));
     if (kind == ImportLoss::DataNotHeld || kind == ImportLoss::RecordNotHeld) {
-      text += ": " + TagCounts(entries);
+      text += ": " + WithVisibleControls(TagCounts(entries));
     }
     text += '\n';
   }
@@ -64,7 +68,8 @@ std::string ImportReportText(const GedcomImport& import, const std::string& gedc
   if (!entries.empty()) text += '\n';
   for (const ImportLogEntry* entry : entries) {
     text += entry->line == 0 ? std::string("File") : fmt::format("Line {}", entry->line);
-    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind), entry->detail);
+    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind),
+                        WithVisibleControls(entry->detail));
   }
   return text;
 }

@@ -78,6 +78,25 @@ TEST(ImportDirectoryTest, ADatabaseAlreadyThereIsReplacedOnlyWhenForced) {
   EXPECT_NE(temp.Read("INDIV2.DAT"), old_individuals);
 }
 
+// A terminal would obey the escape sequences of a hostile header or value: the summary and
+// IMPORT.TXT show them as visible escapes.
+TEST(ImportDirectoryTest, ControlCharactersOfTheFileAreShownAsEscapes) {
+  test::TempDirectory temp;
+  temp.Write("evil.ged",
+             "0 HEAD\n1 GEDC\n2 VERS 5.5.1\x1b[2J\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John "
+             "/Smith/\n1 _X \x1b]0;owned\x07\xc2\x9b" "31m\n0 TRLR\n");
+  const DirectoryImport outcome =
+      ImportGedcomIntoDirectory(temp.path() + "/evil.ged", temp.path() + "/db", false);
+  ASSERT_EQ(outcome.result, Result::Imported) << outcome.message;
+  const std::string report = temp.Read("db/IMPORT.TXT");
+  for (const std::string& text : {outcome.summary, report}) {
+    EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+  }
+  EXPECT_NE(outcome.summary.find("GEDCOM 5.5.1\\x1b[2J"), std::string::npos) << outcome.summary;
+  EXPECT_NE(report.find("\\x1b]0;owned\\x07\\xc2\\x9b31m"), std::string::npos) << report;
+}
+
 TEST(ImportDirectoryTest, ARefusedImportWritesNothing) {
   test::TempDirectory temp;
   temp.Write("empty.ged", "");
