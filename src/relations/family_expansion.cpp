@@ -151,7 +151,7 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
     outputs.push_back(CreateWorkFile(expansion.directory, name));
   }
   WorkFileReader reader = OpenWorkFile(expansion.directory, input);
-  bool failed = !reader.file;
+  bool failed = false;
   for (const WorkFileWriter& output : outputs) failed = failed || output.failed;
   if (!failed) {
     int32_t rin = 0;
@@ -161,7 +161,8 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
     if (CloseWorkFile(output) != 0) failed = true;
   }
   if (expansion.last_looked_at != 0) ReadIndividual(database, expansion.last_looked_at, record);
-  return failed ? kWorkFileFailed : 0;
+  if (failed) return kWorkFileFailed;
+  return WorkFileReadAsWritten(reader) ? 0 : kWorkFileChanged;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 // A damaged database may chain children or marriages in a loop; a chain then ends where it comes
 // back to a child or marriage already visited in that same chain.
 //
-// Results: 0, or kWorkFileFailed when the input cannot be read or an output cannot be written.
+// Results: 0; kWorkFileFailed when an output cannot be written; kWorkFileChanged when the input
+// is missing, cannot be read or is not what the report wrote into it (see WorkFileLedger).
 #include <string_view>
 
 #include "paf/paf_database.h"

@@ -78,16 +78,22 @@ void FailWorkFiles(ReportWalk& walk) {
   walk.state = WalkState::Failed;
 }
 
-// A work file the report made just before is gone: the directory was removed or emptied under
-// the report, and what it lists now would not be the relatives.
-void FailWorkFileRead(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files vanished from ", walk.directory, "; the report ends."));
+// A work file the report made just before is gone or holds what the report did not write into
+// it: another program removed, cut short or replaced it under the report, and what it lists now
+// would not be the relatives.
+void FailWorkFileRead(ReportWalk& walk, std::string_view work_file) {
+  ShowReportMessage(std::string(work_file) + " changed during the report.");
   walk.state = WalkState::Failed;
 }
 
-void CheckWorkFiles(ReportWalk& walk, int result) {
-  if (GoesOn(walk) && result != 0) FailWorkFiles(walk);
+// input: the work file the step read, if any.
+void CheckWorkFiles(ReportWalk& walk, int result, std::string_view input = {}) {
+  if (!GoesOn(walk) || result == 0) return;
+  if (result == kWorkFileChanged) {
+    FailWorkFileRead(walk, input);
+  } else {
+    FailWorkFiles(walk);
+  }
 }
 
 // The report output shows its own message when a line cannot be written.
@@ -100,7 +106,7 @@ int32_t Visit(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   const std::optional<std::vector<int32_t>> read =
       ReadValidRins(walk.directory, work_file, walk.settings.IndividualCount);
   if (!read) {
-    FailWorkFileRead(walk);
+    FailWorkFileRead(walk, work_file);
     return 0;
   }
   const std::vector<int32_t>& rins = *read;
@@ -121,7 +127,7 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   if (!PrintSection(words.title, work_file, walk.running_total, words.male_code,
                     words.female_code, walk.database, walk.record, walk.settings,
                     walk.seen_flags)) {
-    FailWorkFileRead(walk);
+    FailWorkFileRead(walk, work_file);
     return 0;
   }
   CheckReportOutput(walk);
@@ -131,21 +137,26 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
 void Families(ReportWalk& walk, std::string_view input, std::string_view spouses_out,
               std::string_view children_out) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.database,
-                                      walk.record, walk.settings, walk.seen_flags));
+  CheckWorkFiles(walk,
+                 ExpandFamilies(input, spouses_out, children_out, walk.database, walk.record,
+                                walk.settings, walk.seen_flags),
+                 input);
 }
 
 void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
                  ExpandSpouses(input, spouses_out, walk.database, walk.record, walk.settings,
-                               walk.seen_flags));
+                               walk.seen_flags),
+                 input);
 }
 
 void Parents(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.database,
-                                     walk.record, walk.settings, walk.seen_flags));
+  CheckWorkFiles(walk,
+                 ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.database,
+                               walk.record, walk.settings, walk.seen_flags),
+                 kChildren);
 }
 
 void Rename(ReportWalk& walk, std::string_view from, std::string_view to) {
@@ -291,13 +302,13 @@ bool StartWalk(ReportWalk& walk) {
   return true;
 }
 
-// A database file that another program cut short during the walk read as zeros from there
-// on, so the people listed after that are missing or wrong. False, with the message shown, then.
-bool DatabaseStayedWhole(ReportWalk& walk) {
-  const std::optional<DatabaseFile> cut = UnreadableFile(walk.database);
-  if (!cut) return true;
-  ShowReportMessage(MessageWithName(std::string(FileNameOf(*cut)) + " was cut short in ",
-                                    walk.directory, " during the report."));
+// The walk read the database files as they were when it started; one that another program cut
+// short, rewrote or replaced since makes the report one of a database that is no longer there,
+// or of a mix of two. False, with the message shown, then.
+bool DatabaseUnchanged(ReportWalk& walk) {
+  const std::optional<DatabaseFile> changed = ChangedFile(walk.database);
+  if (!changed) return true;
+  ShowReportMessage(std::string(FileNameOf(*changed)) + " changed during the report.");
   walk.state = WalkState::Failed;
   return false;
 }
@@ -313,6 +324,8 @@ int HoldDirectoryAndWalk(ReportWalk& walk, PafDatabase& database, Body body) {
   if (!lock.Held()) return kReportNotMade;
   ReopenDatabase(database);
   if (!StartWalk(walk)) return kReportFailed;
+  // Every work file read back is checked against what the walk wrote into it.
+  const WorkFileLedger ledger;
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
   const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
@@ -349,7 +362,7 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
         !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block)) {
       walk.state = WalkState::Failed;
     }
-    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
+    if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);
     if (walk.state == WalkState::Deleted) {
       // Without a single name there is no index to print, but the printer still gets the code
       // that the index would have sent first.
@@ -375,7 +388,7 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord&
       WalkDescendants(walk);
       WalkAncestors(walk);
     }
-    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
+    if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);
     DeleteReportFiles(walk.directory);
     return walk.state == WalkState::Failed ? kReportFailed : 0;
   });
