@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "bench_support.h"
 #include "gedcom/gedcom_export.h"
 #include "gedcom/import_directory.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "paf/paf_database.h"
 
 namespace {

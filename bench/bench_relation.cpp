@@ -18,9 +18,9 @@
 
 #include "bench_support.h"
 #include "paf/database_readers.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "platform/presenter.h"
-#include "relations/relation_answer.h"
+#include "kinship/relation_answer.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     kr::IndividualRecord record;
     for (int i = 0; i < runs; ++i) {
       auto start = Clock::now();
-      if (kr::AnswerRelation(founder, deepest, database, settings, record, answer) != 0) {
+      if (kr::AnswerRelation(founder, deepest, database, settings, answer) != 0) {
         std::fprintf(stderr, "bench_relation: the answer failed\n");
         return 1;
       }

@@ -13,7 +13,7 @@
 #include "bench_support.h"
 #include "paf/database_readers.h"
 #include "paf/paf_writer.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "search/individual_search.h"
 

@@ -5,14 +5,19 @@ install(TARGETS kinrel-unicode LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kinre
 
 # Debian keeps man pages compressed; -n leaves the name and time out, so the same page always
 # gives the same bytes.
-set(man_page ${CMAKE_BINARY_DIR}/man/kinrel.1.gz)
-add_custom_command(OUTPUT ${man_page}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/man/kinrel.1 > ${man_page}
-  DEPENDS ${CMAKE_SOURCE_DIR}/man/kinrel.1
-  COMMENT "Compressing the man page")
-add_custom_target(kr_man_page ALL DEPENDS ${man_page})
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(man_pages "")
+foreach(page kinrel.1 kinrel-gedcom.5)
+  string(REGEX MATCH "[0-9]$" man_section ${page})
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/man/${page} > ${compressed}
+    DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}
+    COMMENT "Compressing the man page ${page}")
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${man_section})
+  list(APPEND man_pages ${compressed})
+endforeach()
+add_custom_target(kr_man_page ALL DEPENDS ${man_pages})
 
 # bash-completion loads it from here by the command's name when kinrel is first completed.
 install(FILES ${CMAKE_SOURCE_DIR}/completion/kinrel

@@ -30,7 +30,7 @@
 
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "paf/paf_writer.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -38,7 +38,7 @@
 #include "relations/report_driver.h"
 #include "report/report_output.h"
 #include "search/individual_search.h"
-#include "shell/configuration_file.h"
+#include "settings/configuration_file.h"
 
 // A sanitizer report ends the child with a status of its own, so that it is told apart from the
 // program ending itself with status 1.
@@ -558,7 +558,7 @@ int RunCase(const Case& fuzz_case) {
     presenter.StartReport();
     settings.LineCount = 0;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, database, record, settings, element, block);
+    const int result = kr::ReportRelatives(rin, database, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
     const int expected = !in_range ? kr::kReportRinOutOfRange
                          : HoldsEveryDatabaseFile(fuzz_case.directory) ? 0

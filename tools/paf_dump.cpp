@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/paf_database.h"

@@ -59,7 +59,10 @@ GedcomDate GedcomDateOf(const DateField& date) {
   }
   result.text = std::string(QualifierText(qualifier)) + day_month;
   if (!day_month.empty()) result.text += ' ';
-  result.text += std::to_string(year);
+  // The standard's year has three digits at least: "20" would not be read as a year.
+  std::string year_text = std::to_string(year);
+  if (year_text.size() < 3) year_text.insert(0, 3 - year_text.size(), '0');
+  result.text += year_text;
   return result;
 }
 

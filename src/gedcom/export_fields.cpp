@@ -2,13 +2,18 @@
 
 namespace kr {
 
-std::string GedcomNameOf(const PafNameTexts& name) {
+std::string GedcomGivenNamesOf(const PafNameTexts& name) {
   std::string text;
   for (std::string_view given : {name.given1, name.given2, name.given3}) {
     if (given.empty()) continue;
     if (!text.empty()) text += ' ';
     text += given;
   }
+  return text;
+}
+
+std::string GedcomNameOf(const PafNameTexts& name) {
+  std::string text = GedcomGivenNamesOf(name);
   if (text.empty() && name.surname.empty() && name.title.empty()) return text;
   if (!text.empty()) text += ' ';
   text += '/';

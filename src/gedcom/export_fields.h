@@ -16,6 +16,9 @@ struct PafNameTexts {
 // stay when the surname is empty, so that a given name is not taken for one. Empty when every
 // part is.
 std::string GedcomNameOf(const PafNameTexts& name);
+// The given names alone, for the name's GIVN line, which keeps a "/" in them from being read as
+// the start of the surname.
+std::string GedcomGivenNamesOf(const PafNameTexts& name);
 // "M", "F", "U" for any other sex but a blank (or a zero byte), which has no SEX line.
 std::optional<char> GedcomSexOf(char sex);
 // The four parts joined by ", "; empty parts after the last filled one are left out, those

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@
 #include <sstream>
 
 #include "gedcom/import_directory.h"
-#include "gedcom/replace_file.h"
+#include "platform/host_files.h"
 #include "platform/program_exit.h"
 
 namespace kr {
@@ -44,13 +45,49 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ULL) 
   return hash;
 }
 
-std::string CacheRoot() {
-  const char* cache_home = std::getenv("XDG_CACHE_HOME");
-  // A relative XDG directory is to be ignored, as the XDG base directory rules say.
-  if (cache_home && cache_home[0] == '/') return std::string(cache_home) + "/kinrel";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.cache/kinrel";
+// Missing directories on the way to the cache are made private, as the XDG rules ask.
+bool MakeDirectories(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return true;
+  if (path.has_parent_path() && path.parent_path() != path && !MakeDirectories(path.parent_path())) {
+    return false;
+  }
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The user's cache directory, opened without following a link at its name: others may write to
+// the directory above it (an XDG_CACHE_HOME under /tmp), and a link planted there would send
+// the imports, and the rename over a database directory, wherever it points. A directory of
+// another user is refused the same way; one of the user's own is made private.
+std::string OpenCacheRoot(const std::string& root, std::optional<HostDirectory>& opened) {
+  if (!MakeDirectories(fs::path(root).parent_path())) {
+    return "the cache directory " + root + " cannot be made: " + std::strerror(errno);
+  }
+  if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
+    return "the cache directory " + root + " cannot be made: " + std::strerror(errno);
+  }
+  opened.emplace(root, false);
+  struct stat status {};
+  if (!opened->IsOpen()) {
+    return errno == ELOOP || errno == ENOTDIR
+               ? "the cache directory " + root + " is not a directory (a link is not followed)"
+               : "the cache directory " + root + " cannot be opened: " + std::strerror(errno);
+  }
+  if (::fstat(opened->fd(), &status) != 0 || status.st_uid != ::geteuid()) {
+    return "the cache directory " + root + " belongs to another user";
+  }
+  if ((status.st_mode & 07777) != 0700) ::fchmod(opened->fd(), 0700);
   return {};
+}
+
+// Whatever stands at a name of the cache that is not what the cache keeps there (a link, a
+// second name of another file, a device) goes, so that nothing is written or read through it.
+void RemoveUnlessOwn(int root_fd, const std::string& name, bool directory) {
+  struct stat status {};
+  if (::fstatat(root_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+  const bool own = directory ? S_ISDIR(status.st_mode)
+                             : S_ISREG(status.st_mode) && status.st_nlink == 1;
+  if (!own) ::unlinkat(root_fd, name.c_str(), 0);
 }
 
 // The file's own name, in letters a shell needs no quotes for, and the hash of its full path,
@@ -64,8 +101,15 @@ std::string CacheName(const std::string& full_path) {
   return fmt::format("{}-{:016x}", name, Fnv1a(full_path));
 }
 
-bool ReadStamp(const std::string& path, SourceStamp& stamp) {
-  std::ifstream in(path);
+bool ReadStamp(int root_fd, const std::string& name, SourceStamp& stamp) {
+  const int fd = ::openat(root_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text(4096, '\0');
+  const ssize_t got = ::read(fd, text.data(), text.size());
+  ::close(fd);
+  if (got <= 0) return false;
+  text.resize(static_cast<size_t>(got));
+  std::istringstream in(text);
   std::string size, modified, hash;
   if (!std::getline(in, stamp.path) || !std::getline(in, size) || !std::getline(in, modified) ||
       !std::getline(in, hash)) {
@@ -86,10 +130,13 @@ std::string StampText(const SourceStamp& stamp) {
                      stamp.content_hash);
 }
 
-bool HoldsDatabase(const fs::path& directory) {
-  std::error_code error;
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
-    if (!fs::is_regular_file(directory / name, error)) return false;
+bool HoldsDatabase(int root_fd, const std::string& name) {
+  for (const char* file : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    struct stat status {};
+    if (::fstatat(root_fd, (name + "/" + file).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      return false;
+    }
   }
   return true;
 }
@@ -99,12 +146,21 @@ bool HoldsDatabase(const fs::path& directory) {
 // whole result instead of renaming over each other. flock is dropped when a holder dies.
 class CacheEntryLock {
  public:
-  explicit CacheEntryLock(const std::string& lock_path)
-      : fd_(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+  // A link or a second name at the lock's name is replaced: a lock taken through it would be
+  // a lock of some other file, or none at all.
+  CacheEntryLock(int root_fd, const std::string& name) {
+    RemoveUnlessOwn(root_fd, name, false);
+    fd_ = ::openat(root_fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR && !InterruptRequested()) {
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR || InterruptRequested()) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
     }
   }
+  bool Held() const { return fd_ >= 0; }
   ~CacheEntryLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -142,28 +198,36 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     opened.problem = "the GEDCOM file cannot be found";
     return opened;
   }
-  const std::string root = CacheRoot();
+  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
   if (root.empty()) {
     opened.problem = "there is no cache directory (neither XDG_CACHE_HOME nor HOME is set)";
     return opened;
   }
-  fs::create_directories(root, error);
-  if (error) {
-    opened.problem = "the cache directory " + root + " cannot be made: " + error.message();
+  // The imports of a user's trees are theirs alone.
+  std::optional<HostDirectory> cache;
+  opened.problem = OpenCacheRoot(root, cache);
+  if (!opened.problem.empty()) return opened;
+  const std::string name = CacheName(full.string());
+  const std::string stamp_name = name + ".source";
+  const CacheEntryLock lock(cache->fd(), name + ".lock");
+  if (InterruptRequested()) {
+    opened.problem = "interrupted";
+    opened.interrupted = true;
     return opened;
   }
-  // The imports of a user's trees are theirs alone.
-  ::chmod(root.c_str(), 0700);
-  const fs::path directory = fs::path(root) / CacheName(full.string());
-  const std::string stamp_path = directory.string() + ".source";
-  const CacheEntryLock lock(directory.string() + ".lock");
+  if (!lock.Held()) {
+    opened.problem = "the cache's lock cannot be taken: " + std::string(std::strerror(errno));
+    return opened;
+  }
+  RemoveUnlessOwn(cache->fd(), name, true);
+  const fs::path directory = fs::path(root) / name;
 
   SourceStamp now;
   now.path = full.string();
   now.size = static_cast<uintmax_t>(status.st_size);
   now.modified_ns = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   SourceStamp before;
-  const bool stamped = ReadStamp(stamp_path, before) && HoldsDatabase(directory);
+  const bool stamped = ReadStamp(cache->fd(), stamp_name, before) && HoldsDatabase(cache->fd(), name);
   if (stamped && before == SourceStamp{now.path, now.size, now.modified_ns, before.content_hash}) {
     opened.directory = directory.string();
     return opened;
@@ -181,12 +245,13 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
         ImportGedcomBytesIntoDirectory(*bytes, full.string(), directory.string(), true);
     if (import.result != DirectoryImport::Result::Imported) {
       opened.problem = import.message.empty() ? "the import was interrupted" : import.message;
+      opened.interrupted = import.result == DirectoryImport::Result::Interrupted;
       return opened;
     }
     opened.summary = import.summary;
   }
   // A stamp that cannot be written only costs an import the next time.
-  ReplaceFileWith(stamp_path, StampText(now));
+  ReplaceFileAt(cache->fd(), stamp_name, StampText(now));
   opened.directory = directory.string();
   return opened;
 }

@@ -14,6 +14,7 @@ struct CachedGedcom {
   std::string directory;  // host path of the database made of the file; empty when none
   std::string summary;    // the import's summary when it was imported now; empty when reused
   std::string problem;    // why there is no database
+  bool interrupted = false;  // a signal ended the wait for the cache or its import
 };
 
 // gedcom_path is a host path of an existing file, which is only read.

@@ -17,6 +17,8 @@ namespace {
 // References are 16-bit and signed, so nothing past this number can be reached.
 constexpr int32_t kHighestReference = 32767;
 
+constexpr std::string_view kSubmitterXref = "U1";
+
 std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t marriage) { return "F" + std::to_string(marriage); }
 
@@ -47,6 +49,12 @@ class RecordWalk {
     for (int32_t m = 1; m <= marriage_count_; ++m) marriages_[m] = ReadMarriage(database_, m);
     seen_people_.assign(individual_count_ + 1, 0);
     seen_marriages_.assign(marriage_count_ + 1, 0);
+    named_in_.resize(individual_count_ + 1);
+    for (int32_t m = 1; m <= marriage_count_; ++m) {
+      for (int32_t partner : {marriages_[m].Husband, marriages_[m].Wife}) {
+        if (IsIndividual(partner)) named_in_[partner].push_back(m);
+      }
+    }
 
     WriteHeader();
     for (int32_t rin = 1; rin <= individual_count_; ++rin) {
@@ -98,6 +106,11 @@ class RecordWalk {
     lines_.Line(2, "VERS", "5.5.1");
     lines_.Line(2, "FORM", "LINEAGE-LINKED");
     lines_.Line(1, "CHAR", "UTF-8");
+    lines_.Pointer(1, "SUBM", kSubmitterXref);
+    // Who made the file is not known to the database; the record is there because a reader
+    // that checks the standard refuses a file without one.
+    lines_.Record(kSubmitterXref, "SUBM");
+    lines_.Line(1, "NAME", "Unknown");
   }
 
   void WriteEvent(int32_t rin, std::string_view tag, std::string_view event,
@@ -130,8 +143,15 @@ class RecordWalk {
       // The report marks the empty place; a GEDCOM name has no place that can stay empty.
       LeaveOut("RIN", rin, "Given1 is empty but not the given names after it, which move up");
     }
-    const std::string name = GedcomNameOf({given1, given2, given3, surname, title});
-    if (!name.empty()) lines_.Line(1, "NAME", name);
+    const PafNameTexts parts{given1, given2, given3, surname, title};
+    const std::string name = GedcomNameOf(parts);
+    if (!name.empty()) {
+      lines_.Line(1, "NAME", name);
+      // The pieces as well: a reader of NAME alone takes a "/" in a given name for the surname.
+      const std::string given = GedcomGivenNamesOf(parts);
+      if (!given.empty()) lines_.Line(2, "GIVN", given);
+      if (!surname.empty()) lines_.Line(2, "SURN", surname);
+    }
     if (std::optional<char> sex = GedcomSexOf(person.Sex)) {
       lines_.Line(1, "SEX", std::string(1, *sex));
     }
@@ -161,16 +181,28 @@ class RecordWalk {
       if (!IsMarriage(m)) {
         LeaveOut("RIN", rin, "the chain of marriages refers to marriage " + std::to_string(m) +
                                  ", which MARR2.DAT does not hold; it ends there");
-        return;
+        break;
       }
       if (seen_marriages_[m] == walk) {
         LeaveOut("RIN", rin, "the chain of marriages comes back to marriage " +
                                  std::to_string(m) + "; it ends there");
-        return;
+        break;
       }
       seen_marriages_[m] = walk;
       lines_.Pointer(1, "FAMS", FamilyXref(m));
       m = person.Sex == 'M' ? marriages_[m].HusbandNextMarriage : marriages_[m].WifeNextMarriage;
+    }
+    WriteMarriagesOutOfChain(rin, walk);
+  }
+
+  // A family that names the person as a partner is theirs even where their chain does not
+  // reach it (two wives, a husband without a sex): a FAM without the partner's FAMS is a link
+  // that readers report as broken.
+  void WriteMarriagesOutOfChain(int32_t rin, uint32_t walk) {
+    for (int32_t m : named_in_[rin]) {
+      if (seen_marriages_[m] == walk) continue;
+      seen_marriages_[m] = walk;
+      lines_.Pointer(1, "FAMS", FamilyXref(m));
     }
   }
 
@@ -228,6 +260,8 @@ class RecordWalk {
   std::vector<uint32_t> seen_people_;
   std::vector<uint32_t> seen_marriages_;
   uint32_t walks_ = 0;
+  // The marriages that name each RIN as husband or wife, in marriage order.
+  std::vector<std::vector<int32_t>> named_in_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gedcom/personal_name.h"
 #include "gedcom/place_parts.h"
 #include "platform/cp437.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -172,6 +173,22 @@ class Mapper {
   PersonPlan MapPerson(const GedcomIndividual& person) {
     PersonPlan plan;
     NameParts name = SplitGedcomName(person.name.text);
+    // The pieces say where the given names end and the surname starts where the value cannot:
+    // a "/" in a given name would open the surname.
+    if (person.given_names.line != 0) {
+      name.given = NameWords(person.given_names.text);
+      // The suffix then follows the last "/" of the value, the surname's closing one.
+      const std::string& value = person.name.text;
+      const size_t last = value.rfind('/');
+      if (std::count(value.begin(), value.end(), '/') >= 2) {
+        name.suffix = Trimmed(std::string_view(value).substr(last + 1));
+      }
+    }
+    if (person.surname.line != 0) {
+      const std::string prefix = Trimmed(person.surname_prefix.text);
+      const std::string surname = Trimmed(person.surname.text);
+      name.surname = prefix.empty() || surname.empty() ? prefix + surname : prefix + " " + surname;
+    }
     // "Dr. Thorvald /Halvorsen/" with NPFX Dr.: the prefix is the title, not a given name.
     const NameParts prefix = SplitGedcomName(person.name_prefix.text);
     if (!prefix.given.empty() && name.given.size() >= prefix.given.size() &&
@@ -251,12 +268,33 @@ class Mapper {
     return "of unknown sex";
   }
 
-  // The family a person is a child of: the first FAMC that names a family, else the first
-  // family whose CHIL lists the person.
+  // A birth family by its FAMC: a PEDI of "birth" or none. An adoptive or foster family comes
+  // first in many files; the database has one family of parents, and the report calls them
+  // parents by blood.
+  static bool IsBirthLink(const GedcomChildLink& link) {
+    const std::string pedigree = ToCapitals(Trimmed(link.pedigree));
+    return pedigree.empty() || pedigree == "BIRTH";
+  }
+
+  bool IsPartnerIn(int32_t rin, int32_t m) const {
+    const MarriagePlan& marriage = plan_.marriages[m - 1];
+    return marriage.husband == rin || marriage.wife == rin;
+  }
+
+  void LeaveOutOwnParents(int32_t line, int32_t rin, int32_t m) {
+    log_.Add(line, ImportLoss::OwnAncestor,
+             fmt::format("{} is a spouse in {}, so would be their own parent; the link is left out",
+                         Who(rin), WhichFamily(m)));
+  }
+
+  // The family a person is a child of: the first FAMC of a birth family, else the first FAMC
+  // that names a family, else the first family whose CHIL lists the person. A family in which
+  // the person is a spouse is never their parents'.
   void ChooseParents() {
     const size_t people = records_.individuals.size();
     parents_.assign(people + 1, 0);
     parents_line_.assign(people + 1, 0);
+    std::vector<bool> own_parents_said(people + 1, false);
     // Every (family, child) pair some CHIL names, so that a FAMC is checked against it at once.
     std::unordered_set<uint64_t> listed;
     for (size_t m = 1; m <= records_.families.size(); ++m) {
@@ -266,32 +304,58 @@ class Mapper {
       }
     }
     for (size_t rin = 1; rin <= people; ++rin) {
-      for (const GedcomValue& famc : records_.individuals[rin - 1].child_families) {
-        const int32_t m = Resolve(famc, family_of_xref_);
-        if (m == 0) continue;
-        if (parents_[rin] == 0) {
-          parents_[rin] = m;
-          parents_line_[rin] = famc.line;
-        } else if (!listed.contains(uint64_t(m) << 32 | rin)) {
-          log_.Add(famc.line, ImportLoss::SecondFamily,
-                   fmt::format("{} is a child of {} already; {} is left out", Who(rin),
-                               WhichFamily(parents_[rin]), WhichFamily(m)));
+      const auto person = static_cast<int32_t>(rin);
+      const std::vector<GedcomChildLink>& links = records_.individuals[rin - 1].child_families;
+      std::vector<int32_t> families;
+      size_t chosen = links.size();
+      for (size_t k = 0; k < links.size(); ++k) {
+        int32_t m = Resolve(links[k].family, family_of_xref_);
+        if (m != 0 && IsPartnerIn(person, m)) {
+          LeaveOutOwnParents(links[k].family.line, person, m);
+          own_parents_said[rin] = true;
+          m = 0;
         }
+        families.push_back(m);
+        const bool better = chosen == links.size() || (!IsBirthLink(links[chosen]) &&
+                                                        IsBirthLink(links[k]));
+        if (m != 0 && better) chosen = k;
+      }
+      if (chosen == links.size()) continue;
+      const int32_t parents = families[chosen];
+      parents_[rin] = parents;
+      parents_line_[rin] = links[chosen].family.line;
+      for (size_t k = 0; k < links.size(); ++k) {
+        const int32_t m = families[k];
+        if (m == 0 || m == parents || listed.contains(uint64_t(m) << 32 | rin)) continue;
+        const bool passed_over = IsBirthLink(links[chosen]) && !IsBirthLink(links[k]);
+        log_.Add(links[k].family.line, ImportLoss::SecondFamily,
+                 passed_over
+                     ? fmt::format("{} is a child of {} by birth; {} (PEDI {}) is left out",
+                                   Who(person), WhichFamily(parents), WhichFamily(m),
+                                   Trimmed(links[k].pedigree))
+                     : fmt::format("{} is a child of {} already; {} is left out", Who(person),
+                                   WhichFamily(parents), WhichFamily(m)));
       }
     }
     listed_children_.resize(records_.families.size() + 1);
     for (size_t m = 1; m <= records_.families.size(); ++m) {
+      const auto family = static_cast<int32_t>(m);
       for (const GedcomValue& chil : records_.families[m - 1].children) {
         const int32_t child = Resolve(chil, person_of_xref_);
         if (child == 0) continue;
+        if (IsPartnerIn(child, family)) {
+          if (!own_parents_said[child]) LeaveOutOwnParents(chil.line, child, family);
+          own_parents_said[child] = true;
+          continue;
+        }
         listed_children_[m].push_back({child, chil.line});
         if (parents_[child] == 0) {
-          parents_[child] = static_cast<int32_t>(m);
+          parents_[child] = family;
           parents_line_[child] = chil.line;
           if (!records_.individuals[child - 1].child_families.empty()) continue;
           log_.Add(chil.line, ImportLoss::OneSidedLink,
                    fmt::format("{} lists {} as a child, who has no FAMC for it",
-                               WhichFamily(static_cast<int32_t>(m)), Who(child)));
+                               WhichFamily(family), Who(child)));
         }
       }
     }

@@ -8,8 +8,12 @@ namespace kr {
 namespace {
 
 // Records GEDCOM defines that carry nothing the database has a place for.
-constexpr std::array<std::string_view, 8> kKnownRecords = {"NOTE", "SOUR", "OBJE", "REPO",
-                                                           "SUBM", "SUBN", "SNOTE", "_LOC"};
+constexpr std::array<std::string_view, 6> kKnownRecords = {"NOTE", "SOUR",  "OBJE",
+                                                           "REPO", "SNOTE", "_LOC"};
+
+// Who sent the file, as HEAD says what wrote it: about the file, not the family, so nothing
+// of the family is lost with them (every file of the standard has a SUBM).
+bool IsAboutTheFile(std::string_view tag) { return tag == "SUBM" || tag == "SUBN"; }
 
 bool IsPointer(const std::string& value) {
   return value.size() >= 3 && value.front() == '@' && value.back() == '@' && value[1] != '#' &&
@@ -56,6 +60,7 @@ class RecordReader {
             records.source = lines_[below].value;
           }
         }
+      } else if (IsAboutTheFile(line.tag)) {
       } else if (line.tag == "TRLR") {
         trailer = true;
       } else if (line.tag == "INDI") {
@@ -161,8 +166,10 @@ class RecordReader {
         ForEachChild(child, child_end, [&](const GedcomLine& part, size_t, size_t) {
           if (part.tag == "NPFX") return TakeFirst(person.name_prefix, part);
           if (part.tag == "NSFX") return TakeFirst(person.name_suffix, part);
-          // These repeat what the name itself holds.
-          return part.tag == "GIVN" || part.tag == "SURN" || part.tag == "SPFX";
+          if (part.tag == "GIVN") return TakeFirst(person.given_names, part);
+          if (part.tag == "SURN") return TakeFirst(person.surname, part);
+          if (part.tag == "SPFX") return TakeFirst(person.surname_prefix, part);
+          return false;
         });
         return true;
       }
@@ -174,10 +181,23 @@ class RecordReader {
       if (tag == "BAPM") return TakeEvent(person.baptism, child, child_end);
       if (tag == "DEAT") return TakeEvent(person.death, child, child_end);
       if (tag == "BURI") return TakeEvent(person.burial, child, child_end);
-      if (tag == "FAMS" || tag == "FAMC") {
-        TakePointer(tag == "FAMS" ? person.spouse_families : person.child_families, line);
-        // PEDI, STAT and notes of the link.
+      if (tag == "FAMS") {
+        TakePointer(person.spouse_families, line);
+        // STAT and notes of the link.
         NoneHeldBelow(child, child_end);
+        return true;
+      }
+      if (tag == "FAMC") {
+        std::vector<GedcomValue> family;
+        TakePointer(family, line);
+        std::string pedigree;
+        // The PEDI chooses the parents among several families, but the database keeps no
+        // kind of link, so it is listed as not held all the same, as are STAT and notes.
+        ForEachChild(child, child_end, [&](const GedcomLine& part, size_t, size_t) {
+          if (part.tag == "PEDI" && pedigree.empty()) pedigree = part.value;
+          return false;
+        });
+        if (!family.empty()) person.child_families.push_back({family.front(), pedigree});
         return true;
       }
       return false;

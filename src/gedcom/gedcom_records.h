@@ -20,13 +20,22 @@ struct GedcomEvent {
   GedcomValue date, place;
 };
 
+// A FAMC: the family, and the PEDI below it ("birth", "adopted", ...; empty when none).
+struct GedcomChildLink {
+  GedcomValue family;
+  std::string pedigree;
+};
+
 struct GedcomIndividual {
   int32_t line = 0;
   std::string xref;  // with its @ signs
   GedcomValue name, name_prefix, name_suffix, title, sex, refn;
+  // The NAME's pieces, which say where the given names end when the value itself cannot
+  // ("a/b/c /Smith/").
+  GedcomValue given_names, surname, surname_prefix;
   GedcomEvent birth, christening, baptism, death, burial;
-  std::vector<GedcomValue> spouse_families;  // FAMS pointers in the order written
-  std::vector<GedcomValue> child_families;   // FAMC pointers
+  std::vector<GedcomValue> spouse_families;    // FAMS pointers in the order written
+  std::vector<GedcomChildLink> child_families;  // FAMC pointers
   bool deleted = false;  // no record of the file: a RIN the database it was exported from left free
 };
 

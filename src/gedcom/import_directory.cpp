@@ -1,9 +1,7 @@
 #include "gedcom/import_directory.h"
 
-#include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include "gedcom/gedcom_import.h"
 #include "gedcom/import_report.h"
 #include "platform/directory_lock.h"
+#include "platform/host_files.h"
 #include "platform/program_exit.h"
 
 namespace kr {
@@ -57,53 +56,10 @@ DirectoryImport Failed(std::string message) {
 
 DirectoryImport Interrupted() { return {DirectoryImport::Result::Interrupted, "interrupted", {}}; }
 
-// A directory of the import's own beside the database: the one the new files are written into,
-// or the one the old files are moved aside into. Removed with what it holds unless kept.
-class WorkDirectory {
- public:
-  explicit WorkDirectory(const fs::path& pattern) : path_(pattern.string()) {
-    if (::mkdtemp(path_.data()) == nullptr) {
-      path_.clear();
-      return;
-    }
-    // mkdtemp makes it private; the database directory it becomes gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path_.c_str(), 0777 & ~mask);
-  }
-  ~WorkDirectory() {
-    std::error_code ignored;
-    if (!path_.empty() && !kept_) fs::remove_all(path_, ignored);
-  }
-  WorkDirectory(const WorkDirectory&) = delete;
-  WorkDirectory& operator=(const WorkDirectory&) = delete;
-
-  bool Made() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-  void Keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  bool kept_ = false;
-};
-
-bool WriteTextFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
 std::string ErrorText(const std::error_code& error) { return error.message(); }
 
-// What a file or directory holds, on the disk and not only in the system's cache: after a power
-// cut a file renamed into place must not be found empty under its final name.
-bool Sync(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+void SyncNames(const fs::path& directory) {
+  if (const HostDirectory open(directory.string()); open.IsOpen()) SyncDirectory(open.fd());
 }
 
 // The names the import puts into the database directory.
@@ -122,6 +78,30 @@ bool WaitForReports(DirectoryLock& lock) {
   }
   return true;
 }
+
+// Where the old files wait while the new ones come in, removed with them afterwards. Not removed
+// by the program's exit cleanups: in the middle of the swap it holds the only copy of the old
+// database.
+class AsideDirectory {
+ public:
+  explicit AsideDirectory(const fs::path& pattern) : path_(pattern.string()) {
+    if (::mkdtemp(path_.data()) == nullptr) path_.clear();
+  }
+  ~AsideDirectory() {
+    std::error_code ignored;
+    if (!path_.empty() && !kept_) fs::remove_all(path_, ignored);
+  }
+  AsideDirectory(const AsideDirectory&) = delete;
+  AsideDirectory& operator=(const AsideDirectory&) = delete;
+
+  bool Made() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
 
 // Renames, remembering each, so that a failure part of the way can take all of them back.
 class Moves {
@@ -159,7 +139,7 @@ Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& s
   std::vector<fs::path> old_files = PafFilesIn(target);
   std::error_code error;
   if (fs::exists(target / kReportFile, error)) old_files.push_back(target / kReportFile);
-  WorkDirectory aside(target / ".import-old-XXXXXX");
+  AsideDirectory aside(target / ".import-old-XXXXXX");
   if (!aside.Made()) {
     return {false, fmt::format("{}: cannot write there ({})", shown, std::strerror(errno))};
   }
@@ -171,7 +151,7 @@ Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& s
       aside.Keep();
       problem += "; the old files are kept in " + aside.Path();
     }
-    Sync(target);
+    SyncNames(target);
     return Swap{false, problem};
   };
   for (const fs::path& old : old_files) {
@@ -184,7 +164,7 @@ Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& s
       return fail("put " + std::string(name) + " in place");
     }
   }
-  Sync(target);
+  SyncNames(target);
   return {};
 }
 
@@ -243,39 +223,33 @@ DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
   if (!exists && !fs::create_directories(parent, error) && error) {
     return Failed(fmt::format("{}: cannot create it ({})", parent.string(), ErrorText(error)));
   }
-  WorkDirectory work(exists ? target / ".import-XXXXXX"
-                            : parent / ("." + target.filename().string() + ".import-XXXXXX"));
-  if (!work.Made()) {
+  StagedDirectory work(exists ? (target / "import").string() : target.string());
+  if (!work.IsMade()) {
     return Failed(fmt::format("{}: cannot write there ({})",
                               (exists ? target : parent).string(), std::strerror(errno)));
   }
-  const fs::path work_path = work.Path();
-  bool written = WritePafRecords(work.Path(), import.records) &&
-                 WriteTextFile(work_path / kReportFile,
-                               ImportReportText(import, gedcom_path, shown));
-  for (std::string_view name : NewFileNames()) written = written && Sync(work_path / name);
-  if (!written) {
+  if (!WritePafRecords(work.Path(), import.records) ||
+      !ReplaceHostFile((fs::path(work.Path()) / kReportFile).string(),
+                       ImportReportText(import, gedcom_path, shown))
+           .empty()) {
+    if (InterruptRequested()) return Interrupted();
     return Failed(fmt::format("{}: cannot write the database files ({})", work.Path(),
                               std::strerror(errno)));
   }
   if (InterruptRequested()) return Interrupted();
   bool swap = exists;
   if (!exists) {
-    Sync(work_path);
-    if (::rename(work.Path().c_str(), target.c_str()) == 0) {
-      work.Keep();
-      Sync(parent);
-    } else if ((errno == ENOTEMPTY || errno == EEXIST) && force) {
+    if (const std::string why = work.Commit(); !why.empty()) {
       // Another import made the directory meanwhile: this one replaces its files as if it had
       // been there.
-      swap = true;
-    } else {
-      return Failed(fmt::format("{}: cannot put the database in place ({})", shown,
-                                std::strerror(errno)));
+      swap = force && (errno == ENOTEMPTY || errno == EEXIST);
+      if (!swap) {
+        return Failed(fmt::format("{}: cannot put the database in place ({})", shown, why));
+      }
     }
   }
   if (swap) {
-    const Swap swapped = SwapInto(work_path, target, shown);
+    const Swap swapped = SwapInto(work.Path(), target, shown);
     if (swapped.interrupted) return Interrupted();
     if (!swapped.problem.empty()) return Failed(swapped.problem);
   }

@@ -11,19 +11,24 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> NameWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = text.find_first_not_of(" \t\n", at);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(text.find_first_of(" \t\n", start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
 // A name without slashes is given names only; a slash left open runs the surname to the end.
 NameParts SplitGedcomName(std::string_view value) {
   NameParts parts;
   const size_t open = value.find('/');
-  const std::string_view given = value.substr(0, open);
-  size_t at = 0;
-  while (at < given.size()) {
-    const size_t start = given.find_first_not_of(" \t\n", at);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(given.find_first_of(" \t\n", start), given.size());
-    parts.given.emplace_back(given.substr(start, end - start));
-    at = end;
-  }
+  parts.given = NameWords(value.substr(0, open));
   if (open == std::string_view::npos) return parts;
   const size_t close = value.find('/', open + 1);
   parts.surname = Trimmed(value.substr(open + 1, close == std::string_view::npos

@@ -13,5 +13,7 @@ struct NameParts {
 };
 
 NameParts SplitGedcomName(std::string_view value);
+// The words of a text of given names, a "/" being part of a word (as in a GIVN line).
+std::vector<std::string> NameWords(std::string_view text);
 
 }  // namespace kr

@@ -34,10 +34,4 @@ std::string_view HeldNameText(const PafDatabase& database, int32_t name_number);
 // it; telling the user is the caller's part. A tree whose links loop or leave the file ends the
 // walk as not found.
 int32_t FindName(const PafDatabase& database, std::string_view text);
-// "SURNAME, Given1 Given2 Given3 Title".
-std::string IndexName(const PafDatabase& database, const IndividualRecord& record);
-// IndexName onto the end of out, for a caller that builds line after line in one buffer.
-void AppendIndexName(std::string& out, const PafDatabase& database,
-                     const IndividualRecord& record);
-
 }  // namespace kr

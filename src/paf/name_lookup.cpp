@@ -33,32 +33,4 @@ int32_t FindName(const PafDatabase& database, std::string_view text) {
   return 0;
 }
 
-// Built in place from one look at the names file: every person listed passes through here.
-void AppendIndexName(std::string& out, const PafDatabase& database,
-                     const IndividualRecord& record) {
-  const size_t start = out.size();
-  AppendCapitals(out, HeldNameText(database, record.Surname));
-  const std::string_view given1 = HeldNameText(database, record.Given1);
-  out += given1.empty() ? "," : ", ";
-  out += given1;
-  for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string_view text = HeldNameText(database, given);
-    if (text.empty()) continue;
-    out += ' ';
-    out += text;
-  }
-  if (record.Title != 0) {
-    out += ' ';
-    out += HeldNameText(database, record.Title);
-  }
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-}
-
-std::string IndexName(const PafDatabase& database, const IndividualRecord& record) {
-  std::string name;
-  name.reserve(80);
-  AppendIndexName(name, database, record);
-  return name;
-}
-
 }  // namespace kr

@@ -1,13 +1,13 @@
 #include "paf/paf_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <span>
 #include <string_view>
 
 #include "paf/date_fields.h"
 #include "paf/record_layout.h"
+#include "platform/host_files.h"
 #include "platform/pc_text.h"
 
 namespace kr {
@@ -178,20 +178,27 @@ std::string HeaderRecord(size_t count, size_t record_size) {
   return header;
 }
 
+// Written in pieces of this size, so the file is never held twice in memory.
+constexpr size_t kWritePiece = 1 << 16;
+
 template <size_t Size, typename Record, typename Encode>
-bool WriteFile(const std::string& path, const std::vector<Record>& records, Encode encode) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  size_t count = records.empty() ? 0 : records.size() - 1;
-  out << HeaderRecord(count, Size);
+bool WriteFile(const HostDirectory& directory, const char* name, const std::vector<Record>& records,
+               Encode encode) {
+  StagedFile file(directory.fd(), name);
+  if (!file.IsOpen()) return false;
+  const size_t count = records.empty() ? 0 : records.size() - 1;
+  std::string piece = HeaderRecord(count, Size);
   std::array<uint8_t, Size> bytes{};
   for (size_t n = 1; n < records.size(); ++n) {
     bytes.fill(0);
     encode(records[n], std::span<uint8_t, Size>(bytes));
-    out.write(reinterpret_cast<const char*>(bytes.data()), Size);
+    piece.append(reinterpret_cast<const char*>(bytes.data()), Size);
+    if (piece.size() >= kWritePiece) {
+      if (!file.Write(piece)) return false;
+      piece.clear();
+    }
   }
-  out.close();
-  return static_cast<bool>(out);
+  return file.Write(piece) && file.Commit().empty();
 }
 
 }  // namespace
@@ -212,15 +219,16 @@ PafRecords BuildPafRecords(const PafDatabasePlan& plan) {
 }
 
 bool WritePafRecords(const std::string& host_directory, const PafRecords& records) {
-  const std::string prefix = host_directory + "/";
+  const HostDirectory directory(host_directory);
+  if (!directory.IsOpen()) return false;
   bool written = WriteFile<kIndividualRecordSize>(
-                     prefix + "INDIV2.DAT", records.individuals,
+                     directory, "INDIV2.DAT", records.individuals,
                      [](const IndividualRecord& r, auto bytes) { EncodeIndividual(r, bytes); }) &&
                  WriteFile<kMarriageRecordSize>(
-                     prefix + "MARR2.DAT", records.marriages,
+                     directory, "MARR2.DAT", records.marriages,
                      [](const MarriageRecord& r, auto bytes) { EncodeMarriage(r, bytes); }) &&
                  WriteFile<kNameRecordSize>(
-                     prefix + "NAME2.DAT", records.names,
+                     directory, "NAME2.DAT", records.names,
                      [](const NameRecord& r, auto bytes) { EncodeNameRecord(r, bytes); });
   return written;
 }

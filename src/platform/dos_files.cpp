@@ -11,9 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <set>
 #include <vector>
+
+#include "platform/host_files.h"
 
 namespace kr {
 namespace {
@@ -473,29 +474,9 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
   if (handle.fd() < 0) return false;
   const std::string entry = handle.EntryName(name);
   if (handle.Refuses(FileOp::Create, entry)) return false;
-  std::random_device random;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::string temporary = "." + entry + "." + std::to_string(random() % 1000000);
-    const int fd = ::openat(handle.fd(), temporary.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    // Synced before the rename, so that a crash leaves the old file or the whole new one.
-    DosFile file = StreamOf(fd, "wb");
-    bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                   std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
-    if (file) written = std::fclose(file.release()) == 0 && written;
-    if (written &&
-        ::renameat(handle.fd(), temporary.c_str(), handle.fd(), entry.c_str()) == 0) {
-      handle.Added(entry);
-      return true;
-    }
-    ::unlinkat(handle.fd(), temporary.c_str(), 0);
-    return false;
-  }
-  return false;
+  if (!ReplaceFileAt(handle.fd(), entry, text).empty()) return false;
+  handle.Added(entry);
+  return true;
 }
 
 bool HostIsDanglingLink(const std::string& host_path) {

@@ -1,20 +1,24 @@
 #include "platform/presenter.h"
 
-#include "platform/headless_presenter.h"
 #include "platform/terminal_presenter.h"
 #include "platform/unattended_presenter.h"
 
 namespace kr {
 namespace {
 
-HeadlessPresenter& DefaultPresenter() {
-  static HeadlessPresenter presenter;
+// Until a presenter is started nobody is at the keyboard: nothing is shown, and a wait for a key
+// is answered at once, so that no code path can hang on a screen nobody sees.
+Presenter& DefaultPresenter() {
+  static UnattendedPresenter presenter([] { return false; });
   return presenter;
 }
 
 Presenter* g_presenter = nullptr;
+uint64_t g_presenters_made = 0;
 
 }  // namespace
+
+Presenter::Presenter() : serial_(++g_presenters_made) {}
 
 Presenter& CurrentPresenter() { return g_presenter ? *g_presenter : DefaultPresenter(); }
 

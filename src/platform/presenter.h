@@ -1,7 +1,7 @@
 #pragma once
 // The one virtual interface of the system: what shows the virtual screen and supplies input.
-// The terminal presenter draws with ncursesw; the headless one serves tests and the
-// command-line mode.
+// The terminal presenter draws with ncursesw; the unattended one serves the command-line mode,
+// and the tests bring presenters of their own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +14,8 @@ struct InputEvent {
   enum class Kind { None, Key, Mouse };
   Kind kind = Kind::None;
   uint16_t key_code = 0;  // character code, or scan code x 256
+  // The character typed, beyond the PC set too (key_code then holds "?"); 0 for other keys.
+  char32_t character = 0;
   uint8_t shift_state = 0;
   // Mouse: the new button state and the pointer cell (from 1).
   bool left_down = false;
@@ -24,7 +26,11 @@ struct InputEvent {
 
 class Presenter {
  public:
+  Presenter();
   virtual ~Presenter() = default;
+  // Tells presenters apart over a run, where an address may be taken again by a later one: what
+  // was learnt of one terminal (its mouse) is not taken for another's.
+  uint64_t serial() const { return serial_; }
   // Draws the screen. force is false for output during a report, which a presenter may
   // throttle; it is true before every wait for input.
   virtual void Show(const VirtualScreen& screen, bool force) = 0;
@@ -38,10 +44,13 @@ class Presenter {
   virtual int MouseButtons() = 0;
   // False for a presenter that never shows the screen: the screen is then not drawn at all.
   virtual bool ShowsScreen() const { return true; }
+
+ private:
+  uint64_t serial_;
 };
 
-// The presenter in use. Until a run installs one, a headless one that has no input: output is
-// kept on the virtual screen, and a wait for a key fails loudly.
+// The presenter in use. Until a run installs one, an unattended one: nothing is shown, and a
+// wait for a key is answered at once.
 Presenter& CurrentPresenter();
 
 // Installs a presenter for the life of the scope and puts back the one installed before, so that

@@ -38,11 +38,14 @@ void ShapeTerminalCursor(bool block) {
   }
 }
 
+// Style 0 is the shape the user set up for the terminal. The "Se" of many terminal descriptions
+// (xterm's and tmux's among them) asks for a steady block instead, which the user would keep
+// after the program ends; it serves only a terminal that cannot be given style 0.
 void ResetTerminalCursorShape() {
-  if (const char* reset = Capability("Se")) {
-    putp(reset);
-  } else if (const char* style = Capability("Ss")) {
+  if (const char* style = Capability("Ss")) {
     putp(tiparm(style, kDefaultCursorStyle));
+  } else if (const char* reset = Capability("Se")) {
+    putp(reset);
   }
   std::fflush(stdout);
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,13 +87,16 @@ struct TerminalState {
   std::optional<VirtualScreen> drawn;     // as last drawn; none: draw every cell next time
   int drawn_visibility = -1;
   int drawn_block = -1;
-  bool cursor_shaped = false;
   Clock::time_point last_draw{};
   bool draw_held_back = false;
   bool too_small = false;
 };
 
 namespace {
+
+// Whether the cursor was given a shape since curses started; read by the crash restore, which
+// has no presenter to ask.
+volatile std::sig_atomic_t g_cursor_shaped = 0;
 
 short PairFor(TerminalState& state, int fg, int bg) {
   short& pair = state.pairs[fg][bg];
@@ -111,13 +115,18 @@ void DrawCell(TerminalState& state, int row, int column, const ScreenCell& cell)
   // The bottom-right cell of a terminal of exactly 80 x 25 reports an error for the wrap it
   // cannot do; the cell itself is drawn.
   if (state.unicode) {
-    const char32_t glyph = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
+    // The character in the cell before draws this one too.
+    if (cell.ch == kWideRightHalf) return;
+    const char32_t glyph = cell.ch == 0 ? U' ' : cell.ch;
     const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     cchar_t wide{};
     setcchar(&wide, text, attributes, pair, nullptr);
     mvadd_wch(row - 1, column - 1, &wide);
   } else {
-    mvaddch(row - 1, column - 1, NarrowGlyphOf(cell.ch) | attributes | COLOR_PAIR(pair));
+    const int byte = cell.ch == kWideRightHalf ? ' ' : UnicodeToCp437(cell.ch);
+    mvaddch(row - 1, column - 1,
+            NarrowGlyphOf(static_cast<uint8_t>(byte < 0 ? '?' : byte)) | attributes |
+                COLOR_PAIR(pair));
   }
 }
 
@@ -132,7 +141,7 @@ void DrawCursor(TerminalState& state, const VirtualScreen& screen) {
   if (visibility && block != state.drawn_block) {
     ShapeTerminalCursor(block);
     state.drawn_block = block;
-    state.cursor_shaped = true;
+    g_cursor_shaped = 1;
   }
   move(screen.cursor_row - 1, screen.cursor_column - 1);
 }
@@ -187,13 +196,14 @@ void TakeTerminalSize(TerminalState& state) {
   if (state.screen != nullptr) DrawScreen(state, *state.screen);
 }
 
-void QueueKey(TerminalState& state, PcKey key) {
+void QueueKey(TerminalState& state, PcKey key, char32_t character = 0) {
   // Keys typed while the screen cannot be seen are not the user's answer to anything.
   if (key.code == 0 || state.too_small) return;
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key_code = key.code;
   event.shift_state = key.shift_state;
+  event.character = character;
   state.events.push_back(event);
 }
 
@@ -238,7 +248,8 @@ void ReadTerminal(TerminalState& state, int timeout_ms) {
     }
     return;
   }
-  QueueKey(state, PcKeyOfCharacter(static_cast<char32_t>(input)));
+  const auto character = static_cast<char32_t>(input);
+  QueueKey(state, PcKeyOfCharacter(character), TypedCharacter(character));
 }
 
 // Flow control (Ctrl-S would freeze the screen), the quit key (its signal would leave the
@@ -335,8 +346,12 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Start() {
   TerminalPresenter* restorable = presenter.get();
   presenter->state_->restore_at_exit.emplace([restorable] { restorable->Restore(); });
   // After a crash the program's state cannot be trusted, but leaving the user's terminal in raw
-  // mode on the alternate screen is worse: endwin alone gives it back.
-  InstallCrashRestore([] { endwin(); });
+  // mode on the alternate screen, or with the cursor shape of an editor's overwrite mode, is
+  // worse.
+  InstallCrashRestore([] {
+    if (g_cursor_shaped) ResetTerminalCursorShape();
+    endwin();
+  });
   TakeTerminalSize(*presenter->state_);
   return presenter;
 }
@@ -350,7 +365,8 @@ void TerminalPresenter::Restore() {
   TerminalState& state = *state_;
   if (!state.active) return;
   state.active = false;
-  if (state.cursor_shaped) ResetTerminalCursorShape();
+  if (g_cursor_shaped) ResetTerminalCursorShape();
+  g_cursor_shaped = 0;
   curs_set(1);
   endwin();
   delscreen(state.terminal);

@@ -1,23 +1,20 @@
 #pragma once
 // Growing the family one step at a time: each expansion reads one work file of RINs, follows the
-// marriage and child links of the database from every individual in it, and writes the
+// marriage and child links of the family tree from every individual in it, and writes the
 // relatives it finds to other work files. Nobody already flagged in seen_flags is written, and
 // everybody written is flagged, so nobody is taken twice in one report.
 //
 // Work-file names are given without directory; the files live in the database directory of
 // settings. The output files are created empty (replacing any of that name) and closed before
-// the call returns. record is overwritten. A reference is followed only when it lies between 1
-// and the individual or marriage count of settings; anything else counts as none.
-//
-// A damaged database may chain children or marriages in a loop; a chain then ends where it comes
-// back to a child or marriage already visited in that same chain.
+// the call returns. A reference is followed only when it names a person or family of the tree;
+// anything else counts as none, and a chain that loops ends where it comes back (see
+// family/family_tree.h).
 //
 // Results: 0; kWorkFileFailed when an output cannot be written; kWorkFileChanged when the input
 // is missing, cannot be read or is not what the report wrote into it (see WorkFileLedger).
 #include <string_view>
 
-#include "paf/paf_database.h"
-#include "paf/records.h"
+#include "family/family_tree.h"
 #include "report/run_settings.h"
 #include "report/seen_flags.h"
 #include "report/work_files.h"
@@ -26,16 +23,15 @@ namespace kr {
 
 // The spouses of every marriage of each individual, and the children of those marriages.
 int ExpandFamilies(std::string_view input, std::string_view spouses_out,
-                   std::string_view children_out, const PafDatabase& database,
-                   IndividualRecord& record, const RunSettings& settings, SeenFlags& seen_flags);
-int ExpandSpouses(std::string_view input, std::string_view spouses_out,
-                  const PafDatabase& database, IndividualRecord& record,
+                   std::string_view children_out, const FamilyTree& tree,
+                   const RunSettings& settings, SeenFlags& seen_flags);
+int ExpandSpouses(std::string_view input, std::string_view spouses_out, const FamilyTree& tree,
                   const RunSettings& settings, SeenFlags& seen_flags);
 // Each individual's parents; the parents' later spouses (step-parents) and the children of those
 // later marriages (half-siblings); the other children of the parents' marriage (full siblings).
+// A child of several families meets each, the birth family first.
 int ExpandParents(std::string_view input, std::string_view parents_out, std::string_view step_out,
-                  std::string_view half_out, std::string_view full_out,
-                  const PafDatabase& database, IndividualRecord& record,
+                  std::string_view half_out, std::string_view full_out, const FamilyTree& tree,
                   const RunSettings& settings, SeenFlags& seen_flags);
 
 }  // namespace kr

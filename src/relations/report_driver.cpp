@@ -7,25 +7,24 @@
 #include <string_view>
 #include <vector>
 
-#include "paf/database_readers.h"
+#include "family/paf_family.h"
+#include "family/person_names.h"
 #include "platform/clock.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
-#include "report/work_files.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
 #include "report/report_output.h"
+#include "report/work_files.h"
 #include "ui/keyboard.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
 namespace {
-
-constexpr int32_t kHighestStoredRin = 32767;
 
 constexpr std::string_view kParents = "PARENTS.DAT";
 constexpr std::string_view kChildren = "CHILDREN.DAT";
@@ -40,9 +39,11 @@ enum class WalkState { Running, Stopped, Deleted, Failed };
 
 struct ReportWalk {
   std::string directory;
-  const PafDatabase& database;
+  const FamilyTree& tree;
+  // The files behind the tree when it is a PAF database, which is reopened as the walk starts
+  // and checked as it ends; null for any other tree.
+  PafDatabase* database;
   int32_t starting_rin;
-  IndividualRecord& record;
   RunSettings& settings;
   SeenFlags seen_flags;
   int32_t running_total = 0;
@@ -124,9 +125,8 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   if (!GoesOn(walk)) return 0;
   if (walk.visit) return Visit(walk, work_file, words);
   const int32_t before = walk.running_total;
-  if (!PrintSection(words.title, work_file, walk.running_total, words.male_code,
-                    words.female_code, walk.database, walk.record, walk.settings,
-                    walk.seen_flags)) {
+  if (!PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
+                    walk.tree, walk.settings, walk.seen_flags)) {
     FailWorkFileRead(walk, work_file);
     return 0;
   }
@@ -138,24 +138,23 @@ void Families(ReportWalk& walk, std::string_view input, std::string_view spouses
               std::string_view children_out) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
-                 ExpandFamilies(input, spouses_out, children_out, walk.database, walk.record,
-                                walk.settings, walk.seen_flags),
+                 ExpandFamilies(input, spouses_out, children_out, walk.tree, walk.settings,
+                                walk.seen_flags),
                  input);
 }
 
 void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
-                 ExpandSpouses(input, spouses_out, walk.database, walk.record, walk.settings,
-                               walk.seen_flags),
+                 ExpandSpouses(input, spouses_out, walk.tree, walk.settings, walk.seen_flags),
                  input);
 }
 
 void Parents(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
-                 ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.database,
-                               walk.record, walk.settings, walk.seen_flags),
+                 ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.tree,
+                               walk.settings, walk.seen_flags),
                  kChildren);
 }
 
@@ -182,7 +181,9 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
     return;
   }
   walk.output_started = true;
-  IndexFileLine(IndexName(walk.database, walk.record) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  PersonFacts facts;
+  walk.tree.Describe(walk.starting_rin, facts);
+  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
   CheckReportOutput(walk);
@@ -272,14 +273,8 @@ void WalkAncestors(ReportWalk& walk) {
   DeleteWorkFile(walk.directory, kChildren);
 }
 
-// References are stored in 16 bits, so no RIN past 32767 can be reached; a damaged header
-// claiming more must not size the flags by its claim.
-int32_t HighestRin(const RunSettings& settings) {
-  return std::min<int32_t>(settings.IndividualCount, kHighestStoredRin);
-}
-
-bool IsStartingRin(int32_t rin, const RunSettings& settings) {
-  return rin >= 1 && rin <= HighestRin(settings);
+bool IsStartingRin(int32_t rin, const FamilyTree& tree) {
+  return rin >= 1 && rin <= tree.PersonCount();
 }
 
 // Files left by a run that was killed would be read or appended to as this report's own; with
@@ -292,13 +287,14 @@ bool StartWalk(ReportWalk& walk) {
   }
   // Without the whole of each file the report would name nobody or miss relations, and look
   // like a report of the database.
-  if (const std::optional<DatabaseFile> unreadable = UnreadableFile(walk.database)) {
+  if (const std::optional<DatabaseFile> unreadable =
+          walk.database ? UnreadableFile(*walk.database) : std::nullopt) {
     ShowReportMessage(MessageWithName(std::string(FileNameOf(*unreadable)) + " cannot be read in ",
                                       walk.directory, "; the report ends."));
     walk.state = WalkState::Failed;
     return false;
   }
-  walk.seen_flags.assign(static_cast<size_t>(HighestRin(walk.settings)) + 1, 0);
+  walk.seen_flags.assign(static_cast<size_t>(walk.tree.PersonCount()) + 1, 0);
   return true;
 }
 
@@ -306,7 +302,8 @@ bool StartWalk(ReportWalk& walk) {
 // short, rewrote or replaced since makes the report one of a database that is no longer there,
 // or of a mix of two. False, with the message shown, then.
 bool DatabaseUnchanged(ReportWalk& walk) {
-  const std::optional<DatabaseFile> changed = ChangedFile(walk.database);
+  const std::optional<DatabaseFile> changed =
+      walk.database ? ChangedFile(*walk.database) : std::nullopt;
   if (!changed) return true;
   ShowReportMessage(std::string(FileNameOf(*changed)) + " changed during the report.");
   walk.state = WalkState::Failed;
@@ -317,12 +314,12 @@ bool DatabaseUnchanged(ReportWalk& walk) {
 // gone, with the work files removed however the program ends meanwhile; the result of body,
 // or why the walk could not start.
 template <typename Body>
-int HoldDirectoryAndWalk(ReportWalk& walk, PafDatabase& database, Body body) {
-  if (!IsStartingRin(walk.starting_rin, walk.settings)) return kReportRinOutOfRange;
+int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
+  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
   // Held to the end of the report: the work files below are this report's alone.
   const ReportLock lock(walk.directory);
   if (!lock.Held()) return kReportNotMade;
-  ReopenDatabase(database);
+  if (walk.database) ReopenDatabase(*walk.database);
   if (!StartWalk(walk)) return kReportFailed;
   // Every work file read back is checked against what the walk wrote into it.
   const WorkFileLedger ledger;
@@ -332,26 +329,19 @@ int HoldDirectoryAndWalk(ReportWalk& walk, PafDatabase& database, Body body) {
   return body();
 }
 
-}  // namespace
-
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                    RunSettings& settings, ElementBuffer& element, SupportBlock& block) {
-  ReportWalk walk{
-      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
-  return HoldDirectoryAndWalk(walk, database, [&] {
+int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+  RunSettings& settings = walk.settings;
+  return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
     StopTest(walk);
     std::string heading_name;
-    if (GoesOn(walk)) {
-      ReadIndividual(database, starting_rin, record);
-      if (IsDeleted(record)) {
-        ShowDeletedMessage();
-        walk.state = WalkState::Deleted;
-      }
+    if (GoesOn(walk) && !walk.tree.IsPresent(walk.starting_rin)) {
+      ShowDeletedMessage();
+      walk.state = WalkState::Deleted;
     }
     if (GoesOn(walk)) {
-      walk.seen_flags[starting_rin] = 1;
-      heading_name = ReportHeadingName(database, starting_rin, record);
+      walk.seen_flags[walk.starting_rin] = 1;
+      heading_name = ReportHeadingName(walk.tree, walk.starting_rin);
       StopTest(walk);
     }
     if (GoesOn(walk)) PrintHeading(walk, heading_name);
@@ -376,15 +366,11 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecor
   });
 }
 
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                  RunSettings& settings, const SectionVisitor& visit) {
-  ReportWalk walk{
-      SettingText(settings.DatabaseDirectory), database, starting_rin, record, settings, {}};
+int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
   walk.visit = &visit;
-  return HoldDirectoryAndWalk(walk, database, [&] {
-    ReadIndividual(database, starting_rin, record);
-    if (!IsDeleted(record)) {
-      walk.seen_flags[starting_rin] = 1;
+  return HoldDirectoryAndWalk(walk, [&] {
+    if (walk.tree.IsPresent(walk.starting_rin)) {
+      walk.seen_flags[walk.starting_rin] = 1;
       WalkDescendants(walk);
       WalkAncestors(walk);
     }
@@ -394,9 +380,42 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord&
   });
 }
 
-std::string ReportHeadingName(const PafDatabase& database, int32_t rin,
-                              const IndividualRecord& record) {
-  return fmt::format("{} ({})", DisplayName(database, record), rin);
+}  // namespace
+
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), tree, &database, starting_rin, settings, {}};
+  return RunReport(walk, element, block);
+}
+
+int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block) {
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};
+  return RunReport(walk, element, block);
+}
+
+int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                  const SectionVisitor& visit) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), tree, &database, starting_rin, settings, {}};
+  return RunWalk(walk, visit);
+}
+
+int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                  const SectionVisitor& visit) {
+  ReportWalk walk{
+      SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};
+  return RunWalk(walk, visit);
+}
+
+std::string ReportHeadingName(const FamilyTree& tree, int32_t rin) {
+  PersonFacts facts;
+  tree.Describe(rin, facts);
+  return fmt::format("{} ({})", DisplayName(facts.names), rin);
 }
 
 std::string ReportHeadingText(std::string_view heading_name) {

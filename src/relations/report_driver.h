@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
-#include "paf/records.h"
 #include "relations/vocabulary.h"
 #include "report/index_of_names.h"
 #include "report/run_settings.h"
@@ -36,8 +36,11 @@ inline constexpr int kReportNotMade = -3;
 // 0 for a report that ran: to its end, up to a stop, or to the message that the starting
 // individual's record is deleted (then nothing is listed and there is no index). The database
 // is reopened as the report starts, so that it reports the files as they are then.
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                    RunSettings& settings, ElementBuffer& element, SupportBlock& block);
+int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block);
+// The same over any family tree.
+int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                    ElementBuffer& element, SupportBlock& block);
 
 // One section as the listing would receive it: its words and its people in listing order.
 // Returning false ends the walk there.
@@ -49,13 +52,14 @@ using SectionVisitor =
 // listed. The work files are made in the database directory and removed as the report's are.
 // 0 (nothing is visited for a deleted starting individual), kReportFailed when the work files
 // cannot be written, kReportRinOutOfRange or kReportNotMade.
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, IndividualRecord& record,
-                  RunSettings& settings, const SectionVisitor& visit);
+int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                  const SectionVisitor& visit);
+int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                  const SectionVisitor& visit);
 
 // The report's heading: "NAME (RIN)", and "Relatives of NAME (RIN)  MM-DD-YYYY" before it is
 // centred.
-std::string ReportHeadingName(const PafDatabase& database, int32_t rin,
-                              const IndividualRecord& record);
+std::string ReportHeadingName(const FamilyTree& tree, int32_t rin);
 std::string ReportHeadingText(std::string_view heading_name);
 
 }  // namespace kr

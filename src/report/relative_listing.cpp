@@ -1,13 +1,12 @@
 #include "report/relative_listing.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "paf/database_readers.h"
-#include "paf/date_fields.h"
+#include "family/person_names.h"
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "report/report_output.h"
@@ -15,8 +14,6 @@
 
 namespace kr {
 namespace {
-
-constexpr std::string_view kNoGivenName = "________________ ";
 
 void SendPrinterCodes(const RunSettings& settings, const std::array<uint8_t, 5>& codes,
                       int16_t code_count) {
@@ -66,9 +63,8 @@ void SendCompressOffCodes(const RunSettings& settings) {
 }
 
 bool PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
-                  std::string_view male_code, std::string_view female_code,
-                  const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
-                  SeenFlags& seen_flags) {
+                  std::string_view male_code, std::string_view female_code, const FamilyTree& tree,
+                  RunSettings& settings, SeenFlags& seen_flags) {
   const std::string directory = SettingText(settings.DatabaseDirectory);
   const std::optional<std::vector<int32_t>> read =
       ReadValidRins(directory, work_file_name, settings.IndividualCount);
@@ -81,11 +77,11 @@ bool PrintSection(std::string_view title, std::string_view work_file_name, int32
   if (settings.Destination == kToPrinter) settings.LineCount += 3;
 
   int32_t section_count = 0;
+  PersonFacts facts;
   for (int32_t rin : rins) {
-    ReadIndividual(database, rin, record);
+    tree.Describe(rin, facts);
     ++running_total;
-    PrintPersonLine(database, rin, record, settings,
-                    SectionCode(male_code, female_code, record.Sex));
+    PrintPersonLine(rin, facts, settings, SectionCode(male_code, female_code, facts.sex));
     ++section_count;
     if (static_cast<size_t>(rin) < seen_flags.size()) seen_flags[rin] = 1;
   }
@@ -98,78 +94,22 @@ bool PrintSection(std::string_view title, std::string_view work_file_name, int32
 
 // Every person listed passes through here, so both lines are built in buffers kept from one
 // person to the next, without a text made and thrown away on the way.
-void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
-                     RunSettings& settings, std::string_view code) {
+void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
+                     std::string_view code) {
   static std::string line;
   static std::string index_line;
   const fmt::format_int number(rin);
   line.assign(number.size() < 6 ? 6 - number.size() : 0, ' ');
   line.append(number.data(), number.size());
   line += ".  ";
-  AppendDisplayName(line, database, record);
-  AppendLifeYears(line, record);
+  AppendDisplayName(line, facts.names);
+  AppendLifeYears(line, facts);
   PrintReportLine(settings, line);
   index_line.clear();
-  AppendIndexName(index_line, database, record);
+  AppendIndexName(index_line, facts.names);
   index_line += " - ";
   index_line += code;
   IndexFileLine(index_line);
-}
-
-void AppendDisplayName(std::string& out, const PafDatabase& database,
-                       const IndividualRecord& record) {
-  const size_t start = out.size();
-  const std::string_view first = HeldNameText(database, record.Given1);
-  if (first.empty()) {
-    out += kNoGivenName;
-  } else {
-    out += first;
-    out += ' ';
-  }
-  for (int32_t given : {record.Given2, record.Given3}) {
-    const std::string_view text = HeldNameText(database, given);
-    if (text.empty()) continue;
-    out += text;
-    out += ' ';
-  }
-  AppendCapitals(out, HeldNameText(database, record.Surname));
-  if (record.Title != 0) {
-    out += ' ';
-    out += HeldNameText(database, record.Title);
-  }
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-}
-
-std::string DisplayName(const PafDatabase& database, const IndividualRecord& record) {
-  std::string name;
-  name.reserve(80);
-  AppendDisplayName(name, database, record);
-  return name;
-}
-
-void AppendLifeYears(std::string& out, const IndividualRecord& record) {
-  const int birth = DateYear(record.BirthDate);
-  const int christening = DateYear(record.ChristeningDate);
-  const int death = DateYear(record.DeathDate);
-  const int burial = DateYear(record.BurialDate);
-  if (birth == 0 && christening == 0 && death == 0 && burial == 0) return;
-  out += " (";
-  if (birth != 0 || christening != 0) {
-    const fmt::format_int year(birth != 0 ? birth : christening);
-    out.append(year.data(), year.size());
-    out += '-';
-  }
-  if (death != 0 || burial != 0) {
-    const fmt::format_int year(death != 0 ? death : burial);
-    out.append(year.data(), year.size());
-  }
-  out += ')';
-}
-
-std::string LifeYears(const IndividualRecord& record) {
-  std::string years;
-  AppendLifeYears(years, record);
-  return years;
 }
 
 }  // namespace kr

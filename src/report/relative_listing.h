@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "paf/paf_database.h"
-#include "paf/records.h"
-#include "report/seen_flags.h"
+#include "family/family_tree.h"
 #include "report/run_settings.h"
+#include "report/seen_flags.h"
 
 namespace kr {
 
@@ -17,20 +16,13 @@ namespace kr {
 // nothing printed, when the work file cannot be opened or is not what the report wrote into it
 // (see WorkFileLedger).
 bool PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
-                  std::string_view male_code, std::string_view female_code,
-                  const PafDatabase& database, IndividualRecord& record, RunSettings& settings,
-                  SeenFlags& seen_flags);
+                  std::string_view male_code, std::string_view female_code, const FamilyTree& tree,
+                  RunSettings& settings, SeenFlags& seen_flags);
 // The code a person of sex gets in a section: the male code for "M", the female code for "F",
 // the male code and "?" for anything else.
 std::string SectionCode(std::string_view male_code, std::string_view female_code, char sex);
-void PrintPersonLine(const PafDatabase& database, int32_t rin, const IndividualRecord& record,
-                     RunSettings& settings, std::string_view code);
-std::string DisplayName(const PafDatabase& database, const IndividualRecord& record);
-std::string LifeYears(const IndividualRecord& record);
-// The same onto the end of out, for line after line built in one buffer.
-void AppendDisplayName(std::string& out, const PafDatabase& database,
-                       const IndividualRecord& record);
-void AppendLifeYears(std::string& out, const IndividualRecord& record);
+void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
+                     std::string_view code);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.
 void PrintReportLine(RunSettings& settings, std::string_view text);

@@ -10,4 +10,8 @@ void TakeRecordCounts(const PafDatabase& database, RunSettings& settings) {
   settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
 }
 
+PafFamily PafTreeOf(const PafDatabase& database, const RunSettings& settings) {
+  return PafFamily(database, settings.IndividualCount, settings.MarriageCount);
+}
+
 }  // namespace kr

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kr {
+#include "family/paf_family.h"
 
-struct PafDatabase;
+namespace kr {
 
 // Where a report goes: always to the screen, and to the printer or the report file as well. The
 // values are the ones the settings have always held.
@@ -40,6 +40,8 @@ struct RunSettings {
 
 // IndividualCount and MarriageCount as the headers of the open database give them.
 void TakeRecordCounts(const PafDatabase& database, RunSettings& settings);
+// The database as a family tree up to those counts.
+PafFamily PafTreeOf(const PafDatabase& database, const RunSettings& settings);
 
 // Texts are stored with trailing blanks removed, as a padded field reads back.
 inline std::string SettingText(std::string_view text) {

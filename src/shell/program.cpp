@@ -8,12 +8,12 @@
 
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
-#include "shell/command_line_mode.h"
-#include "shell/export_command.h"
-#include "shell/import_command.h"
-#include "shell/main_flow.h"
+#include "commands/command_line_mode.h"
+#include "commands/export_command.h"
+#include "commands/import_command.h"
+#include "menus/main_flow.h"
 #include "shell/program_version.h"
-#include "shell/relation_command.h"
+#include "commands/relation_command.h"
 
 namespace kr {
 

@@ -12,6 +12,9 @@ constexpr int16_t kCtrlBreakScanCode = 70;
 constexpr int16_t kExtendedKeyPrefix = 224;
 
 struct MouseLibraryState {
+  // The mouse belongs to the terminal: a presenter started later is another terminal, whose
+  // mouse is detected anew.
+  uint64_t detected_with = 0;
   int buttons = 0;  // 0 while no mouse is known
   bool pointer_shown = false;
   SupportBlock confinement;  // only the Region fields count
@@ -19,7 +22,9 @@ struct MouseLibraryState {
 
 MouseLibraryState g_mouse_library;
 
-bool MouseKnown() { return g_mouse_library.buttons > 0; }
+bool MouseKnown() {
+  return g_mouse_library.buttons > 0 && g_mouse_library.detected_with == CurrentPresenter().serial();
+}
 
 // A terminal cannot hold its pointer inside a rectangle the way the mouse driver did, so a
 // press outside the confinement is one the pointer could not have made and is not reported.
@@ -33,7 +38,8 @@ bool InsideConfinement(const MouseState& mouse) {
 
 int MouseDetect() {
   if (MouseKnown()) return g_mouse_library.buttons;
-  g_mouse_library.pointer_shown = false;
+  g_mouse_library = MouseLibraryState{};
+  g_mouse_library.detected_with = CurrentPresenter().serial();
   const int reported = CurrentPresenter().MouseButtons();
   if (reported == 0) return 0;
   // The counts a reset of the driver answered with: 0FFFFh and 2 both mean two buttons.
@@ -98,8 +104,6 @@ int MousePoll(SupportBlock& block) {
   return 0;
 }
 
-bool MousePointerShown() { return g_mouse_library.pointer_shown; }
-
-void ForgetMouse() { g_mouse_library = MouseLibraryState{}; }
+bool MousePointerShown() { return MouseKnown() && g_mouse_library.pointer_shown; }
 
 }  // namespace kr

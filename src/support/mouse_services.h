@@ -22,8 +22,5 @@ void MouseConfine(const SupportBlock& block);
 int MousePoll(SupportBlock& block);
 
 bool MousePointerShown();
-// Back to the state at program start (no mouse known, pointer hidden), for tests that detect
-// different mice in one run.
-void ForgetMouse();
 
 }  // namespace kr

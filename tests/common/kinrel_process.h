@@ -22,6 +22,10 @@ struct Finished {
 pid_t StartKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
                   const std::string& stdout_path = {}, const std::string& stderr_path = {},
                   const std::string& stdin_path = {}, const std::string& program = KR_BINARY_PATH);
+// Started as StartKinrel starts it, under a limit of the system (RLIMIT_FSIZE, RLIMIT_AS) set to
+// value for the program alone.
+pid_t StartLimitedKinrel(const TempDirectory& dir, const std::vector<std::string>& args,
+                         int resource, unsigned long value);
 // The exit status, or -1 (a failure of the test) when the program has not ended within a minute.
 int WaitFor(pid_t pid);
 // Started with the files of dir, waited for, and the files read back.

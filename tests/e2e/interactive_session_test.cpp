@@ -271,9 +271,25 @@ TEST_F(InteractiveSessionTest, SearchFormFindsThePersonForAPrintedReport) {
   return ::testing::AssertionFailure() << "the terminal never received the sequence";
 }
 
+// The last cursor style the program asked the terminal for ("\e[N q"), or -1 for none.
+int LastCursorStyle(const fs::path& recording) {
+  const std::string bytes = ReadWhole(recording);
+  for (size_t end = bytes.rfind(" q"); end != std::string::npos && end > 0;
+       end = bytes.rfind(" q", end - 1)) {
+    const size_t start = bytes.rfind("\x1b[", end);
+    if (start == std::string::npos) return -1;
+    const std::string digits = bytes.substr(start + 2, end - start - 2);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+      return std::stoi(digits);
+    }
+  }
+  return -1;
+}
+
 // Insert switches the field editor between inserting and overwriting; the user sees which by
 // the cursor's shape, so the shape must reach the terminal when the key is pressed and not
-// when the program ends.
+// when the program ends; at the end the terminal gets its own shape back (style 0, not the
+// steady block that "Se" of xterm-like terminals asks for).
 TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
   const fs::path recording = fs::path(work_.path()) / "terminal.bytes";
   ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
@@ -295,6 +311,20 @@ TEST_F(InteractiveSessionTest, InsertKeyShapesTheCursorAtOnce) {
   ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
   session_->SendKeys({"0"});
   EXPECT_TRUE(session_->WaitForRestoredExit(0));
+  EXPECT_EQ(LastCursorStyle(recording), 0);
+}
+
+TEST_F(InteractiveSessionTest, CtrlCGivesTheCursorItsOwnShapeBack) {
+  const fs::path recording = fs::path(work_.path()) / "terminal.bytes";
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("F1 - Search   F2 - Quit"));
+  session_->RecordOutput(recording.string());
+  session_->SendKeys({"Insert"});
+  ASSERT_TRUE(WaitForBytes(recording, "\x1b[2 q"));
+  session_->SendKeys({"C-c"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(128 + SIGINT));
+  EXPECT_EQ(LastCursorStyle(recording), 0);
 }
 
 // A report longer than the screen, read again after it has passed: paged, searched, left.

@@ -29,6 +29,9 @@ TEST(GedcomDateTest, WritesWhatTheFieldHolds) {
       {EncodeDate("1850"), "1850", ""},
       {EncodeDate("1 MAR 750/51"), "1 MAR 750", ""},
       {EncodeDate("31 DEC 4095"), "31 DEC 4095", ""},
+      // The standard's year has three digits at least.
+      {EncodeDate("20"), "020", ""},
+      {EncodeDate("ABT 3 MAR 7"), "ABT 3 MAR 007", ""},
       {DateField{}, "", ""},
       // A qualifier alone, with nothing to qualify, is no date.
       {Packed(0, 0, 0, 1), "", ""},

@@ -138,6 +138,45 @@ TEST_F(GedcomCacheTest, WithoutXdgCacheHomeTheCacheIsBelowHome) {
   EXPECT_EQ(fs::path(cached.directory).parent_path(), fs::path(dir_.path()) / ".cache" / "kinrel");
 }
 
+// Links planted in the cache, or at the cache itself, lead nothing astray: a link at an entry's
+// name (to another database) or at its lock is replaced, and a cache directory that is a link is
+// refused without a change to what it leads to.
+TEST_F(GedcomCacheTest, LinksPlantedInTheCacheAreReplacedNotFollowed) {
+  const CachedGedcom first = OpenCachedGedcom(Tree());
+  ASSERT_EQ(first.problem, "");
+  const fs::path cache = fs::path(dir_.path()) / "cache" / "kinrel";
+  EXPECT_EQ(fs::status(cache).permissions(), fs::perms::owner_all);
+  const fs::path entry = first.directory;
+  dir_.Write("other.ged", Gedcom("Victim"));
+  const CachedGedcom victim = OpenCachedGedcom(dir_.path() + "/other.ged");
+  const std::string victim_names = dir_.Read(fs::relative(victim.directory, dir_.path()) / "NAME2.DAT");
+
+  fs::remove_all(entry);
+  fs::remove(entry.string() + ".source");
+  fs::create_directory_symlink(victim.directory, entry);
+  fs::remove(entry.string() + ".lock");
+  dir_.Write("lock-target", "kept");
+  fs::create_symlink(dir_.path() + "/lock-target", entry.string() + ".lock");
+  const CachedGedcom again = OpenCachedGedcom(Tree());
+  ASSERT_EQ(again.problem, "");
+  EXPECT_EQ(Given(again), "John");
+  EXPECT_FALSE(fs::is_symlink(entry));
+  EXPECT_FALSE(fs::is_symlink(entry.string() + ".lock"));
+  EXPECT_EQ(dir_.Read("lock-target"), "kept");
+  EXPECT_EQ(dir_.Read(fs::relative(victim.directory, dir_.path()) / "NAME2.DAT"), victim_names);
+  EXPECT_EQ(Given(victim), "Victim");
+
+  fs::create_directory(dir_.path() + "/elsewhere");
+  fs::permissions(dir_.path() + "/elsewhere", fs::perms::all);
+  setenv("XDG_CACHE_HOME", (dir_.path() + "/linked").c_str(), 1);
+  fs::create_directory(dir_.path() + "/linked");
+  fs::create_directory_symlink(dir_.path() + "/elsewhere", dir_.path() + "/linked/kinrel");
+  const CachedGedcom refused = OpenCachedGedcom(Tree());
+  EXPECT_NE(refused.problem.find("a link is not followed"), std::string::npos) << refused.problem;
+  EXPECT_EQ(fs::status(dir_.path() + "/elsewhere").permissions(), fs::perms::all);
+  EXPECT_TRUE(fs::is_empty(dir_.path() + "/elsewhere"));
+}
+
 TEST(GedcomFileName, EndsInGedInAnyCase) {
   EXPECT_TRUE(IsGedcomFileName("tree.ged"));
   EXPECT_TRUE(IsGedcomFileName("C:\\TREES\\TREE.GED"));

@@ -9,7 +9,9 @@
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
+#include "gedcom_test_support.h"
+#include "paf/date_fields.h"
 
 namespace kr {
 namespace {
@@ -88,11 +90,46 @@ TEST(GedcomExportTest, DamagedDatabaseGivesWhatItCanAndListsTheRest) {
                 "marriage 3: the husband RIN 5 is a deleted record; left out",
             }));
   // Each chain is written up to where it turns back.
-  EXPECT_NE(gedcom.text.find("0 @I1@ INDI\n1 NAME Adam /Hale/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n0 "),
+  EXPECT_NE(gedcom.text.find("0 @I1@ INDI\n1 NAME Adam /Hale/\n2 GIVN Adam\n2 SURN Hale\n1 SEX M\n"
+                             "1 FAMS @F1@\n1 FAMS @F2@\n0 "),
             std::string::npos);
   EXPECT_NE(gedcom.text.find("0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n1 CHIL @I4@\n0 "),
             std::string::npos);
   EXPECT_NE(gedcom.text.find("0 @F3@ FAM\n1 WIFE @I6@\n0 TRLR\n"), std::string::npos);
+}
+
+// A partner whom the chain of marriages does not reach (a woman in the husband's place, a
+// husband without a sex) is still a partner of the family that names them.
+TEST(GedcomExportTest, EveryPartnerAFamilyNamesHasItsFams) {
+  FamilyBuilder family;
+  const int32_t ann = family.Person("Ann", "Hale", 'F');
+  const int32_t beth = family.Person("Beth", "Ross", 'F');
+  const int32_t carl = family.Person("Carl", "Hale", ' ');
+  const int32_t dora = family.Person("Dora", "Hale", 'F');
+  family.Marry(ann, beth);
+  family.Marry(carl, dora);
+  test::TempDirectory dir;
+  ASSERT_TRUE(family.Write(dir.path()));
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dir.dos()));
+  for (const char* partner : {"0 @I1@ INDI\n1 NAME Ann /Hale/\n2 GIVN Ann\n2 SURN Hale\n1 SEX F\n1 FAMS @F1@\n",
+                              "0 @I2@ INDI\n1 NAME Beth /Ross/\n2 GIVN Beth\n2 SURN Ross\n1 SEX F\n1 FAMS @F1@\n",
+                              "0 @I3@ INDI\n1 NAME Carl /Hale/\n2 GIVN Carl\n2 SURN Hale\n1 FAMS @F2@\n",
+                              "0 @I4@ INDI\n1 NAME Dora /Hale/\n2 GIVN Dora\n2 SURN Hale\n1 SEX F\n1 FAMS @F2@\n"}) {
+    EXPECT_NE(gedcom.text.find(partner), std::string::npos) << partner << gedcom.text;
+  }
+}
+
+// What the export writes comes back as it was: a "/" in a given name is no surname, and a year
+// below 100 stays that year.
+TEST(GedcomExportTest, ANameWithASlashAndAnEarlyYearComeBack) {
+  FamilyBuilder family;
+  family.person(family.Person("a/b/c", "Smith", 'M', "20")).title = "Jr.";
+  test::TempDirectory dir;
+  ASSERT_TRUE(family.Write(dir.path()));
+  const GedcomImport back = ReadGedcomImport(ExportGedcom(OpenDatabase(dir.dos())).text);
+  ASSERT_EQ(back.refusal, "");
+  EXPECT_EQ(test::FullName(back.records, 1), "a/b/c|||Smith|Jr.");
+  EXPECT_EQ(back.records.individuals[1].BirthDate, EncodeDate("20"));
 }
 
 // The report shows an empty first given name as a place of its own, which a GEDCOM name cannot

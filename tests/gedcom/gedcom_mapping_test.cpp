@@ -65,6 +65,11 @@ TEST(GedcomMappingTest, NamesFillGivenNamesSurnameAndTitle) {
       {"1 NAME Bartholomew-Alexander /Featherstonehaugh-Smythe/",
        "Bartholomew-Alex|||Featherstonehaug|"},
       {"1 SEX M", "||||"},
+      // The pieces are taken over the value: a "/" in a given name is no surname.
+      {"1 NAME a/b/c /Smith/|2 GIVN a/b/c|2 SURN Smith", "a/b/c|||Smith|"},
+      {"1 NAME a/b /Smith/ Jr.|2 GIVN a/b|2 SURN Smith", "a/b|||Smith|Jr."},
+      {"1 NAME Jan /van Berg/|2 GIVN Jan|2 SPFX van|2 SURN Berg", "Jan|||van Berg|"},
+      {"1 NAME Ann Beth /Fox/|2 GIVN Ann", "Ann|||Fox|"},
   };
   for (const Case& c : cases) {
     const GedcomImport import = Imported("0 @I1@ INDI|" + c.lines);
@@ -210,6 +215,57 @@ TEST(GedcomMappingTest, APersonWhoWouldBeTheirOwnAncestorLosesTheLinkThatClosesT
   EXPECT_EQ(r.individuals[3].ParentsMarriage, 0);
   EXPECT_EQ(r.marriages[3].FirstChild, 0);
   EXPECT_NE(r.individuals[1].ParentsMarriage == 0, r.individuals[2].ParentsMarriage == 0);
+}
+
+// An adoptive family written first does not make the adopters the parents: the report would
+// call their parents grandparents by blood.
+TEST(GedcomMappingTest, TheBirthFamilyIsTheParentsWhateverFamilyComesFirst) {
+  struct Case {
+    const char* links;
+    int32_t parents;
+    const char* logged;  // the SecondFamily entry; empty for none
+  };
+  const Case cases[] = {
+      {"1 FAMC @F1@|2 PEDI adopted|1 FAMC @F2@|2 PEDI birth", 2,
+       "@I3@ is a child of @F2@ by birth; @F1@ (PEDI adopted) is left out"},
+      {"1 FAMC @F1@|2 PEDI foster|1 FAMC @F2@", 2,
+       "@I3@ is a child of @F2@ by birth; @F1@ (PEDI foster) is left out"},
+      {"1 FAMC @F1@|1 FAMC @F2@|2 PEDI ADOPTED", 1,
+       "@I3@ is a child of @F1@ by birth; @F2@ (PEDI ADOPTED) is left out"},
+      {"1 FAMC @F1@|2 PEDI adopted|1 FAMC @F2@|2 PEDI foster", 1,
+       "@I3@ is a child of @F1@ already; @F2@ is left out"},
+  };
+  for (const Case& c : cases) {
+    const GedcomImport import = Imported(
+        std::string("0 @I1@ INDI|1 SEX M|1 FAMS @F1@|0 @I2@ INDI|1 SEX M|1 FAMS @F2@|"
+                    "0 @I3@ INDI|") +
+        c.links + "|0 @F1@ FAM|1 HUSB @I1@|0 @F2@ FAM|1 HUSB @I2@");
+    EXPECT_EQ(import.records.individuals[3].ParentsMarriage, c.parents) << c.links;
+    std::string logged;
+    for (const ImportLogEntry& entry : import.log.Entries()) {
+      if (entry.kind == ImportLoss::SecondFamily) logged = entry.detail;
+    }
+    EXPECT_EQ(logged, c.logged) << c.links;
+  }
+}
+
+// A FAMC of a family the person is a spouse in is said once, as what it is, and the person's
+// other family is their parents'.
+TEST(GedcomMappingTest, AFamilyOfOnesOwnIsNeverOnesParents) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 SEX M|1 FAMC @F73@|1 FAMC @F10@|1 FAMS @F73@|"
+      "0 @I2@ INDI|1 SEX M|1 FAMS @F10@|"
+      "0 @F73@ FAM|1 HUSB @I1@|1 CHIL @I1@|"
+      "0 @F10@ FAM|1 HUSB @I2@");
+  EXPECT_EQ(import.records.individuals[1].ParentsMarriage, 2);
+  ASSERT_EQ(test::CountOf(import, ImportLoss::OwnAncestor), 1);
+  EXPECT_EQ(test::CountOf(import, ImportLoss::SecondFamily), 0);
+  for (const ImportLogEntry& entry : import.log.Entries()) {
+    if (entry.kind != ImportLoss::OwnAncestor) continue;
+    EXPECT_EQ(entry.line, 7);
+    EXPECT_EQ(entry.detail,
+              "@I1@ is a spouse in @F73@, so would be their own parent; the link is left out");
+  }
 }
 
 std::string ManyRecords(int count, const std::string& record) {

@@ -42,7 +42,7 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz \
+for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz usr/share/man/man5/kinrel-gedcom.5.gz \
             usr/share/bash-completion/completions/kinrel usr/share/doc/kindrex/README.md \
             usr/share/kinrel/demo/INDIV2.DAT usr/share/kinrel/demo/MARR2.DAT \
             usr/share/kinrel/demo/NAME2.DAT usr/share/kinrel/demo.ged; do
@@ -54,6 +54,8 @@ modules=("$root"/usr/lib/*/kinrel/kinrel-unicode.so)
 ! readelf -d "$root/usr/bin/kinrel" | grep -q 'NEEDED.*libicu' || fail "/usr/bin/kinrel links ICU"
 zcat "$root/usr/share/man/man1/kinrel.1.gz" | cmp -s - "$source_dir/man/kinrel.1" ||
   fail "the packaged man page is not man/kinrel.1"
+zcat "$root/usr/share/man/man5/kinrel-gedcom.5.gz" | cmp -s - "$source_dir/man/kinrel-gedcom.5" ||
+  fail "the packaged man page is not man/kinrel-gedcom.5"
 
 version_line=$("$root/usr/bin/kinrel" --version)
 [[ $version_line =~ ^kinrel\ ${version//./\\.}(\ \(commit\ [0-9a-f]{7}(,\ modified)?\))?$ ]] ||

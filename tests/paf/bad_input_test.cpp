@@ -7,10 +7,11 @@
 #include <fstream>
 
 #include "common/temp_directory.h"
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/dos_files.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 
 namespace kr {

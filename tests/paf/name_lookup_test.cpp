@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_directory.h"
+#include "family/paf_family.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
-#include "platform/headless_presenter.h"
+#include "common/family_builder.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "paf/paf_writer.h"
 
 namespace kr {

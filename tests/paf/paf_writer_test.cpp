@@ -8,7 +8,7 @@
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 
 namespace kr {
 namespace {

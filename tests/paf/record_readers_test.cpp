@@ -5,7 +5,7 @@
 
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "paf/paf_writer.h"
 
 namespace kr {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
-#include "platform/headless_presenter.h"
+#include "common/family_builder.h"
+#include "common/headless_presenter.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
 
@@ -24,9 +24,7 @@ class DamagedDatabaseTest : public ::testing::Test {
     settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
-  int Report(int32_t rin) {
-    return ReportRelatives(rin, database_, record_, settings_, element_, block_);
-  }
+  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
   // Every file of the directory that is a report's own, whatever its letter case.
   std::vector<std::string> ReportFilesLeft() const {
     std::vector<std::string> left;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/dos_files.h"
 
 namespace kr {
@@ -58,19 +58,18 @@ class ExpansionTest : public ::testing::Test {
 
   int Families(const Rins& input) {
     Input(input);
-    return ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", database_, record_, settings_,
-                          seen_);
+    return ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", PafTreeOf(database_, settings_),
+                          settings_, seen_);
   }
   int Parents(const Rins& input) {
     Input(input);
-    return ExpandParents("IN.DAT", "PARENTS.DAT", "STEP.DAT", "HALF.DAT", "FULL.DAT", database_,
-                         record_, settings_, seen_);
+    return ExpandParents("IN.DAT", "PARENTS.DAT", "STEP.DAT", "HALF.DAT", "FULL.DAT",
+                         PafTreeOf(database_, settings_), settings_, seen_);
   }
 
   test::TempDirectory dir_;
   PafDatabase database_;
   RunSettings settings_;
-  IndividualRecord record_;
   SeenFlags seen_;
 };
 
@@ -131,7 +130,8 @@ TEST_F(ExpansionTest, AMarriageWithoutSpouseStillLeadsToTheNextOne) {
 
   seen_.assign(seen_.size(), 0);
   Input({man});
-  ASSERT_EQ(ExpandSpouses("IN.DAT", "OTHER.DAT", database_, record_, settings_, seen_), 0);
+  ASSERT_EQ(ExpandSpouses("IN.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
+            0);
   EXPECT_EQ(Output("OTHER.DAT"), (Rins{first_wife, third_wife}));
 }
 
@@ -286,8 +286,8 @@ TEST_F(ExpansionTest, InputNumbersAreSeparatedByBlanksAndLineEndsOnly) {
   family.Marry(e, f);
   Write(family);
   dir_.Write("IN.DAT", "1\n\n   3\r\n x5 5x 4294967301 ");
-  ASSERT_EQ(ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", database_, record_, settings_,
-                           seen_),
+  ASSERT_EQ(ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", PafTreeOf(database_, settings_),
+                           settings_, seen_),
             0);
   EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{b, d}));
 }
@@ -296,8 +296,9 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   FamilyBuilder family;
   family.Person("A", "One", 'M');
   Write(family);
-  EXPECT_EQ(ExpandSpouses("MISSING.DAT", "OTHER.DAT", database_, record_, settings_, seen_),
-            kWorkFileChanged);
+  EXPECT_EQ(
+      ExpandSpouses("MISSING.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
+      kWorkFileChanged);
   SetFileFailureHook([](FileOp op, const std::string& path) {
     return op == FileOp::Create && path.ends_with("CHILDREN.DAT");
   });

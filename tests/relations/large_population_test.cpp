@@ -8,10 +8,10 @@
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -50,9 +50,7 @@ class LargePopulationTest : public ::testing::Test {
     SetPrinterName("");
   }
 
-  int Report() {
-    return ReportRelatives(kFirstFounder, database_, record_, settings_, element_, block_);
-  }
+  int Report() { return ReportRelatives(kFirstFounder, database_, settings_, element_, block_); }
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;

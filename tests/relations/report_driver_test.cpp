@@ -14,10 +14,10 @@
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
@@ -117,9 +117,7 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) {
-    return ReportRelatives(rin, database_, record_, settings_, element_, block_);
-  }
+  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/expanded_memory.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/program_exit.h"
 #include "report/relative_listing.h"
 #include "report/report_output.h"
@@ -90,9 +90,8 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
   IndexFileLine("JONES, Mary - INDEX BASED ON THIS INDIVIDUAL<<<");
   WriteWorkFile("CHILDREN.DAT", {2, 3});
   int32_t running_total = 1;
-  IndividualRecord record;
   SeenFlags seen(4, 0);
-  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", PafTreeOf(database, settings),
                settings, seen);
   BuildIndex(running_total);
   EXPECT_EQ(settings.LineCount, 6 + 3);

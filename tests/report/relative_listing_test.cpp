@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "family/person_names.h"
 #include "paf/database_readers.h"
 #include "paf/paf_writer.h"
 #include "report/index_of_names.h"
@@ -35,11 +36,10 @@ class RelativeListingTest : public test::ReportFixture {
 
   void PrintChildren(const std::vector<int32_t>& rins) {
     WriteWorkFile("CHILDREN.DAT", rins);
-    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", PafTreeOf(database, settings),
                  settings, seen);
   }
 
-  IndividualRecord record;
   SeenFlags seen = SeenFlags(8, 0);
   int32_t running_total = 1;
 };
@@ -69,8 +69,10 @@ TEST_F(RelativeListingTest, DisplayNameAndLifeYearsFollowTheNameAndEventRules) {
   for (const auto& c : cases) {
     IndividualRecord person;
     ReadIndividual(database, c.rin, person);
-    EXPECT_EQ(DisplayName(database, person), c.name) << "RIN " << c.rin;
-    EXPECT_EQ(LifeYears(person), c.years) << "RIN " << c.rin;
+    PersonFacts facts;
+    DescribeRecord(database, person, facts);
+    EXPECT_EQ(DisplayName(facts.names), c.name) << "RIN " << c.rin;
+    EXPECT_EQ(LifeYears(facts), c.years) << "RIN " << c.rin;
   }
 }
 
@@ -134,7 +136,7 @@ TEST_F(RelativeListingTest, AWorkFileWithoutPeoplePrintsNothing) {
     SCOPED_TRACE(label);
     std::remove((dir.path() + "/CHILDREN.DAT").c_str());
     if (bytes) dir.Write("CHILDREN.DAT", bytes);
-    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+    PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", PafTreeOf(database, settings),
                  settings, seen);
     EXPECT_EQ(running_total, 1);
   }
@@ -149,7 +151,7 @@ TEST_F(RelativeListingTest, ADamagedWorkFileListsOnlyTheValidRins) {
   WriteDatabase();
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   dir.Write("CHILDREN.DAT", " 2 \r\n 999 \r\nx7\r\n 0 \r\n1");
-  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", database, record,
+  PrintSection("Children", "CHILDREN.DAT", running_total, "s", "d", PafTreeOf(database, settings),
                settings, seen);
   EXPECT_EQ(running_total, 3);
   EXPECT_EQ(IndexFileText(), "SMITH, Ann - d\nSMITH, John Henry Jr. - s\n");
@@ -171,7 +173,7 @@ TEST_F(RelativeListingTest, ThePrinterPageBreaksOnlyAfterPersonLines) {
   // A title and a count block run past the foot of the page; the person line breaks it.
   settings.LineCount = 70;
   WriteWorkFile("SPOUSE.DAT", {1});
-  PrintSection("Spouse(s)", "SPOUSE.DAT", running_total, "h", "w", database, record,
+  PrintSection("Spouse(s)", "SPOUSE.DAT", running_total, "h", "w", PafTreeOf(database, settings),
                settings, seen);
   EXPECT_EQ(settings.LineCount, 6 + 2);
 

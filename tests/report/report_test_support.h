@@ -9,10 +9,10 @@
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "paf/paf_database.h"
 #include "platform/dos_files.h"
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "report/report_output.h"
@@ -74,6 +74,9 @@ class ReportFixture : public ::testing::Test {
     return text;
   }
 
+  // A screen that is shown, as at a terminal, so that the report's screen lines are drawn.
+  HeadlessPresenter presenter;
+  PresenterScope presenter_installed{presenter};
   TempDirectory dir;
   FamilyBuilder family;
   // Opened by WriteDatabase.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "common/kinrel_process.h"
 
 namespace kr {

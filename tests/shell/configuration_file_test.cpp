@@ -1,4 +1,4 @@
-#include "shell/configuration_file.h"
+#include "settings/configuration_file.h"
 
 #include <gtest/gtest.h>
 

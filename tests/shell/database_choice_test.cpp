@@ -1,4 +1,4 @@
-#include "shell/database_choice.h"
+#include "menus/database_choice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
-#include "shell/recent_directories.h"
+#include "menus/recent_directories.h"
 #include "ui/startup_menu_window.h"
 #include "shell_test_support.h"
 
@@ -297,6 +297,26 @@ TEST(RecentListFile, AvoidsADatabasesKinrelCfg) {
   ASSERT_TRUE(WriteRecentDirectories(beside_database, {"C:\\PAF\\"}));
   EXPECT_EQ(root.Read("config/kinrel/KINREL.CFG"), "C:\\PAF\\\r\n");
   EXPECT_FALSE(root.Exists("paf/KINREL.CFG"));
+}
+
+// The list beside the program sits in a directory others may write to: a link or a second name
+// planted at its name is replaced by the new list, and the file it led to keeps its bytes.
+TEST(RecentListFile, ALinkOrASecondNameAtTheListIsReplacedNotWrittenThrough) {
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    test::TempDirectory root;
+    root.Write("victim.txt", "precious");
+    const std::string list = root.path() + "/KINREL.CFG";
+    if (hard) {
+      std::filesystem::create_hard_link(root.path() + "/victim.txt", list);
+    } else {
+      std::filesystem::create_symlink(root.path() + "/victim.txt", list);
+    }
+    ASSERT_TRUE(WriteRecentDirectories(list, {"C:\\PAF\\"}));
+    EXPECT_EQ(root.Read("victim.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(list));
+    EXPECT_EQ(root.Read("KINREL.CFG"), "C:\\PAF\\\r\n");
+  }
 }
 
 // Installed, the program keeps the list with the user, though root could write beside it.

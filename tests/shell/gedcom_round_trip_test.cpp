@@ -11,7 +11,7 @@
 #include "common/random_family.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "paf/generated_population.h"
+#include "common/generated_population.h"
 #include "paf/paf_database.h"
 #include "paf/paf_writer.h"
 

@@ -1,4 +1,4 @@
-#include "shell/main_flow.h"
+#include "menus/main_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/temp_directory.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "platform/pc_text.h"
@@ -40,7 +40,7 @@ class MainFlowTest : public ::testing::Test {
 
 TEST_F(MainFlowTest, OutputMenuFollowsTheDatabaseChoice) {
   EXPECT_EQ(Run(Family()), -1);
-  test::ExpectGoldenScreen("output_menu");
+  test::ExpectGoldenScreen("main_flow_output_menu");
 }
 
 TEST_F(MainFlowTest, StartingIndividualMenuFollowsTheOutputChoice) {
@@ -144,11 +144,9 @@ TEST_F(MainFlowTest, TextThatIsNotANumberIsAskedForAgainInItsPlace) {
 }
 
 TEST_F(MainFlowTest, AClickChoosesAMenuItem) {
-  ForgetMouse();
   screen_.keys().SetMouseButtons(2);
   screen_.keys().Click(9, 22);  // on the blank margin of "1.  Screen"
   EXPECT_EQ(Run(Family()), -1);
-  ForgetMouse();
   EXPECT_EQ(test::ScreenSlice(8, 20, 39), "╔════Identify Starting Individual═════╗");
 }
 
@@ -222,18 +220,26 @@ TEST_F(MainFlowTest, MissingIndividualFileIsSaid) {
   EXPECT_EQ(Run(Family()), 0);
 }
 
-TEST_F(MainFlowTest, SearchThatFindsNobodySaysSo) {
+// The form comes back as it was filled in, to be refined or left.
+TEST_F(MainFlowTest, SearchThatFindsNobodySaysSoAndGivesTheFormBack) {
   Type("12Jones\rJohn");
   Key(kKeyF1);
   Then([&] {
     EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
     Type("\r");
   });
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(3), "Surname: Jones             Given1: John              Sex:");
+    EXPECT_EQ(test::ScreenRow(23), "");
+    EXPECT_EQ(test::ScreenRow(25), "F1 - Search   F2 - Quit");
+    Key(kKeyF2);
+    Type("y");
+  });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
 }
 
-TEST_F(MainFlowTest, NoMatchAfterARefusedMatchStandsAloneOnItsRow) {
+TEST_F(MainFlowTest, NoMoreMatchesAfterARefusedMatchStandsAloneOnItsRow) {
   Type("12Smith\rTom");
   Key(kKeyF1);
   Then([&] {
@@ -241,8 +247,12 @@ TEST_F(MainFlowTest, NoMatchAfterARefusedMatchStandsAloneOnItsRow) {
     Type("ny");
   });
   Then([&] {
-    EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
+    EXPECT_EQ(test::ScreenRow(23), "No more matches.  Hit <Enter>");
     Type("\r");
+  });
+  Then([&] {
+    Key(kKeyF2);
+    Type("y");
   });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");

@@ -1,4 +1,4 @@
-#include "shell/output_file_choice.h"
+#include "menus/output_file_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/printer_settings.h"
+#include "menus/printer_settings.h"
 
 #include <gtest/gtest.h>
 

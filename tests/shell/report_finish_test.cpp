@@ -7,7 +7,7 @@
 #include "relations/report_driver.h"
 #include "report/index_of_names.h"
 #include "report/report_output.h"
-#include "shell/rin_file_reports.h"
+#include "menus/rin_file_reports.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -30,7 +30,7 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   SupportBlock block;
 
   test::ScriptedScreen screen;
-  ASSERT_EQ(ReportRelatives(1, database, record, settings, element, block), 0);
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block), 0);
   const std::string message_row = test::ScreenRow(23);
   screen.AtWait([&] {
     EXPECT_NE(test::ScreenRow(25).find("missing/printer: No such file or directory"),
@@ -67,7 +67,7 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
 
   test::ScriptedScreen screen;
   StartKeepingScreenLines();
-  ASSERT_EQ(ReportRelatives(1, database, record, settings, element, block), 0);
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block), 0);
   screen.AtWait([&] { screen.keys().Type("/Ann Smith\r"); });
   screen.AtWait([&] {
     EXPECT_NE(test::ScreenRow(25).find("R Relation"), std::string::npos) << test::ScreenRow(25);

@@ -14,7 +14,7 @@
 #include "common/temp_directory.h"
 #include "common/kinrel_process.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
+#include "menus/main_flow.h"
 #include "shell_test_support.h"
 
 namespace kr {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/golden_file.h"
-#include "paf/family_builder.h"
+#include "common/family_builder.h"
 #include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"

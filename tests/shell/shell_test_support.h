@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 
 namespace kr::test {
 

@@ -1,4 +1,4 @@
-#include "shell/standard_output_lines.h"
+#include "formats/standard_output_lines.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 
 #include "common/temp_directory.h"
 #include "platform/dos_files.h"
-#include "shell/command_line_mode.h"
-#include "shell/main_flow.h"
+#include "commands/command_line_mode.h"
+#include "menus/main_flow.h"
 #include "shell_test_support.h"
 
 namespace kr {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 
 namespace kr {
@@ -13,10 +13,6 @@ class MouseServicesTest : public ::testing::Test {
   void SetUp() override {
     while (TakeKey() != 0) {
     }
-    ForgetMouse();
-  }
-  void TearDown() override {
-    ForgetMouse();
   }
   void DetectMouse() {
     presenter_.SetMouseButtons(2);
@@ -33,12 +29,16 @@ TEST_F(MouseServicesTest, ButtonCountsAsTheDriverReportsThemAndKeptOnceFound) {
     int expected;
   };
   for (Case c : {Case{0, 0}, Case{-1, 2}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{5, 1}}) {
-    ForgetMouse();
-    presenter_.SetMouseButtons(c.reported);
+    // Each another terminal, whose mouse is detected anew.
+    HeadlessPresenter terminal;
+    const PresenterScope installed(terminal);
+    terminal.SetMouseButtons(c.reported);
     EXPECT_EQ(MouseDetect(), c.expected) << "reported " << c.reported;
   }
+  presenter_.SetMouseButtons(2);
+  ASSERT_EQ(MouseDetect(), 2);
   presenter_.SetMouseButtons(0);
-  EXPECT_EQ(MouseDetect(), 1) << "a mouse once found stays found";
+  EXPECT_EQ(MouseDetect(), 2) << "a mouse once found stays found";
 }
 
 TEST_F(MouseServicesTest, WithoutAMouseTheMouseCallsDoNothingAndOnlyKeysAreSeen) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"
 

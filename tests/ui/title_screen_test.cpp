@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless_presenter.h"
+#include "common/headless_presenter.h"
 #include "platform/text_screen.h"
 
 namespace kr {

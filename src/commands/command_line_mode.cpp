@@ -1,0 +1,340 @@
+#include "commands/command_line_mode.h"
+
+#include <fmt/core.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "gedcom/gedcom_cache.h"
+#include "platform/dos_files.h"
+#include "platform/presenter.h"
+#include "platform/printer_stream.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "report/report_files.h"
+#include "report/report_lock.h"
+#include "report/report_output.h"
+#include "settings/configuration_file.h"
+#include "relations/report_identifier.h"
+#include "formats/report_json.h"
+#include "relations/rin_entries.h"
+#include "formats/standard_output_lines.h"
+#include "support/dos_services.h"
+
+namespace kr {
+
+namespace {
+
+// Messages quote what the RIN file and the command line hold; a control byte among them is shown
+// as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
+void Say(const std::string& message, bool bytes_of_a_file) {
+  std::string shown;
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
+    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
+  }
+  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+}
+
+// A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up
+// are shown as \xHH as well, so that no partial character or terminal code reaches the screen.
+// Paths and names typed on the command line keep their characters.
+void ComplainAboutEntry(const std::string& message) { Say(message, true); }
+
+// A name that opens with the letter of a mounted drive ("D:\\FAMILY" with --drive D=...)
+// reaches that drive, as --drive promises.
+void TakeAsHostPathUnlessOnADrive(const std::string& path) {
+  const bool on_a_drive = path.size() >= 2 && path[1] == ':' &&
+                          std::isalpha(static_cast<unsigned char>(path[0])) &&
+                          DriveExists(path[0]);
+  if (!on_a_drive) TakeAsHostPath(path);
+}
+
+}  // namespace
+
+void Complain(const std::string& message) { Say(message, false); }
+
+std::string DosDirectory(std::string directory) {
+  if (directory.empty()) directory = ".";
+  if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
+  return directory;
+}
+
+// The database is usable when its directory holds NAME2.DAT, INDIV2.DAT and MARR2.DAT. Messages
+// name the directory as it was given.
+bool CheckDatabase(const std::string& given, const std::string& directory) {
+  const std::string shown = given.empty() ? "." : given;
+  if (DirExists(directory) == 0) {
+    Complain(fmt::format("{}: {}", shown,
+                         HostIsFile(HostPath(shown)) ? "not a directory" : "no such directory"));
+    return false;
+  }
+  for (const char* name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
+    if (FileExists(directory + name) == 0) {
+      Complain(fmt::format("{}: the directory holds no {}; it is not a PAF 2.1 database", shown,
+                           name));
+      return false;
+    }
+    // A named pipe or a device there would hold the program at its open or its first read.
+    if (!HostIsPlainFile(HostPath(directory + name))) {
+      Complain(fmt::format("{}: {} is not a plain file, so it is not read", shown, name));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> DatabaseOfCommand(const std::string& given) {
+  if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
+  const CachedGedcom cached = OpenCachedGedcom(given);
+  // Ended as a signal ends a report: the cleanups run, and the status says which signal.
+  if (cached.interrupted) EndProgram(InterruptExitStatus());
+  if (!cached.problem.empty()) {
+    Complain(fmt::format("{}: {}", given, cached.problem));
+    return std::nullopt;
+  }
+  std::fputs(cached.summary.c_str(), stderr);
+  return cached.directory;
+}
+
+namespace {
+
+// The RIN file is named as the host names it, not below the database directory. Opened before
+// the report file is created, so that one that cannot be read leaves an earlier report file as
+// it was; read as the reports run.
+DosFile OpenRinFile(const std::string& name) {
+  // As other programs take it: "-" is standard input (a file of that name is "./-").
+  if (name == "-") {
+    const int fd = ::dup(STDIN_FILENO);
+    DosFile input(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!input) Complain(fmt::format("-: cannot read the RIN file ({})", std::strerror(errno)));
+    return input;
+  }
+  if (HostIsDirectory(name)) {
+    Complain(fmt::format("{}: the RIN file is a directory", name));
+    return nullptr;
+  }
+  DosFile file(std::fopen(name.c_str(), "rb"));
+  if (!file) {
+    Complain(fmt::format("{}: cannot read the RIN file ({})", name, std::strerror(errno)));
+  }
+  return file;
+}
+
+// Why the report file cannot be the one named, or empty when it can. A name that the reports
+// themselves create and delete in the database directory would be emptied by the first report and
+// removed by the last, and the run would end as if all had gone well.
+std::string ReportFileProblem(const std::string& name, const std::string& directory) {
+  namespace fs = std::filesystem;
+  const std::string host_path = HostPath(name);
+  if (host_path.empty()) return "the drive is not mounted";
+  if (HostIsDirectory(host_path)) return "a directory, not a file";
+  if (IsDatabaseFileOf(name, directory)) return "a file of the database, which is never written";
+  const fs::path parent = fs::path(host_path).parent_path();
+  if (!parent.empty() && !HostIsDirectory(parent.string())) return "no such directory";
+  if (IsReportFileOf(name, directory)) return "a work file of the report in the database directory";
+  if (!IsInDirectory(name, directory) && HostIsDanglingLink(host_path)) {
+    return "a symbolic link to a file that does not exist";
+  }
+  return {};
+}
+
+// One report as JSON, to standard output or appended to the report file; false, after saying
+// why, when it could not be made or written.
+bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
+                     PafDatabase& database, RunSettings& settings, bool& output_gone,
+                     bool& output_lost) {
+  std::string text;
+  if (ReportJson(rin, database, settings, text) != 0) {
+    const std::string why = ReportOutputProblem();
+    Complain("the report of RIN " + given + " could not be completed" +
+             (why.empty() ? std::string() : ": " + why));
+    ForgetReportOutputProblem();
+    return false;
+  }
+  if (request.output_file.empty()) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+      output_lost = errno != EPIPE;
+      output_gone = true;
+    }
+    return true;
+  }
+  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+      std::fflush(file.get()) != 0) {
+    Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
+                         given, std::strerror(errno)));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCommandLineReports(const CommandLineRequest& request) {
+  // Nobody is at the keyboard. Once standard output is gone (the reader of a pipe has left), the
+  // reports stop at their next stop test, so that they still remove their work files.
+  bool output_gone = false;
+  const std::unique_ptr<Presenter> presenter =
+      StartPresenter(PresenterKind::Unattended, [&output_gone] { return output_gone; });
+  const PresenterScope presenter_installed(*presenter);
+  InstallInterruptHandlers();
+  // A reader of standard output that leaves early shows as a failed write, not as a signal that
+  // would end the program with the report's work files still in the database directory.
+  std::signal(SIGPIPE, SIG_IGN);
+  SetReportWaitLimit(std::chrono::seconds(request.lock_wait_seconds));
+
+  // Paths given here are the host's, used as given: the DOS rules of letter case and "\\" are for
+  // names typed in the menus and kept in the database.
+  TakeAsHostPathUnlessOnADrive(request.directory);
+  TakeAsHostPathUnlessOnADrive(request.output_file);
+  const std::optional<std::string> named = DatabaseOfCommand(request.directory);
+  if (!named) return 2;
+  if (*named != request.directory) TakeAsHostPath(*named);
+  const std::string directory = DosDirectory(*named);
+  if (!CheckDatabase(*named, directory)) return 2;
+  // A printout to a work file would be emptied by the next report and deleted by its end.
+  if (request.to_printer && !PrinterName().starts_with('|') &&
+      (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
+    Complain(fmt::format("{}: cannot print to it: {}", PrinterName(),
+                         IsDatabaseFileOf(PrinterName(), directory)
+                             ? "a file of the database, which is never written"
+                             : "a work file of the report in the database directory"));
+    return 2;
+  }
+
+  RunSettings settings;
+  settings.DatabaseDirectory = directory;
+  PafDatabase database = OpenDatabase(directory);
+  TakeRecordCounts(database, settings);
+
+  std::vector<RinEntry> entries;
+  for (const std::string& given : request.reports) {
+    entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
+  }
+  DosFile rin_file;
+  if (!request.rin_file.empty()) {
+    rin_file = OpenRinFile(request.rin_file);
+    if (!rin_file) return 2;
+  }
+  // Every report would fail at its first work file, each with a message of its own; one says
+  // why and what to do, with the status of a failed report.
+  if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
+    Complain(fmt::format(
+        "{}: the database directory cannot be written, and the report keeps its work files "
+        "there; copy the database to a directory you may write to",
+        request.directory.empty() ? "." : request.directory));
+    return 1;
+  }
+
+  settings.Destination = kToScreen;
+  // The printer settings kept with the database apply to a printed report here too.
+  if (FileExists(directory + "KINREL.CFG") != 0) {
+    if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
+      ReadConfiguration(settings, directory + "KINREL.CFG");
+    } else {
+      Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
+                           "from it", request.directory.empty() ? "." : request.directory));
+    }
+  }
+  bool output_lost = false;
+  if (!request.output_file.empty()) {
+    std::string problem = ReportFileProblem(request.output_file, directory);
+    // Created or replaced once; every report of the run then appends to it.
+    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
+      problem = std::strerror(errno);
+    }
+    if (!problem.empty()) {
+      Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
+      return 2;
+    }
+    settings.Destination = kToReportFile;
+    settings.OutputFile = request.output_file;
+  } else if (request.to_printer) {
+    settings.Destination = kToPrinter;
+  }
+  const bool as_json = request.format == OutputFormat::Json;
+  std::optional<StandardOutputLines> standard_output;
+  std::optional<LineTranscript> to_standard_output;
+  if (settings.Destination == kToScreen && !as_json) {
+    standard_output.emplace(output_gone, output_lost);
+    to_standard_output.emplace([&standard_output](std::string_view line) {
+      standard_output->Line(line);
+    });
+  }
+
+  IndividualRecord record;
+  ElementBuffer element{};
+  SupportBlock block;
+  bool all_reported = true;
+  const auto report = [&](const RinEntry& entry) {
+    const std::string problem =
+        RinEntryProblem(entry, database, settings.IndividualCount, record);
+    if (!problem.empty()) {
+      ComplainAboutEntry(problem + "; skipped");
+      all_reported = false;
+      return;
+    }
+    settings.LineCount = 0;
+    if (as_json) {
+      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
+                           settings, output_gone, output_lost)) {
+        all_reported = false;
+      }
+      return;
+    }
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
+            0 &&
+        !output_gone) {
+      const std::string why = ReportOutputProblem();
+      Complain("the report of RIN " + entry.text + " could not be completed" +
+               (why.empty() ? std::string() : ": " + why));
+      all_reported = false;
+    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
+      // The menus still show such a report on the screen; here nothing else receives it.
+      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
+               ReportOutputProblem());
+      all_reported = false;
+    }
+    ForgetReportOutputProblem();
+  };
+  const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
+  for (const RinEntry& entry : entries) {
+    if (!going_on()) break;
+    report(entry);
+  }
+  if (rin_file) {
+    RinEntryReader reader(::fileno(rin_file.get()));
+    RinEntry entry;
+    while (going_on() && reader.Next(entry)) report(entry);
+    if (!reader.problem().empty()) {
+      Complain(request.rin_file + ": " + reader.problem());
+      all_reported = false;
+    }
+  }
+  if (standard_output) standard_output->Flush();
+  if (!output_gone && std::fflush(stdout) != 0) {
+    output_lost = errno != EPIPE;
+    output_gone = true;
+  }
+  if (InterruptRequested()) return InterruptExitStatus();
+  if (output_lost) {
+    Complain("standard output cannot be written; the reports are incomplete");
+    return 1;
+  }
+  // The reader went away, as "| head" does: the status a pipeline expects of a program that the
+  // broken pipe ended.
+  if (output_gone) return 128 + SIGPIPE;
+  return all_reported ? 0 : 1;
+}
+
+}  // namespace kr

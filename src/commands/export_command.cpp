@@ -1,0 +1,71 @@
+#include "commands/export_command.h"
+
+#include <fmt/core.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "commands/command_line_mode.h"
+#include "gedcom/gedcom_export.h"
+#include "platform/dos_files.h"
+#include "platform/host_files.h"
+#include "platform/program_exit.h"
+
+namespace kr {
+namespace {
+
+// The summary must not land in the GEDCOM text when that goes to standard output.
+bool IsStandardOutput(const std::string& path) {
+  struct stat named {};
+  struct stat standard_output {};
+  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standard_output) == 0 &&
+         named.st_dev == standard_output.st_dev && named.st_ino == standard_output.st_ino;
+}
+
+}  // namespace
+
+int RunExportCommand(const std::string& gedcom_path, const std::string& directory) {
+  // A signal or the file size limit ends the export as it ends a report: the new file is
+  // removed and the status says why.
+  InstallInterruptHandlers();
+  const std::optional<std::string> database = DatabaseOfCommand(directory);
+  if (!database) return 2;
+  if (*database != directory) TakeAsHostPath(*database);
+  const std::string dos_directory = DosDirectory(*database);
+  if (!CheckDatabase(*database, dos_directory)) return 2;
+  // A rename over a database file would put the GEDCOM text where the readers look for records.
+  if (IsPafDatabaseFile(gedcom_path)) {
+    Complain(fmt::format("{}: a file of a PAF database is never written", gedcom_path));
+    return 2;
+  }
+  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dos_directory));
+  if (InterruptRequested()) return InterruptExitStatus();
+  const bool stream = NamesAStream(gedcom_path);
+  const std::string problem = stream ? WriteIntoStream(gedcom_path, gedcom.text)
+                                     : ReplaceHostFile(gedcom_path, gedcom.text);
+  if (InterruptRequested()) return InterruptExitStatus();
+  if (!problem.empty()) {
+    Complain(fmt::format("{}: cannot write the GEDCOM file: {}", gedcom_path, problem));
+    return 2;
+  }
+  for (const std::string& what : gedcom.left_out) Complain(what);
+  std::string summary = fmt::format("{}: {} individuals, {} families", gedcom_path,
+                                    gedcom.individuals, gedcom.families);
+  if (gedcom.deleted_records > 0) {
+    summary += fmt::format("; {} deleted record{} left out", gedcom.deleted_records,
+                           gedcom.deleted_records == 1 ? "" : "s");
+  }
+  if (!gedcom.left_out.empty()) {
+    summary += fmt::format("; {} case{} not written as the database holds {} (listed on "
+                           "standard error)",
+                           gedcom.left_out.size(), gedcom.left_out.size() == 1 ? "" : "s",
+                           gedcom.left_out.size() == 1 ? "it" : "them");
+  }
+  std::fprintf(stream && IsStandardOutput(gedcom_path) ? stderr : stdout, "%s\n",
+               summary.c_str());
+  return gedcom.left_out.empty() ? 0 : 1;
+}
+
+}  // namespace kr

@@ -1,0 +1,18 @@
+#pragma once
+// The ways two people are related as a Graphviz graph: persons as boxes with name, years and
+// RIN, parent-to-child arrows along the lines, dashed lines for the marriages of the ways by
+// marriage; the common ancestors shaded, A and B outlined in bold; the title says what B is to A.
+#include <string>
+
+#include "family/family_tree.h"
+#include "kinship/relation_answer.h"
+
+namespace kr {
+
+std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree);
+
+// The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
+// is missing or fails.
+bool DrawSvg(const std::string& dot, std::string& svg, std::string& why);
+
+}  // namespace kr

@@ -1,0 +1,118 @@
+#include "formats/report_json.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "family/person_names.h"
+#include "platform/cp437.h"
+#include "relations/report_driver.h"
+#include "report/relative_listing.h"
+
+namespace kr {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The index of names holds each line cut to 79 characters and sorts them byte by byte, the
+// blanks that pad a short line included.
+constexpr size_t kIndexWidth = 79;
+
+struct IndexEntry {
+  std::string element;  // cut and padded as the index holds it
+  int32_t rin;
+  std::string name;
+  std::string code;
+  bool starting;
+};
+
+IndexEntry MakeIndexEntry(std::string name, std::string_view after, int32_t rin,
+                          std::string code, bool starting) {
+  std::string element = (name + std::string(after)).substr(0, kIndexWidth);
+  element.resize(kIndexWidth, ' ');
+  return {std::move(element), rin, std::move(name), std::move(code), starting};
+}
+
+Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
+            const std::string& code) {
+  const TextCode texts = tree.Texts();
+  return Json{{"rin", rin},
+              {"id", TextAsUtf8(texts, tree.Identifier(rin))},
+              {"name", TextAsUtf8(texts, DisplayName(facts.names))},
+              {"index_name", TextAsUtf8(texts, IndexName(facts.names))},
+              {"years", PlainYears(facts)},
+              {"code", Cp437ToUtf8(code)}};
+}
+
+// walk runs the report's walk with the visitor it is given.
+template <typename Walk>
+int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Walk walk) {
+  text.clear();
+  Json sections = Json::array();
+  std::vector<IndexEntry> index;
+  const int result =
+      walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+        Json persons = Json::array();
+        PersonFacts listed;
+        for (int32_t rin : rins) {
+          tree.Describe(rin, listed);
+          const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
+          persons.push_back(Person(tree, rin, listed, code));
+          index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
+        }
+        sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},
+                                {"male_code", Cp437ToUtf8(words.male_code)},
+                                {"female_code", Cp437ToUtf8(words.female_code)},
+                                {"count", rins.size()},
+                                {"persons", std::move(persons)}});
+        return true;
+      });
+  if (result != 0) return result;
+
+  PersonFacts starting_facts;
+  tree.Describe(starting_rin, starting_facts);
+  index.push_back(MakeIndexEntry(IndexName(starting_facts.names),
+                                 " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, {}, true));
+  std::stable_sort(index.begin(), index.end(), [](const IndexEntry& left, const IndexEntry& right) {
+    return left.element < right.element;
+  });
+  Json index_lines = Json::array();
+  const TextCode texts = tree.Texts();
+  for (const IndexEntry& entry : index) {
+    std::string line = entry.element;
+    line.erase(line.find_last_not_of(' ') + 1);
+    index_lines.push_back(Json{{"line", TextAsUtf8(texts, line)},
+                               {"rin", entry.rin},
+                               {"name", TextAsUtf8(texts, entry.name)},
+                               {"code", entry.starting ? Json() : Json(Cp437ToUtf8(entry.code))}});
+  }
+  const std::string heading_name = ReportHeadingName(tree, starting_rin);
+  Json starting = Person(tree, starting_rin, starting_facts, {});
+  starting["code"] = nullptr;
+  const Json document{{"heading", TextAsUtf8(texts, ReportHeadingText(heading_name))},
+                      {"starting", std::move(starting)},
+                      {"sections", std::move(sections)},
+                      {"index", std::move(index_lines)}};
+  text = document.dump(2) + "\n";
+  return 0;
+}
+
+}  // namespace
+
+int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+               std::string& text) {
+  const PafFamily tree = PafTreeOf(database, settings);
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, database, settings, visit);
+  });
+}
+
+int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+               std::string& text) {
+  return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
+    return WalkRelatives(starting_rin, tree, settings, visit);
+  });
+}
+
+}  // namespace kr

@@ -1,0 +1,235 @@
+#include "menus/database_choice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "gedcom/gedcom_cache.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/input.h"
+#include "platform/pc_text.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "menus/recent_directories.h"
+#include "support/dos_services.h"
+#include "ui/keyboard.h"
+#include "ui/screen_colours.h"
+#include "ui/title_screen.h"
+
+namespace kr {
+namespace {
+
+constexpr std::string_view kTitle = " Where is the PAF database located? ";
+// With the window at column 20, an item of more characters would reach past column 80.
+constexpr size_t kWidestItem = 57;
+
+std::string PaddedText(std::string_view text, size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+std::string CommandTailText(std::string_view command_tail) {
+  const size_t start = command_tail.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string()
+                                         : ToCapitals(command_tail.substr(start));
+}
+
+// A directory text always ends with "\"; a host-style final "/" becomes that "\", so that the
+// same directory typed either way is one entry of the recent list.
+std::string AsDirectoryText(std::string text) {
+  if (!text.empty() && text.back() == '/') text.pop_back();
+  if (text.empty() || text.back() != '\\') text += '\\';
+  return text;
+}
+
+// A directory given relative to the current directory is remembered from the root: the recent
+// list is read again from wherever the program is started next, where the same relative text
+// would name another place or none.
+std::string AnchoredDirectory(const std::string& candidate) {
+  const bool has_drive = candidate.size() >= 2 && candidate[1] == ':';
+  if (has_drive || candidate.front() == '\\' || candidate.front() == '/') return candidate;
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(HostPath(candidate), error).lexically_normal();
+  if (error) return candidate;
+  return AsDirectoryText(ToCapitals(absolute.string()));
+}
+
+// The host path of the GEDCOM file a candidate names, when it names one: the typed text or the
+// recent entry, without the "\" that every directory text is given.
+std::optional<std::string> GedcomFileNamed(std::string_view candidate) {
+  if (!candidate.empty() && candidate.back() == '\\') candidate.remove_suffix(1);
+  if (!IsGedcomFileName(candidate)) return std::nullopt;
+  const std::string host_path = HostPath(candidate);
+  if (host_path.empty() || !HostIsFile(host_path)) return std::nullopt;
+  return host_path;
+}
+
+std::string AnchoredGedcomFile(std::string_view candidate) {
+  std::string anchored = AnchoredDirectory(std::string(candidate));
+  if (!anchored.empty() && anchored.back() == '\\') anchored.pop_back();
+  return anchored;
+}
+
+// What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
+// screen's CP437, and a line longer than the screen goes on in the next row.
+void ShowImportSummary(const std::string& summary) {
+  ClearScreen();
+  size_t start = 0;
+  while (start < summary.size()) {
+    const size_t end = std::min(summary.find('\n', start), summary.size());
+    PrintLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start)));
+    start = end + 1;
+  }
+  PrintLine();
+  PrintLine("Hit any key to continue.");
+  WaitKey();
+  ClearScreen();
+}
+
+// The menu text of a recent directory. One too long for the window on the screen shows its
+// tail behind "...": the end of a path tells directories apart better than its start.
+std::string RecentDirectoryItem(size_t number, std::string_view directory) {
+  std::string item = std::to_string(number) + ". ";
+  const size_t room = kWidestItem - item.size();
+  if (directory.size() <= room) return item + std::string(directory);
+  return item + "..." + std::string(directory.substr(directory.size() - (room - 3)));
+}
+
+// What the database window gave: a candidate directory, or the wish to leave.
+struct WindowChoice {
+  bool leave = false;
+  std::string candidate;
+};
+
+// The place of "1. Open a database"; the recent directories follow it.
+constexpr int kOpenItem = 1;
+
+WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBlock& block,
+                            const std::vector<std::string>& recent) {
+  std::vector<std::string> items;
+  items.push_back(PaddedText("1. Open a database", 28));
+  for (size_t k = 0; k < recent.size(); ++k) items.push_back(RecentDirectoryItem(k + 2, recent[k]));
+  items.push_back(PaddedText("0. Return to system", 29));
+  WindowMenu(window, items, kTitle, hint, block);
+  const int position = window.Selection;
+  if (position == kOpenItem) {
+    LocateCursor(18, 25);
+    const std::string answer = ReadLine("Location of PAF database: ");
+    LocateCursor(18, 25);
+    SetColours(kNormalFg, kNormalBg);
+    PrintText(std::string(80, ' '));
+    return {false, AsDirectoryText(ToCapitals(answer))};
+  }
+  if (position > kOpenItem && position <= kOpenItem + static_cast<int>(recent.size())) {
+    return {false, recent[static_cast<size_t>(position - kOpenItem - 1)]};
+  }
+  return {true, {}};
+}
+
+// What a directory holding NAME2.DAT must pass besides, before it is taken and listed: a
+// refused candidate leaves the list as it was. False once the reason was said.
+bool PassesDatabaseChecks(const std::string& directory) {
+  // Without the other two files every count would read as 0 and every RIN would be refused with
+  // no word of why.
+  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
+    if (!FileExists(directory + std::string(file_name))) {
+      SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
+                  ".");
+      return false;
+    }
+  }
+  // A named pipe or a device there would hold the program at its open or its first read.
+  for (std::string_view file_name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
+    if (!HostIsPlainFile(HostPath(directory + std::string(file_name)))) {
+      SayTryAgain("The " + std::string(file_name) +
+                  " of the directory you have selected is not a plain file.");
+      return false;
+    }
+  }
+  // Said now, not by the first report that fails to make its work files. A database installed
+  // read-only for users, as the packaged demo is, is copied first.
+  if (!DirectoryWritable(directory)) {
+    SayTryAgain({"The directory you have selected cannot be written to, and the report keeps its",
+                 "work files there.  Copy the database to a directory you may write to, and",
+                 "select that one."});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
+
+void SayTryAgain(std::initializer_list<std::string_view> lines) {
+  ClearScreen();
+  for (std::string_view line : lines) PrintLine(line);
+  PrintLine();
+  PrintLine("Hit any key to try again.");
+  WaitKey();
+  ClearScreen();
+}
+
+std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
+                           std::string_view command_tail, std::string_view program_path) {
+  window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
+  const std::string tail = CommandTailText(command_tail);
+  bool use_tail = !tail.empty();
+  for (;;) {
+    std::string candidate;
+    if (!use_tail) {
+      ShowTitleScreen();
+      if (program_path.empty()) FailProgram("Failed to find original directory");
+    }
+    // The command tail updates the list too, so a directory given on the command line is
+    // offered later in the menu; without a program path it simply goes unlisted.
+    const std::string list_file = program_path.empty() ? std::string()
+                                                       : RecentListFile(program_path);
+    std::vector<std::string> recent = ReadRecentDirectories(list_file);
+    if (use_tail) {
+      candidate = AsDirectoryText(tail);
+    } else {
+      WindowChoice choice = ChooseInWindow(window, hint, block, recent);
+      if (choice.leave) return {};
+      candidate = std::move(choice.candidate);
+    }
+    if (std::optional<std::string> gedcom = GedcomFileNamed(candidate)) {
+      const CachedGedcom cached = OpenCachedGedcom(*gedcom);
+      if (!cached.problem.empty()) {
+        // The reason names the file, so it may take a second row.
+        SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + cached.problem));
+        use_tail = false;
+        continue;
+      }
+      if (!cached.summary.empty()) ShowImportSummary(cached.summary);
+      // The list keeps the GEDCOM file, so that choosing it again looks at the file again.
+      MoveToFront(recent, AnchoredGedcomFile(candidate));
+      WriteRecentDirectories(list_file, recent);
+      return AsDirectoryText(ToCapitals(cached.directory));
+    }
+    if (!DirExists(candidate)) {
+      SayTryAgain("The directory you have selected does not exist.");
+      use_tail = false;
+      continue;
+    }
+    if (!FileExists(candidate + "NAME2.DAT")) {
+      SayTryAgain("The directory you have selected does not contain NAME2.DAT.");
+      use_tail = false;
+      continue;
+    }
+    if (!PassesDatabaseChecks(candidate)) {
+      use_tail = false;
+      continue;
+    }
+    candidate = AnchoredDirectory(candidate);
+    MoveToFront(recent, candidate);
+    WriteRecentDirectories(list_file, recent);
+    return candidate;
+  }
+}
+
+}  // namespace kr

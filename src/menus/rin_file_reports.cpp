@@ -1,0 +1,108 @@
+#include "menus/rin_file_reports.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "paf/database_readers.h"
+#include "platform/dos_files.h"
+#include "platform/input.h"
+#include "platform/pc_text.h"
+#include "platform/program_exit.h"
+#include "platform/text_screen.h"
+#include "relations/report_driver.h"
+#include "report/report_output.h"
+#include "support/dos_services.h"
+#include "ui/keyboard.h"
+#include "ui/message_line.h"
+#include "menus/relation_key.h"
+#include "ui/report_viewer.h"
+#include "ui/screen_colours.h"
+
+namespace kr {
+
+bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
+                     ElementBuffer& element, SupportBlock& block) {
+  LocateCursor(kPromptRow, kPromptColumn);
+  SetColours(kNormalFg, kNormalBg);
+  std::string answer = ReadLine("Location and name of input file: ");
+  ClearPromptRow();
+  if (answer.empty()) answer = "INPUT.RIN";
+  std::string file_name = database.directory + answer;
+  if (FileExists(file_name) == 0) {
+    // In the prompt's colours, which are the normal ones.
+    ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",
+                kScreenColumns);
+    return false;
+  }
+  const DosFile file = OpenDosFile(file_name, FileOp::OpenRead);
+  RinEntryReader reader(file ? ::fileno(file.get()) : -1);
+  // The deleted test of the first entry reads the database as it is now; each report reopens it.
+  ReopenDatabase(database);
+  // Said together after the last report: every report clears the screen as it starts, so a
+  // line printed between two reports would be gone before it could be read. No more of them
+  // than the screen holds are kept.
+  constexpr size_t kSkippedShown = 20;
+  std::vector<std::string> skipped;
+  size_t skipped_count = 0;
+  bool reported = false;
+  RinEntry entry;
+  while (file && reader.Next(entry)) {
+    const std::string problem =
+        RinEntryProblem(entry, database, settings.IndividualCount, record);
+    if (!problem.empty()) {
+      if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
+      continue;
+    }
+    // Whoever gave up the wait for another report's end wants none of the batch.
+    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) ==
+        kReportNotMade) {
+      break;
+    }
+    reported = true;
+  }
+  if (skipped_count > kSkippedShown) {
+    skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
+                      " more entries skipped.");
+  }
+  if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
+  if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");
+  SetColours(kNormalFg, kNormalBg);
+  if (!skipped.empty()) {
+    if (reported) {
+      PrintLine();
+    } else {
+      ClearScreen();
+    }
+  }
+  for (const std::string& line : skipped) PrintLine(line);
+  return true;
+}
+
+void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting_rin) {
+  // A printer that failed early in a long report had its message scrolled away; the user should
+  // learn before leaving the report that the paper is missing, without losing a report line.
+  if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
+    ShowReportNote(problem);
+    ForgetReportOutputProblem();
+  }
+  LocateCursor(24, 35);
+  SetColours(kMessageFg, kMessageBg);
+  PrintText("Hit <Enter>");
+  const uint16_t key = WaitKey();
+  if (IsReportViewerKey(key)) {
+    const std::vector<std::string> lines = KeptScreenLines();
+    if (database && settings && starting_rin > 0) {
+      ViewReportLines(lines, key, kRelationKeyHint,
+                      RelationKey(lines, *database, *settings, starting_rin));
+    } else {
+      ViewReportLines(lines, key);
+    }
+  }
+  SetColours(kNormalFg, kNormalBg);
+  ClearScreen();
+}
+
+}  // namespace kr

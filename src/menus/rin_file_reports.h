@@ -1,0 +1,31 @@
+#pragma once
+// Reports for a whole file of RINs, back to back, and the common close of every report begun
+// from the starting-individual menu.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paf/paf_database.h"
+#include "paf/records.h"
+#include "relations/rin_entries.h"
+#include "report/index_of_names.h"
+#include "report/run_settings.h"
+#include "support/support_block.h"
+
+namespace kr {
+
+// Asks for the input file (default INPUT.RIN, always below the database's directory) and runs
+// one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
+// passed over without a question, so an unattended batch never stops; a line for each is
+// printed after the last report. False when the file does not exist.
+bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
+                     ElementBuffer& element, SupportBlock& block);
+
+// "Hit <Enter>" on row 24, a key, a cleared screen. A paging key first pages through the
+// report's lines; for the report of one starting individual (starting_rin, with its database
+// and settings) R on a person's line then shows how that person is related to him or her.
+void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr,
+                  int32_t starting_rin = 0);
+
+}  // namespace kr
