@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/mapped_file.h"
 #include "platform/text_screen.h"
 
 namespace kr {
@@ -29,7 +30,9 @@ void OnInterrupt(int signal_number) { g_interrupt_signal = signal_number; }
 
 void (*volatile g_crash_restore)() = nullptr;
 
-void OnCrash(int signal_number) {
+void OnCrash(int signal_number, siginfo_t* info, void*) {
+  // A mapped file cut short while it is read is no crash: it reads as zeros from then on.
+  if (signal_number == SIGBUS && RecoverMappedFileFault(info->si_addr)) return;
   void (*restore)() = g_crash_restore;
   g_crash_restore = nullptr;
   if (restore) restore();
@@ -96,10 +99,11 @@ bool InterruptRequested() { return g_interrupt_signal != 0; }
 void InstallCrashRestore(void (*restore)()) {
   g_crash_restore = restore;
   struct sigaction action {};
-  action.sa_handler = OnCrash;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_sigaction = OnCrash;
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    // SIGBUS stays with the handler after a mapped file's fault, which the program survives.
+    action.sa_flags = SA_SIGINFO | (signal_number == SIGBUS ? 0 : SA_RESETHAND);
     sigaction(signal_number, &action, nullptr);
   }
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/report_files.h"
+
 namespace kr {
 namespace {
 
@@ -87,7 +89,7 @@ WorkFileLedger::~WorkFileLedger() { g_ledger = nullptr; }
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
-  writer.file = BlockWriter(CreateFileInDirectory(directory, name), kWorkFileBlockBytes);
+  writer.file = BlockWriter(CreateOwnFile(directory, name), kWorkFileBlockBytes);
   writer.failed = !writer.file.IsOpen();
   writer.path = LedgerKey(directory, name);
   return writer;
@@ -121,7 +123,7 @@ WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
       reader.written = entry->second;
     }
   }
-  reader.file = OpenFileInDirectory(directory, name);
+  reader.file = OpenOwnFile(directory, name);
   if (reader.file) {
     reader.block.reset(new char[kWorkFileBlockBytes]);
     // The block is the only buffer: the stream reads into it directly.
@@ -162,12 +164,12 @@ int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, in
 }
 
 void DeleteWorkFile(std::string_view directory, std::string_view name) {
-  DeleteFileInDirectory(directory, name);
+  DeleteOwnFile(directory, name);
   if (g_ledger) g_ledger->erase(LedgerKey(directory, name));
 }
 
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
-  if (!RenameInDirectory(directory, from, to)) return kWorkFileFailed;
+  if (!RenameOwnFile(directory, from, to)) return kWorkFileFailed;
   if (g_ledger) {
     auto entry = g_ledger->extract(LedgerKey(directory, from));
     g_ledger->erase(LedgerKey(directory, to));

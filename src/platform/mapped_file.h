@@ -1,0 +1,45 @@
+#pragma once
+// The bytes of a file read in place from the system's cache instead of copied (a GEDCOM tree's
+// snapshot in the user's cache). The database files of a report are copied instead: a report
+// must read one state of them, which a mapping that another program changes is not.
+//
+// Another program may cut such a file short while it is mapped; reading the lost part would
+// then end the program by SIGBUS. Instead, the first such read turns the whole mapping into
+// zeros, which every record reader takes as an empty record, and the file counts as cut short,
+// so that whoever depends on it can say so.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kr {
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  // Maps the first size bytes of the open file fd; IsMapped() is false when the system refuses
+  // (an empty file, a file system that cannot map, too many files mapped at once).
+  MappedFile(int fd, size_t size);
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool IsMapped() const { return start_ != nullptr; }
+  std::span<const uint8_t> Bytes() const { return {start_, size_}; }
+  // True once a read found the file shorter than when it was mapped.
+  bool CutShort() const;
+
+ private:
+  void Release();
+
+  const uint8_t* start_ = nullptr;
+  size_t size_ = 0;
+  int slot_ = -1;
+};
+
+// For a SIGBUS handler: true when address lies in a mapped file, which is then zeros from here
+// on, so that the read that faulted can be repeated. Safe inside a signal handler.
+bool RecoverMappedFileFault(const void* address);
+
+}  // namespace kr
