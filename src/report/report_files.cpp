@@ -42,6 +42,8 @@ bool CopyExisting(int directory_fd, const std::string& name, StagedFile& file) {
   ::close(fd);
   errno = copy_errno;
   return copied;
+}
+
 // The directory whose report files are in memory, if any: one report runs at a time.
 std::optional<std::string>& MemoryDirectory() {
   static std::optional<std::string> directory;

@@ -1,10 +1,10 @@
 #pragma once
 // Every file a report makes in the database directory, KR.IDX first: the end of every report,
 // the start of the next (a killed run may have left them) and the exit cleanup remove them.
-#include <sys/types.h>
-
 // Where the directory cannot be written, or the family tree has none, they are kept in memory
 // instead, under the same names and with the same contents.
+#include <sys/types.h>
+
 #include <array>
 #include <memory>
 #include <string>

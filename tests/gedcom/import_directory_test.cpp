@@ -126,6 +126,8 @@ TEST(ImportDirectoryTest, IMPORTTXTListsTheFirstThousandCasesOfAKindAndCountsThe
   EXPECT_TRUE(report.ends_with("And 1500 more lines of data the database has no field for: only "
                                "the first 1000 are listed\n"))
       << report.substr(report.size() - 200);
+}
+
 // The three files of a directory, as one text, to tell which import made them.
 std::string DatabaseBytes(const std::string& directory) {
   std::string bytes;
