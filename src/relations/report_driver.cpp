@@ -177,7 +177,7 @@ void ShowDeletedMessage() {
 
 void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   const std::string heading_line = CentredText(ReportHeadingText(heading_name));
-  if (!StartReportOutput(walk.directory, walk.settings)) {
+  if (!StartReportOutput(walk.directory, walk.settings, walk.tree.Texts())) {
     walk.state = WalkState::Failed;
     return;
   }

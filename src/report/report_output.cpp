@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
@@ -30,6 +32,9 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
+  // written.
+  TextCode texts = TextCode::Cp437;
 };
 
 ReportOutputState g_output;
@@ -122,8 +127,9 @@ void ShowReportNote(std::string_view text) {
   PrintText(text.substr(0, shown));
 }
 
-bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
+bool StartReportOutput(std::string_view directory, const RunSettings& settings, TextCode texts) {
   EndReportOutput();
+  g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.failed = false;
@@ -156,12 +162,22 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
 }
 
 void ScreenLine(std::string_view text) {
-  PrintLine(text);
+  const bool utf8 = g_output.texts == TextCode::Utf8;
+  if (utf8) {
+    PrintUtf8(text);
+    LineEnd();
+  } else {
+    PrintLine(text);
+  }
   if (!g_output.keep_screen_lines) return;
-  // A line longer than the screen wraps onto the rows below, and is kept as those rows.
+  // A line longer than the screen wraps onto the rows below, and is kept as those rows, in
+  // UTF-8 whatever the report's character set.
   do {
-    g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
-    text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
+    const size_t row = utf8 ? std::max<size_t>(FittingBytes(text, kScreenColumns), 1)
+                            : std::min<size_t>(text.size(), kScreenColumns);
+    g_output.screen_lines.push_back(utf8 ? std::string(text.substr(0, row))
+                                         : Cp437ToUtf8(text.substr(0, row)));
+    text.remove_prefix(row);
   } while (!text.empty());
 }
 
