@@ -133,7 +133,8 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.failed = false;
-  g_output.printer_problem_shown = false;
+  // A printer that stalled in an earlier report of the run was said to be left then, once.
+  g_output.printer_problem_shown = PrinterStalledInRun();
   g_output.problem.clear();
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
@@ -200,7 +201,9 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowReportMessage(PrinterMessage("; report on screen only."));
+  ShowReportMessage(PrinterMessage(PrinterStalledInRun()
+                                       ? "; this and the later reports on screen only."
+                                       : "; report on screen only."));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -247,7 +250,8 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowReportMessage(PrinterMessage("."));
+    ShowReportMessage(
+        PrinterMessage(PrinterStalledInRun() ? "; the later reports on screen only." : "."));
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();
