@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
@@ -18,6 +20,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/visible_text.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -36,13 +39,7 @@ namespace {
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
 void Say(const std::string& message, bool bytes_of_a_file) {
-  std::string shown;
-  for (char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
-    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
-  }
-  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+  std::fprintf(stderr, "kinrel: %s\n", WithVisibleControls(message, false, bytes_of_a_file).c_str());
 }
 
 // A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up
@@ -148,19 +145,10 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// One report as JSON, to standard output or appended to the report file; false, after saying
-// why, when it could not be made or written.
-bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, RunSettings& settings, bool& output_gone,
-                     bool& output_lost) {
-  std::string text;
-  if (ReportJson(rin, database, settings, text) != 0) {
-    const std::string why = ReportOutputProblem();
-    Complain("the report of RIN " + given + " could not be completed" +
-             (why.empty() ? std::string() : ": " + why));
-    ForgetReportOutputProblem();
-    return false;
-  }
+// Text as JSON, to standard output or appended to the report file; false, after saying why,
+// when it could not be written.
+bool WriteJsonText(std::string_view text, std::string_view what, const CommandLineRequest& request,
+                   const RunSettings& settings, bool& output_gone, bool& output_lost) {
   if (request.output_file.empty()) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
       output_lost = errno != EPIPE;
@@ -168,15 +156,72 @@ bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineReq
     }
     return true;
   }
-  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  const DosFile file = OpenReportFile(settings.OutputFile, settings.DatabaseDirectory, false);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
       std::fflush(file.get()) != 0) {
-    Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
-                         given, std::strerror(errno)));
+    Complain(fmt::format("{}: {} cannot be written: {}", request.output_file, what,
+                         std::strerror(errno)));
     return false;
   }
   return true;
 }
+
+// Several reports make one JSON array, so that a reader takes the run's output as one document;
+// a single --report stays the document it always was.
+class JsonReports {
+ public:
+  JsonReports(const CommandLineRequest& request, const RunSettings& settings, bool& output_gone,
+              bool& output_lost)
+      : request_(request),
+        settings_(settings),
+        output_gone_(output_gone),
+        output_lost_(output_lost),
+        as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
+
+  // One report's document; false, after saying why, when it could not be made or written.
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings) {
+    std::string text;
+    if (ReportJson(rin, database, settings, text) != 0) {
+      const std::string why = ReportOutputProblem();
+      Complain("the report of RIN " + given + " could not be completed" +
+               (why.empty() ? std::string() : ": " + why));
+      ForgetReportOutputProblem();
+      return false;
+    }
+    const std::string what = "the report of RIN " + given;
+    if (!as_array_) return Put(text, what);
+    // The document indented as an element of the array; no JSON text holds a line end of its own
+    // inside a string, so every line end is one of the layout.
+    std::string element = reports_written_ == 0 ? "[\n" : ",\n";
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      if (end > at) element += "  " + text.substr(at, end - at);
+      at = end + 1;
+      if (at < text.size()) element += '\n';
+    }
+    ++reports_written_;
+    return Put(element, what);
+  }
+
+  // The array's end, also after reports that failed or were skipped; false when it could not be
+  // written.
+  bool Finish() {
+    if (!as_array_ || output_gone_) return true;
+    return Put(reports_written_ == 0 ? "[]\n" : "\n]\n", "the end of the reports");
+  }
+
+ private:
+  bool Put(std::string_view text, std::string_view what) {
+    return WriteJsonText(text, what, request_, settings_, output_gone_, output_lost_);
+  }
+
+  const CommandLineRequest& request_;
+  const RunSettings& settings_;
+  bool& output_gone_;
+  bool& output_lost_;
+  const bool as_array_;
+  size_t reports_written_ = 0;
+};
 
 }  // namespace
 
@@ -226,16 +271,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     rin_file = OpenRinFile(request.rin_file);
     if (!rin_file) return 2;
   }
-  // Every report would fail at its first work file, each with a message of its own; one says
-  // why and what to do, with the status of a failed report.
-  if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
-    Complain(fmt::format(
-        "{}: the database directory cannot be written, and the report keeps its work files "
-        "there; copy the database to a directory you may write to",
-        request.directory.empty() ? "." : request.directory));
-    return 1;
-  }
-
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) {
@@ -247,11 +282,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
   }
   bool output_lost = false;
+  // Every report of the run is added to a new file, which replaces the earlier one only once all
+  // of them have succeeded; a stream is written as it is.
+  std::optional<StagedReportFile> staged;
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
-    // Created or replaced once; every report of the run then appends to it.
-    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
-      problem = std::strerror(errno);
+    if (problem.empty()) {
+      staged.emplace(request.output_file, false);
+      if (!staged->IsOpen() ||
+          (staged->IsStream() && !OpenReportFile(request.output_file, directory, true))) {
+        problem = std::strerror(errno);
+      }
     }
     if (!problem.empty()) {
       Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
@@ -272,11 +313,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     });
   }
 
+  std::optional<JsonReports> json_reports;
+  if (as_json) json_reports.emplace(request, settings, output_gone, output_lost);
+
   IndividualRecord record;
   ElementBuffer element{};
   SupportBlock block;
   bool all_reported = true;
-  const auto report = [&](const RinEntry& entry) {
+  bool a_report_failed = false;
+  const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
@@ -285,10 +330,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
-    if (as_json) {
-      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           settings, output_gone, output_lost)) {
+    if (json_reports) {
+      if (!json_reports->Write(static_cast<int32_t>(entry.value), entry.text, database,
+                               settings)) {
         all_reported = false;
+        a_report_failed = true;
       }
       return;
     }
@@ -299,6 +345,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
       all_reported = false;
+      a_report_failed = true;
     } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
       // The menus still show such a report on the screen; here nothing else receives it.
       Complain("the report of RIN " + entry.text + " did not reach the printer: " +
@@ -307,7 +354,24 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
     ForgetReportOutputProblem();
   };
+  // A report that fails or is interrupted leaves nothing of itself in the report file.
+  const auto report = [&](const RinEntry& entry) {
+    const bool failed_before = a_report_failed;
+    if (staged) staged->StartReport();
+    report_one(entry);
+    if (!staged) return;
+    if (a_report_failed != failed_before || InterruptRequested()) {
+      staged->DropReport();
+    } else if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report of RIN {} cannot be put in the report file: {}",
+                           request.output_file, entry.text, why));
+      all_reported = false;
+      a_report_failed = true;
+      staged.reset();
+    }
+  };
   const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
+  const PrinterRun printer_run;
   for (const RinEntry& entry : entries) {
     if (!going_on()) break;
     report(entry);
@@ -321,12 +385,21 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
   }
+  if (json_reports && !json_reports->Finish()) all_reported = false;
   if (standard_output) standard_output->Flush();
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;
     output_gone = true;
   }
   if (InterruptRequested()) return InterruptExitStatus();
+  // A run without a report that succeeded (every entry skipped) still makes its file.
+  if (staged && !a_report_failed) {
+    if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report file cannot be put in place: {}", request.output_file,
+                           why));
+      return 1;
+    }
+  }
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");
     return 1;

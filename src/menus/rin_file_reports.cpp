@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
+#include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -22,6 +25,16 @@
 #include "ui/screen_colours.h"
 
 namespace kr {
+namespace {
+
+// "/home/ann/rins.txt", "\LISTS\RINS.TXT" or "D:\RINS.TXT" names a file of its own; any other
+// answer is a file below the database directory.
+bool IsAbsoluteName(std::string_view name) {
+  if (name.starts_with('/') || name.starts_with('\\')) return true;
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+}  // namespace
 
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block) {
@@ -30,7 +43,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   std::string answer = ReadLine("Location and name of input file: ");
   ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
-  std::string file_name = database.directory + answer;
+  std::string file_name = IsAbsoluteName(answer) ? answer : database.directory + answer;
   if (FileExists(file_name) == 0) {
     // In the prompt's colours, which are the normal ones.
     ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",
@@ -49,6 +62,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   size_t skipped_count = 0;
   bool reported = false;
   RinEntry entry;
+  const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
@@ -66,6 +80,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   if (skipped_count > kSkippedShown) {
     skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
                       " more entries skipped.");
+  }
+  // Said by the report in which it happened, whose screen the next report cleared.
+  if (PrinterStalledInRun()) {
+    skipped.push_back("Printer " + PrinterName() + ": " + PrinterProblem() +
+                      "; the reports from then on are on screen only.");
   }
   if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
   if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");
