@@ -4,6 +4,7 @@
 
 #include "kinship/relation_answer.h"
 #include "kinship/relation_lines.h"
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "relations/reach_chain.h"
 #include "report/reached_from.h"
@@ -87,6 +88,8 @@ ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabas
                                   starting_rin, why.empty() ? "." : ":"));
       shown.push_back(why);
     }
+    // The viewer shows UTF-8; a PAF database's lines are code page 437.
+    for (std::string& line : shown) line = Cp437ToUtf8(line);
     ViewReportLines(shown, kKeyHome);
     return true;
   };

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
@@ -31,6 +33,9 @@ struct ReportOutputState {
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
   RunSettings settings;  // of the report started last
+  // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
+  // written.
+  TextCode texts = TextCode::Cp437;
 };
 
 ReportOutputState g_output;
@@ -123,13 +128,15 @@ void ShowReportNote(std::string_view text) {
   PrintText(text.substr(0, shown));
 }
 
-bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
+bool StartReportOutput(std::string_view directory, const RunSettings& settings, TextCode texts) {
   EndReportOutput();
+  g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.settings = settings;
   g_output.failed = false;
-  g_output.printer_problem_shown = false;
+  // A printer that stalled in an earlier report of the run was said to be left then, once.
+  g_output.printer_problem_shown = PrinterStalledInRun();
   g_output.problem.clear();
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
@@ -157,12 +164,24 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
 }
 
 void ScreenLine(std::string_view text) {
-  PrintLine(text);
+  const bool utf8 = g_output.texts == TextCode::Utf8;
+  if (utf8) {
+    PrintUtf8(text);
+    LineEnd();
+  } else {
+    PrintLine(text);
+  }
   if (!g_output.keep_screen_lines) return;
-  // A line longer than the screen wraps onto the rows below, and is kept as those rows.
+  // A line longer than the screen wraps onto the rows below, and is kept as those rows, in
+  // UTF-8 whatever the report's character set.
   do {
-    g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
-    text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
+    // At least one character a row, so that a character wider than the screen still moves on.
+    const size_t row = utf8 ? std::min(std::max<size_t>(FittingBytes(text, kScreenColumns), 1),
+                                       text.size())
+                            : std::min<size_t>(text.size(), kScreenColumns);
+    g_output.screen_lines.push_back(utf8 ? std::string(text.substr(0, row))
+                                         : Cp437ToUtf8(text.substr(0, row)));
+    text.remove_prefix(row);
   } while (!text.empty());
 }
 
@@ -184,7 +203,9 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowReportMessage(PrinterMessage("; report on screen only."));
+  ShowReportMessage(PrinterMessage(PrinterStalledInRun()
+                                       ? "; this and the later reports on screen only."
+                                       : "; report on screen only."));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -231,7 +252,8 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowReportMessage(PrinterMessage("."));
+    ShowReportMessage(
+        PrinterMessage(PrinterStalledInRun() ? "; the later reports on screen only." : "."));
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();

@@ -31,6 +31,7 @@ using test::Finished;
 using test::ReportFilesLeft;
 using test::RunKinrel;
 using test::StartKinrel;
+using test::StartLimitedKinrel;
 using test::WaitFor;
 
 // 1 John Smith and 2 Mary Jones with their children 3 Ann and 4 Tom; 5 is a deleted record.
@@ -366,25 +367,20 @@ TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
 }
 
 // A report file that reaches the file size limit is a failed write like any other, not a death
-// by SIGXFSZ that leaves the work files behind.
+// by SIGXFSZ that leaves the work files behind; the earlier report file stays as it was, with
+// no half-written one beside it or in its place.
 TEST_F(LongRunTest, TheFileSizeLimitIsAFailedReportThatSaysWhy) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int err = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    const std::string output = Path("report.txt");
-    const std::string big = Big();
-    execl(KR_BINARY_PATH, KR_BINARY_PATH, "--report", "1", "--output", output.c_str(),
-          big.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  dir_.Write("report.txt", "earlier");
+  const pid_t pid = StartLimitedKinrel(
+      dir_, {"--report", "1", "--output", Path("report.txt"), Big()}, RLIMIT_FSIZE, 4096);
   EXPECT_EQ(WaitFor(pid), 1);
   EXPECT_NE(dir_.Read("stderr").find("could not be completed"), std::string::npos)
       << dir_.Read("stderr");
   EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  EXPECT_EQ(dir_.Read("report.txt"), "earlier");
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 // The state letter of /proc/PID/stat; 'X' once the process is gone.
@@ -407,12 +403,15 @@ bool ProcessEnds(pid_t pid) {
 // A printer command that never reads: the printer is given up after 10 s without a byte taken,
 // and a signal ends the command's whole process group with the program.
 TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
+  // One second instead of ten, as the program's tests may set it.
+  setenv("KINREL_PRINTER_STALL_MS", "1000", 1);
   const std::string never_reads = "|sh -c 'echo $$ > " + Path("printer.pid") + "; exec sleep 60'";
   const auto start = std::chrono::steady_clock::now();
   const Finished stalled = Kinrel({"--report", "1", "--printer", never_reads, Big()});
   EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
   EXPECT_EQ(stalled.status, 1);
-  EXPECT_NE(stalled.err.find("took nothing for 10 seconds"), std::string::npos) << stalled.err;
+  EXPECT_NE(stalled.err.find("took nothing for 1 second and was left"), std::string::npos)
+      << stalled.err;
   EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
 
   for (int signal_number : {SIGTERM, SIGINT}) {
@@ -431,6 +430,26 @@ TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
     EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
     EXPECT_TRUE(ReportFilesLeft(Big()).empty());
   }
+  unsetenv("KINREL_PRINTER_STALL_MS");
+}
+
+// A printer that stalls in the first report of a RIN file costs the wait once: the later
+// reports do not start it again, and the run says so once, ending with status 1.
+TEST_F(CommandLineTest, APrinterThatStalledIsNotWaitedForAgainInTheRun) {
+  setenv("KINREL_PRINTER_STALL_MS", "300", 1);
+  dir_.Write("rins.txt", "1 2 3\n");
+  const std::string never_reads = "|echo started >> '" + Path("starts") + "'; exec sleep 30";
+  const Finished run =
+      Kinrel({"--rin-file", Path("rins.txt"), "--printer", never_reads, Database()});
+  unsetenv("KINREL_PRINTER_STALL_MS");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(dir_.Read("starts"), "started\n");
+  EXPECT_EQ(Count(run.err, "took nothing for 0.3 seconds"), 1u) << run.err;
+  EXPECT_NE(run.err.find("the report of RIN 1 did not reach the printer"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("later reports on screen only."), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
 }
 
 // As "kinrel ... | head" does: the reader leaves while the reports go on.
