@@ -36,11 +36,12 @@ ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabas
     }
     RelationAnswer answer;
     std::vector<std::string> shown;
-    if (AnswerRelation(starting_rin, rin, database, settings, answer) == 0) {
+    if (const ReportOutcome outcome =
+            AnswerRelation(starting_rin, rin, database, settings, answer);
+        Ran(outcome)) {
       shown = RelationLines(answer, PafTreeOf(database, settings));
     } else {
-      const std::string why = ReportOutputProblem();
-      ForgetReportOutputProblem();
+      const std::string why = ScreenWords(outcome);
       shown = {fmt::format("How RIN {} is related to RIN {} cannot be worked out{}", rin,
                            starting_rin, why.empty() ? "." : ":"),
                why};

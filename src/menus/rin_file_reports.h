@@ -15,8 +15,8 @@
 
 namespace kr {
 
-// Asks for the input file (default INPUT.RIN, always below the database's directory) and runs
-// one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
+// Asks for the input file (default INPUT.RIN below the database's directory; a name from the
+// root or on a drive is that file) and runs one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
 // passed over without a question, so an unattended batch never stops; a line for each is
 // printed after the last report. False when the file does not exist.
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,

@@ -74,16 +74,14 @@ void DiscardTypeAhead() {
 }
 
 void FailWorkFiles(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files cannot be written in ", walk.directory, "; the report ends."));
+  NoteReportProblem(ReportEnd::Failed, {"Work files cannot be written in ", walk.directory, {}});
   walk.state = WalkState::Failed;
 }
 
 // A work file the report made just before is gone: the directory was removed or emptied under
 // the report, and what it lists now would not be the relatives.
 void FailWorkFileRead(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files vanished from ", walk.directory, "; the report ends."));
+  NoteReportProblem(ReportEnd::Failed, {"Work files vanished from ", walk.directory, {}});
   walk.state = WalkState::Failed;
 }
 
@@ -278,8 +276,9 @@ bool StartWalk(ReportWalk& walk) {
   // like a report of the database.
   if (const std::optional<DatabaseFile> unreadable =
           walk.database ? UnreadableFile(*walk.database) : std::nullopt) {
-    ShowReportMessage(MessageWithName(std::string(FileNameOf(*unreadable)) + " cannot be read in ",
-                                      walk.directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed,
+                      {std::string(FileNameOf(*unreadable)) + " cannot be read in ",
+                       walk.directory, {}});
     walk.state = WalkState::Failed;
     return false;
   }
@@ -293,30 +292,49 @@ bool DatabaseStayedWhole(ReportWalk& walk) {
   const std::optional<DatabaseFile> cut =
       walk.database ? UnreadableFile(*walk.database) : std::nullopt;
   if (!cut) return true;
-  ShowReportMessage(MessageWithName(std::string(FileNameOf(*cut)) + " was cut short in ",
-                                    walk.directory, " during the report."));
+  NoteReportProblem(ReportEnd::Failed, {std::string(FileNameOf(*cut)) + " was cut short in ",
+                                         walk.directory, " during the report"});
   walk.state = WalkState::Failed;
   return false;
 }
 
-// Runs body, the walk, once the database directory is this walk's alone and its leftovers are
-// gone, with the work files removed however the program ends meanwhile; the result of body,
-// or why the walk could not start.
-template <typename Body>
-int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
-  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
-  // Held to the end of the report: the work files below are this report's alone.
-  const ReportLock lock(walk.directory);
-  if (!lock.Held()) return kReportNotMade;
-  if (walk.database) ReopenDatabase(*walk.database);
-  if (!StartWalk(walk)) return kReportFailed;
-  const std::string directory = walk.directory;
-  // A way out of the program in mid-report still takes the work files with it.
-  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-  return body();
+// The problems noted on the way decide, with kind as what the walk itself came to: a walk that
+// failed is Failed whatever was noted, and one that ran keeps a printer problem.
+ReportOutcome OutcomeOf(ReportEnd kind) {
+  ReportOutcome outcome = TakeReportOutcome();
+  if (kind == ReportEnd::Made && !IsPrinterProblem(outcome.kind)) return {kind, {}};
+  if (kind != ReportEnd::Made) outcome.kind = kind;
+  return outcome;
 }
 
-int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+// Runs body, the walk, once the database directory is this walk's alone and its leftovers are
+// gone, with the work files removed however the program ends meanwhile; then what the walk came
+// to, or why it could not start.
+template <typename Body>
+ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
+  StartReportNotes();
+  if (!IsStartingRin(walk.starting_rin, walk.tree)) {
+    return {ReportEnd::RinOutOfRange,
+            {fmt::format("RIN {} is not in this database (RINs 1 to {})", walk.starting_rin,
+                         walk.tree.PersonCount()),
+             {}, {}}};
+  }
+  {
+    // Held to the end of the report: the work files below are this report's alone.
+    const ReportLock lock(walk.directory);
+    if (!lock.Held()) return OutcomeOf(ReportEnd::NotMade);
+    if (walk.database) ReopenDatabase(*walk.database);
+    if (StartWalk(walk)) {
+      const std::string directory = walk.directory;
+      // A way out of the program in mid-report still takes the work files with it.
+      const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+      body();
+    }
+  }
+  return OutcomeOf(walk.state == WalkState::Failed ? ReportEnd::Failed : ReportEnd::Made);
+}
+
+ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   RunSettings& settings = walk.settings;
   return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
@@ -348,12 +366,11 @@ int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
     FinishReport(walk.directory, settings);
     // The report file's last lines reach the disk only as it is closed: a full disk can show
     // itself there, after the walk has ended.
-    const bool output_lost = walk.output_started && ReportOutputFailed();
-    return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+    if (walk.output_started && ReportOutputFailed()) walk.state = WalkState::Failed;
   });
 }
 
-int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
+ReportOutcome RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
   walk.visit = &visit;
   return HoldDirectoryAndWalk(walk, [&] {
     if (walk.tree.IsPresent(walk.starting_rin)) {
@@ -363,13 +380,12 @@ int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
     }
     if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
     DeleteReportFiles(walk.directory);
-    return walk.state == WalkState::Failed ? kReportFailed : 0;
   });
 }
 
 }  // namespace
 
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -377,14 +393,14 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& se
   return RunReport(walk, element, block);
 }
 
-int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};
   return RunReport(walk, element, block);
 }
 
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                   const SectionVisitor& visit) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -392,7 +408,7 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& sett
   return RunWalk(walk, visit);
 }
 
-int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                   const SectionVisitor& visit) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};

@@ -25,7 +25,8 @@ struct ReportOutputState {
   BlockWriter index_file;
   bool failed = false;
   bool printer_problem_shown = false;
-  std::string problem;
+  ReportOutcome outcome;
+  bool note_shown = false;
   // Closes the report's files and the printer when the program ends in mid-report.
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
@@ -34,15 +35,15 @@ struct ReportOutputState {
 
 ReportOutputState g_output;
 
-std::string PrinterMessage(std::string_view after) {
-  if (PrinterName().empty()) return "Printer: " + PrinterProblem() + std::string(after);
-  return MessageWithName("Printer ", PrinterName(), ": " + PrinterProblem() + std::string(after));
+// "Printer NAME: why", or "Printer: why" when no printer is named.
+Problem PrinterFailure() {
+  return {PrinterName().empty() ? "Printer" : "Printer ", PrinterName(), ": " + PrinterProblem()};
 }
 
 void FailReportFile() {
   if (!g_output.failed) {
-    ShowReportMessage(MessageWithName("The report file ", g_output.report_file_name,
-                                      " cannot be written; the report ends."));
+    NoteReportProblem(ReportEnd::Failed,
+                      {"The report file ", g_output.report_file_name, " cannot be written"});
   }
   g_output.failed = true;
   g_output.report_file = BlockWriter();
@@ -50,8 +51,7 @@ void FailReportFile() {
 
 void FailIndexFile() {
   if (!g_output.failed) {
-    ShowReportMessage(MessageWithName("KR.IDX cannot be written in ", g_output.directory,
-                                      "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX cannot be written in ", g_output.directory, {}});
   }
   g_output.failed = true;
   g_output.index_file = BlockWriter();
@@ -87,28 +87,13 @@ constexpr size_t kReportBlockBytes = 65536;
 
 }  // namespace
 
-// A name too long for the message row keeps its end, which tells most about it.
-std::string MessageWithName(std::string_view before, std::string_view name,
-                            std::string_view after) {
-  constexpr size_t kShortest = 12;
-  const size_t fixed = before.size() + after.size();
-  std::string shown(name);
-  if (fixed + shown.size() > kScreenColumns && shown.size() > kShortest) {
-    const size_t room = fixed + kShortest < kScreenColumns ? kScreenColumns - fixed : kShortest;
-    shown = "..." + shown.substr(shown.size() - (room - 3));
-  }
-  return std::string(before) + shown + std::string(after);
-}
-
-void ShowReportMessage(std::string_view text) {
-  const ReportPlaceKept place;
-  SetColours(kMessageFg, kMessageBg);
-  BlankRow(kMessageRow, kScreenColumns);
-  LocateCursor(kMessageRow, 1);
-  // No line end: a message is no line of the report, and the line transcript, which takes the
-  // report to standard output, must not receive it.
-  PrintText(text.substr(0, kScreenColumns));
-  g_output.problem = std::string(text);
+void NoteReportProblem(ReportEnd kind, Problem problem) {
+  ReportOutcome& kept = g_output.outcome;
+  const bool outweighs = kept.kind == ReportEnd::Made ||
+                         (IsPrinterProblem(kept.kind) && !IsPrinterProblem(kind));
+  if (!outweighs) return;
+  kept = {kind, std::move(problem)};
+  ShowReportNote(ScreenWords(kept));
 }
 
 void ShowReportNote(std::string_view text) {
@@ -119,8 +104,13 @@ void ShowReportNote(std::string_view text) {
   const size_t shown = std::min<size_t>(text.size(), kScreenColumns);
   LocateCursor(kScreenRows, shown + 24 <= kScreenColumns ? 25 : 1);
   SetColours(kMessageFg, kMessageBg);
+  // No line end: a note is no line of the report, and the line transcript, which takes the
+  // report to standard output, must not receive it.
   PrintText(text.substr(0, shown));
+  g_output.note_shown = true;
 }
+
+bool ReportNoteShown() { return g_output.note_shown; }
 
 bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
   EndReportOutput();
@@ -128,7 +118,8 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.failed = false;
   g_output.printer_problem_shown = false;
-  g_output.problem.clear();
+  g_output.outcome = {};
+  g_output.note_shown = false;
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
@@ -183,7 +174,7 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowReportMessage(PrinterMessage("; report on screen only."));
+  NoteReportProblem(ReportEnd::PrinterFailed, PrinterFailure());
 }
 
 void ReportFileLine(std::string_view text) {
@@ -214,9 +205,16 @@ void IndexFileLine(std::string_view text) {
 
 bool ReportOutputFailed() { return g_output.failed; }
 
-std::string ReportOutputProblem() { return g_output.problem; }
+void StartReportNotes() {
+  g_output.outcome = {};
+  g_output.note_shown = false;
+}
 
-void ForgetReportOutputProblem() { g_output.problem.clear(); }
+ReportOutcome TakeReportOutcome() {
+  ReportOutcome outcome = std::move(g_output.outcome);
+  g_output.outcome = {};
+  return outcome;
+}
 
 void CloseIndexFile() {
   if (!g_output.index_file.Close()) FailIndexFile();
@@ -230,7 +228,7 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowReportMessage(PrinterMessage("."));
+    NoteReportProblem(ReportEnd::PrinterFailedAtEnd, PrinterFailure());
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();

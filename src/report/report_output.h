@@ -10,13 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outcome.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 // Opens KR.IDX for appending in directory and, for kToReportFile, the report file; a printer
-// that cannot be opened gives a message on screen and the report goes on to the screen. False,
-// with the message shown, when KR.IDX or the report file cannot be opened.
+// that cannot be opened is a problem noted, and the report goes on to the screen. False, with
+// the problem noted, when KR.IDX or the report file cannot be opened. The bottom row is the
+// report's own from here on: no note stands there yet.
 bool StartReportOutput(std::string_view directory, const RunSettings& settings);
 void ScreenLine(std::string_view text);
 // From now on every screen line of the reports is also kept, for paging through them once they
@@ -37,24 +40,22 @@ void DestinationLines(const RunSettings& settings, std::initializer_list<std::st
 // the caller's.
 void ReportLines(const RunSettings& settings, std::initializer_list<std::string_view> lines);
 void IndexFileLine(std::string_view text);
-// before + name + after; a name that would carry the message past 80 columns shows only its
-// last characters behind "..." (at least 12 of them).
-std::string MessageWithName(std::string_view before, std::string_view name,
-                            std::string_view after);
-// A message of the report on row 23 in the message colours; the cursor and colours come back so
-// that the report's lines carry on where they were. ReportOutputProblem() then returns it.
-void ShowReportMessage(std::string_view text);
-// A note about the report as a whole (it was stopped, the printer failed) on row 25, where "Hit
+// A problem of the report, shown at once in the screen's words on the bottom row, where it
+// covers no line of the report, and kept for the outcome the report returns. A failure outweighs
+// a printer problem kept before it; otherwise the first problem is kept.
+void NoteReportProblem(ReportEnd kind, Problem problem);
+// A note about the report as a whole (it was stopped, it waits) on the bottom row, where "Hit
 // any key to quit" stood, so that it covers no line of the report; cursor and colours come back.
 void ShowReportNote(std::string_view text);
+// Whether a note or a problem stands on the bottom row since this report's screen began.
+bool ReportNoteShown();
 // True once a write to the report file or KR.IDX failed; the driver then ends the report.
 bool ReportOutputFailed();
-// The last message shown about an output destination (the printer included), empty when none;
-// for runs whose screen nobody sees.
-std::string ReportOutputProblem();
-// Once the problem was told, so that a later report that starts no output (a deleted starting
-// individual) is not blamed for it.
-void ForgetReportOutputProblem();
+// A report begins: no problem is kept and no note stands on the bottom row.
+void StartReportNotes();
+// What the report came to by its problems (Made when none was noted), and forgets them; a note
+// shown stays on the bottom row.
+ReportOutcome TakeReportOutcome();
 // KR.IDX complete on disk, so that the index of names can read it back.
 void CloseIndexFile();
 // The report file and KR.IDX complete on disk; the printer stays open.

@@ -1,3 +1,4 @@
+#include "ui/message_line.h"
 #include "ui/report_viewer.h"
 
 #include <algorithm>
@@ -115,6 +116,15 @@ void PageBy(Viewer& viewer, long pages) {
 }
 
 }  // namespace
+
+void ShowReportViewerKeys(std::string_view action_hint) {
+  std::string keys = "\x18\x19 PgUp PgDn / Find";
+  if (!action_hint.empty()) keys += "  " + std::string(action_hint);
+  SetColours(kNormalFg, kNormalBg);
+  BlankRow(kHintRow, kScreenColumns);
+  LocateCursor(kHintRow, 25);
+  PrintText(keys);
+}
 
 bool IsReportViewerKey(uint16_t key) {
   switch (key) {

@@ -14,6 +14,10 @@ namespace kr {
 // The keys that open the viewer at the close of a report; any other key goes on as before.
 bool IsReportViewerKey(uint16_t key);
 
+// The keys that open the viewer, and action_hint when given, on the bottom row at the close of a
+// report, where "Hit any key to quit" stood: nobody would find the viewer otherwise.
+void ShowReportViewerKeys(std::string_view action_hint = {});
+
 // A key the caller gives a meaning to, with the index of the current line; true when it took
 // the key (it may have drawn its own screens: the viewer draws its page again).
 using ReportViewerAction = std::function<bool(uint16_t key, size_t current_line)>;

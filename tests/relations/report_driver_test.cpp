@@ -111,7 +111,9 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
+  ReportEnd Report(int32_t rin) {
+    return ReportRelatives(rin, database_, settings_, element_, block_).kind;
+  }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
@@ -121,7 +123,7 @@ class ReportDriverTest : public ::testing::Test {
 
   // Runs the report to the file and compares it with the golden text.
   void ExpectReport(int32_t rin, const std::string& golden) {
-    ASSERT_EQ(Report(rin), 0);
+    ASSERT_EQ(Report(rin), ReportEnd::Made);
     ExpectGolden(golden, dir_.Read("PRINT.DAT"));
     ExpectNoReportFilesLeft();
   }
@@ -320,7 +322,7 @@ TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
     KeyOnceShown presenter(c.key_when_shown);
     const PresenterScope installed(presenter);
     dir_.Write("PRINT.DAT", "");
-    ASSERT_EQ(Report(me), 0) << c.key_when_shown;
+    ASSERT_EQ(Report(me), ReportEnd::Made) << c.key_when_shown;
     const std::string report = dir_.Read("PRINT.DAT");
     EXPECT_TRUE(presenter.Delivered()) << c.key_when_shown;
     const size_t count_line = report.rfind("There are ");
@@ -354,7 +356,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   Write(family);
   KeyWhenWaitedFor user;
   const PresenterScope installed(user);
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   EXPECT_EQ(user.Waits(), 1);
   EXPECT_EQ(user.MessageRow(), "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
   EXPECT_EQ(user.MessageColours(), std::make_pair(14, 4));
@@ -366,7 +368,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   SetPrinterName(dir_.path() + "/printer.out");
   settings_.Destination = kToPrinter;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   SetPrinterName("");
   EXPECT_EQ(user.Waits(), 2);
   EXPECT_EQ(dir_.Read("printer.out"), "\x12\f\r\n");
@@ -390,7 +392,7 @@ TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
   settings_.Destination = kToScreen;
   // Typed before the report began, as the Enter after a "Y": not the key that stops it.
   presenter_.Key(kKeyEnter);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   EXPECT_TRUE(presenter_.ScriptEmpty());
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024");
@@ -408,7 +410,7 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   settings_.TopMargin = 2;
   settings_.LeftMargin = 3;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   SetPrinterName("");
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
@@ -433,9 +435,9 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
              path.ends_with(refused);
     });
     dir_.Write("PRINT.DAT", "");
-    EXPECT_EQ(Report(me), kReportFailed) << refused;
+    EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
     SetFileFailureHook({});
-    EXPECT_NE(RowText(23).find("cannot be written"), std::string::npos) << refused;
+    EXPECT_NE(RowText(25).find("cannot be written"), std::string::npos) << refused;
     EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos) << refused;
     ExpectNoReportFilesLeft();
   }
@@ -460,9 +462,11 @@ TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
     }
     return false;
   });
-  EXPECT_EQ(Report(me), kReportFailed);
+  EXPECT_EQ(Report(me), ReportEnd::Failed);
   SetFileFailureHook({});
-  EXPECT_NE(RowText(23).find("INDIV2.DAT was cut short in"), std::string::npos) << RowText(23);
+  // On the bottom row, clear of the report's lines.
+  EXPECT_NE(RowText(25).find("INDIV2.DAT was cut short in"), std::string::npos) << RowText(25);
+  EXPECT_EQ(RowText(23).find("cut short"), std::string::npos) << RowText(23);
   ExpectNoReportFilesLeft();
 }
 
@@ -470,9 +474,9 @@ TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
   FamilyBuilder family;
   family.Person("Hermit", "Alone", 'M');
   Write(family);
-  EXPECT_EQ(Report(0), kReportRinOutOfRange);
-  EXPECT_EQ(Report(2), kReportRinOutOfRange);
-  EXPECT_EQ(Report(-5), kReportRinOutOfRange);
+  EXPECT_EQ(Report(0), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(2), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(-5), ReportEnd::RinOutOfRange);
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
 }
 
@@ -486,7 +490,7 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
     parent = child;
   }
   Write(family);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   for (const char* line :
        {"There are 1 Forty-Ninth Great GrandChildren\r\n",
@@ -509,7 +513,7 @@ TEST_F(ReportDriverTest, AReportReadsTheDatabaseAsItIsWhenTheReportStarts) {
   Write(family);
   family.person(son).given1 = "Roland";
   ASSERT_TRUE(family.Write(dir_.path()));
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   EXPECT_NE(report.find("Roland EARLY"), std::string::npos) << report;
   EXPECT_EQ(report.find("Rex"), std::string::npos) << report;
@@ -529,8 +533,8 @@ TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
   ReopenDatabase(database_);
   settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
   ASSERT_EQ(settings_.IndividualCount, 2000000000);
-  EXPECT_EQ(Report(40000), kReportRinOutOfRange);
-  ASSERT_EQ(Report(me), 0);
+  EXPECT_EQ(Report(40000), ReportEnd::RinOutOfRange);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   EXPECT_NE(dir_.Read("PRINT.DAT").find("     2.  Small HEADER"), std::string::npos);
   ExpectNoReportFilesLeft();
 }
@@ -546,12 +550,12 @@ TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
       {
         InstallInterruptHandlers();
         std::raise(SIGINT);
-        const int result = Report(me);
+        const ReportEnd result = Report(me);
         const std::string report = dir_.Read("PRINT.DAT");
         bool left = false;
         for (std::string_view name : kReportFileNames)
           left = left || dir_.Exists(std::string(name));
-        std::exit(result == 0 && report.find("Igor") == std::string::npos && !left ? 0 : 1);
+        std::exit(result == ReportEnd::Made && report.find("Igor") == std::string::npos && !left ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -111,8 +111,8 @@ TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileFailsTheReport) {
   WriteIndexLines({"WEST, Bo - s", "EAST, Al - d"});
   EXPECT_FALSE(BuildIndexOfNames(dir.dos(), 5, settings, element, block));
   EXPECT_TRUE(IndexOnScreen().empty());
-  EXPECT_NE(ScreenLines()[22].find("KR.IDX was cut short in "), std::string::npos)
-      << ScreenLines()[22];
+  EXPECT_NE(ScreenLines()[24].find("KR.IDX was cut short in "), std::string::npos)
+      << ScreenLines()[24];
   FinishReport(dir.dos(), settings);
 
   // No KR.IDX and nobody listed, as after a deleted starting individual: an empty index.
