@@ -274,16 +274,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     rin_file = OpenRinFile(request.rin_file);
     if (!rin_file) return 2;
   }
-  // Every report would fail at its first work file, each with a message of its own; one says
-  // why and what to do, with the status of a failed report.
-  if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
-    Complain(fmt::format(
-        "{}: the database directory cannot be written, and the report keeps its work files "
-        "there; copy the database to a directory you may write to",
-        request.directory.empty() ? "." : request.directory));
-    return 1;
-  }
-
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
   if (FileExists(directory + "KINREL.CFG") != 0) {

@@ -77,14 +77,6 @@ int Answer(const RelationRequest& request) {
     Complain(fmt::format("RIN {} is asked for twice; give two different people", *a));
     return kNoAnswer;
   }
-  // The answer comes from the report's own walk, which keeps its work files there.
-  if (!DirectoryWritable(directory)) {
-    Complain(fmt::format(
-        "{}: the database directory cannot be written, and the report's walk keeps its work "
-        "files there; copy the database to a directory you may write to",
-        request.directory.empty() ? "." : request.directory));
-    return kNoAnswer;
-  }
   RelationAnswer answer;
   if (const ReportOutcome outcome = AnswerRelation(*a, *b, database, settings, answer);
       !Ran(outcome)) {

@@ -30,8 +30,8 @@ struct RelationAnswer {
 };
 
 // a and b are different RINs of records that are not deleted. The place comes from the report's
-// own walk for a, which needs the database directory writable for its work files, as a report
-// does. What that walk came to; the answer is filled when it ran.
+// own walk for a, with its work files where a report keeps them. What that walk came to; the
+// answer is filled when it ran.
 ReportOutcome AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
                              RelationAnswer& answer);
 ReportOutcome AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,

@@ -10,6 +10,7 @@
 #include "family/paf_family.h"
 #include "family/person_names.h"
 #include "platform/clock.h"
+#include "platform/dos_files.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
@@ -307,9 +308,21 @@ ReportOutcome OutcomeOf(ReportEnd kind) {
   return outcome;
 }
 
-// Runs body, the walk, once the database directory is this walk's alone and its leftovers are
-// gone, with the work files removed however the program ends meanwhile; then what the walk came
-// to, or why it could not start.
+// Runs body once the report's files are this walk's alone and the leftovers are gone, with
+// the work files removed however the program ends meanwhile; then what the walk came to.
+template <typename Body>
+ReportOutcome WalkWithOwnFiles(ReportWalk& walk, Body body) {
+  if (walk.database) ReopenDatabase(*walk.database);
+  if (StartWalk(walk)) {
+    const std::string directory = walk.directory;
+    // A way out of the program in mid-report still takes the work files with it.
+    const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+    body();
+  }
+  return OutcomeOf(walk.state == WalkState::Failed ? ReportEnd::Failed : ReportEnd::Made);
+}
+
+// Runs body, the walk; what it came to, or why the walk could not start.
 template <typename Body>
 ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   StartReportNotes();
@@ -319,19 +332,16 @@ ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
                          walk.tree.PersonCount()),
              {}, {}}};
   }
-  {
-    // Held to the end of the report: the work files below are this report's alone.
-    const ReportLock lock(walk.directory);
-    if (!lock.Held()) return OutcomeOf(ReportEnd::NotMade);
-    if (walk.database) ReopenDatabase(*walk.database);
-    if (StartWalk(walk)) {
-      const std::string directory = walk.directory;
-      // A way out of the program in mid-report still takes the work files with it.
-      const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-      body();
-    }
+  // A database on read-only media or a share, and a tree that is no database directory, keep
+  // the report's files in memory, where they are this report's alone.
+  if (!walk.database || !DirectoryWritable(walk.directory)) {
+    const ReportFilesInMemory in_memory(walk.directory);
+    return WalkWithOwnFiles(walk, body);
   }
-  return OutcomeOf(walk.state == WalkState::Failed ? ReportEnd::Failed : ReportEnd::Made);
+  // Held to the end of the report: the work files in the directory are this report's alone.
+  const ReportLock lock(walk.directory);
+  if (!lock.Held()) return OutcomeOf(ReportEnd::NotMade);
+  return WalkWithOwnFiles(walk, body);
 }
 
 ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {

@@ -74,14 +74,20 @@ struct ListedPerson {
   bool operator==(const ListedPerson&) const = default;
 };
 
-TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsSaidBeforeTheWalk) {
+// A real read-only directory, where the user is not root; the failure hook stands for one in
+// unwritable_database_test.
+TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsAnsweredAndLeftAsItWas) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
-  fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(Database(), fs::perms::all, fs::perm_options::remove);
+  fs::permissions(Database(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::add);
   const test::Finished run = Kinrel({"--relation", "1", "13"});
+  const test::Finished report = Kinrel({"--report", "1"});
   fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("the database directory cannot be written"), std::string::npos)
-      << run.err;
+  EXPECT_LE(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Index of Names"), std::string::npos);
+  EXPECT_TRUE(test::ReportFilesLeft(Database()).empty());
 }
 
 TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfTheReportFile) {
