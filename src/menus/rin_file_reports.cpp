@@ -105,12 +105,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   return true;
 }
 
-void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting_rin) {
+void ReportFinish(PafDatabase* database, RunSettings* settings) {
   // A note about the report stands on the bottom row until the user has read it; otherwise the
   // row tells what the keys at "Hit <Enter>" can do, in place of "Hit any key to quit".
   if (!ReportNoteShown()) {
-    ShowReportViewerKeys(database && settings && starting_rin > 0 ? kRelationKeyHint
-                                                                  : std::string_view());
+    ShowReportViewerKeys(database && settings ? kRelationKeyHint : std::string_view());
   }
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
@@ -118,9 +117,9 @@ void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting
   const uint16_t key = WaitKey();
   if (IsReportViewerKey(key)) {
     const std::vector<std::string> lines = KeptScreenLines();
-    if (database && settings && starting_rin > 0) {
+    if (database && settings) {
       ViewReportLines(lines, key, kRelationKeyHint,
-                      RelationKey(lines, *database, *settings, starting_rin));
+                      RelationKey(KeptLineOwners(), *database, *settings));
     } else {
       ViewReportLines(lines, key);
     }

@@ -22,10 +22,10 @@ namespace kr {
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block);
 
-// "Hit <Enter>" on row 24, a key, a cleared screen. A paging key first pages through the
-// report's lines; for the report of one starting individual (starting_rin, with its database
-// and settings) R on a person's line then shows how that person is related to him or her.
-void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr,
-                  int32_t starting_rin = 0);
+// "Hit <Enter>" on row 24, a key, a cleared screen; the bottom row names the keys unless a note
+// about the report stands there. A paging key first pages through the reports' lines; with the
+// database and settings, R on a person's line then shows how that person is related to the
+// starting individual of that line's report.
+void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr);
 
 }  // namespace kr

@@ -171,7 +171,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   walk.output_started = true;
   PersonFacts facts;
   walk.tree.Describe(walk.starting_rin, facts);
-  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<", walk.starting_rin);
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
   CheckReportOutput(walk);
@@ -182,6 +182,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   LocateCursor(25, 25);
   PrintText("Hit any key to quit");
   LocateCursor(1, 1);
+  KeepLinesOfReport(walk.starting_rin);
   ScreenLine(heading_line);
   RunSettings& settings = walk.settings;
   if (settings.Destination == kToPrinter) {

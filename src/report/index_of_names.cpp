@@ -181,6 +181,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     DestinationLines(settings, title_lines);
   }
 
+  KeepIndexLines();
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);
     PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,12 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  std::vector<KeptLineOwner> line_owners;
+  int32_t kept_report = 0;
+  // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
+  // two people with one index line are told apart by that order, which the sorted index keeps.
+  std::unordered_map<std::string, std::deque<int32_t>> index_people;
+  bool keeping_index = false;
 };
 
 ReportOutputState g_output;
@@ -145,22 +153,71 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   return true;
 }
 
+int32_t PersonLineRin(std::string_view line) {
+  if (line.size() < 10 || line.substr(6, 3) != ".  ") return 0;
+  int32_t rin = 0;
+  bool digits = false;
+  for (char c : line.substr(0, 6)) {
+    if (c >= '0' && c <= '9') {
+      rin = rin * 10 + (c - '0');
+      digits = true;
+    } else if (c != ' ' || digits) {
+      return 0;
+    }
+  }
+  return digits ? rin : 0;
+}
+
+namespace {
+
+// The index prints an element of at most a row, without its padding.
+std::string IndexKey(std::string_view text) {
+  std::string key(text.substr(0, kScreenColumns));
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+int32_t IndexPerson(std::string_view text) {
+  const auto found = g_output.index_people.find(IndexKey(text));
+  if (found == g_output.index_people.end() || found->second.empty()) return 0;
+  const int32_t rin = found->second.front();
+  found->second.pop_front();
+  return rin;
+}
+
+}  // namespace
+
 void ScreenLine(std::string_view text) {
   PrintLine(text);
   if (!g_output.keep_screen_lines) return;
+  KeptLineOwner owner{0, g_output.kept_report};
+  owner.person = g_output.keeping_index ? IndexPerson(text) : PersonLineRin(text);
   // A line longer than the screen wraps onto the rows below, and is kept as those rows.
   do {
     g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
     text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
   } while (!text.empty());
+  g_output.line_owners.resize(g_output.screen_lines.size(), owner);
 }
 
 void StartKeepingScreenLines() {
   g_output.keep_screen_lines = true;
   g_output.screen_lines.clear();
+  g_output.line_owners.clear();
+  g_output.kept_report = 0;
 }
 
 const std::vector<std::string>& KeptScreenLines() { return g_output.screen_lines; }
+
+const std::vector<KeptLineOwner>& KeptLineOwners() { return g_output.line_owners; }
+
+void KeepLinesOfReport(int32_t starting_rin) {
+  g_output.kept_report = starting_rin;
+  g_output.index_people.clear();
+  g_output.keeping_index = false;
+}
+
+void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
 
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
@@ -198,7 +255,8 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
   DestinationLines(settings, lines);
 }
 
-void IndexFileLine(std::string_view text) {
+void IndexFileLine(std::string_view text, int32_t rin) {
+  if (g_output.keep_screen_lines) g_output.index_people[IndexKey(text)].push_back(rin);
   if (g_output.index_file.IsOpen() && !WriteLine(g_output.index_file, text)) FailIndexFile();
 }
 
@@ -225,6 +283,7 @@ void CloseReportFiles() {
 }
 
 void EndReportOutput() {
+  g_output.keeping_index = false;
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
     NoteReportProblem(ReportEnd::PrinterFailedAtEnd, PrinterFailure());

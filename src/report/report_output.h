@@ -5,6 +5,7 @@
 // costs no open and close; they receive exactly the bytes, in the same order, that opening and
 // appending per line would give, and they are complete and closed whenever a report ends,
 // stops or fails.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,12 +23,26 @@ namespace kr {
 // report's own from here on: no note stands there yet.
 bool StartReportOutput(std::string_view directory, const RunSettings& settings);
 void ScreenLine(std::string_view text);
+// The RIN of a person line of the report ("   123.  John SMITH (1850-)"), or 0 for any other.
+int32_t PersonLineRin(std::string_view line);
 // From now on every screen line of the reports is also kept, for paging through them once they
 // have passed (the menus); the lines kept so far are dropped. The command line never asks: it
 // shows no screen, and a large report's lines would only cost memory.
 void StartKeepingScreenLines();
 // One entry per screen row, CP437, as the reports since StartKeepingScreenLines printed them.
 const std::vector<std::string>& KeptScreenLines();
+// Whom each kept row is about, entry for entry: the person of a listing or index line (0 for
+// other rows) and the starting individual of the report the row belongs to.
+struct KeptLineOwner {
+  int32_t person = 0;
+  int32_t starting_rin = 0;
+};
+const std::vector<KeptLineOwner>& KeptLineOwners();
+// The rows kept from now on belong to the report of starting_rin.
+void KeepLinesOfReport(int32_t starting_rin);
+// From now on to the report's end the rows kept are lines of the index of names, each about
+// the person whose KR.IDX line it is.
+void KeepIndexLines();
 // The left margin in front of a non-empty line, then CR LF.
 void PrinterLine(const RunSettings& settings, std::string_view text);
 void PrinterBytes(std::string_view bytes);
@@ -39,7 +54,8 @@ void DestinationLines(const RunSettings& settings, std::initializer_list<std::st
 // Lines on the screen, then the same lines on the destination. Page accounting for the printer is
 // the caller's.
 void ReportLines(const RunSettings& settings, std::initializer_list<std::string_view> lines);
-void IndexFileLine(std::string_view text);
+// rin: the person the line names, so that the index's row of it can be told whose it is.
+void IndexFileLine(std::string_view text, int32_t rin);
 // A problem of the report, shown at once in the screen's words on the bottom row, where it
 // covers no line of the report, and kept for the outcome the report returns. A failure outweighs
 // a printer problem kept before it; otherwise the first problem is kept.

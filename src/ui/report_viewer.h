@@ -2,7 +2,7 @@
 // Paging through a report after it has passed on the screen: the report's screen lines, kept in
 // memory, shown 24 rows at a time with a hint on row 25. Up/Down move the current line, PgUp/PgDn
 // a page, Home/End to either end, "/" finds a text (letter case aside) and "n" the next match;
-// Enter or Esc leaves.
+// the mouse wheel scrolls and a click makes a line the current one; Enter or Esc leaves.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -43,7 +43,7 @@ TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
   ReportFileLine("Relatives of Ann");
   ReportFileLine("");
   ReportFileLine("\x82\xE1\xFF");  // CP437 bytes go out unchanged
-  IndexFileLine("ANN, - s");
+  IndexFileLine("ANN, - s", 1);
   CloseReportFiles();
   EXPECT_EQ(dir.Read("PRINT.DAT"), "an earlier report\r\nRelatives of Ann\r\n\r\n\x82\xE1\xFF\r\n");
   EXPECT_EQ(dir.Read("KR.IDX"), "ANN, - s\r\n");
@@ -67,7 +67,7 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
     EXPECT_EQ(MessageRow().rfind(c.message_start, 0), 0u) << MessageRow();
     EXPECT_TRUE(MessageColours());
     ReportFileLine("lost quietly");
-    IndexFileLine("lost quietly");
+    IndexFileLine("lost quietly", 1);
     SetFileFailureHook({});
     FinishReport(dir.dos(), settings);
     EXPECT_FALSE(dir.Exists("PARENTS.DAT"));

@@ -110,7 +110,41 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
       screen.keys().Key(kKeyEnter);
     });
   });
-  ReportFinish(&database, &settings, 1);
+  ReportFinish(&database, &settings);
+}
+
+// Two reports kept as a file of RINs keeps them: R on a line of the index of names asks about
+// that line's person, and in the second report about its own starting individual.
+TEST(ReportFinishTest, RelationKeyOnIndexLinesAndInEachReportOfAFile) {
+  test::TempDirectory dir;
+  test::WriteFamilyDatabase(dir.path());
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = 4;
+  settings.MarriageCount = 1;
+  PafDatabase database = OpenDatabase(dir.dos());
+  ElementBuffer element{};
+  SupportBlock block;
+
+  test::ScriptedScreen screen;
+  StartKeepingScreenLines();
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block).kind, ReportEnd::Made);
+  ASSERT_EQ(ReportRelatives(2, database, settings, element, block).kind, ReportEnd::Made);
+  // From the last line the search goes round to the first report's index line of Tom.
+  screen.AtWait([&] { screen.keys().Type("/SMITH, Tom - s\r"); });
+  screen.AtWait([&] { screen.keys().Type("R"); });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "How RIN 4 is related to RIN 1");
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] { screen.keys().Type("nR"); });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "How RIN 4 is related to RIN 2");
+    EXPECT_EQ(test::ScreenRow(5), "In the report of RIN 2: Children, code s");
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] { screen.keys().Key(kKeyEnter); });
+  ReportFinish(&database, &settings);
 }
 
 }  // namespace
