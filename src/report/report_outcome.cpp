@@ -12,6 +12,10 @@ std::string ScreenWords(const ReportOutcome& outcome) {
       return outcome.problem.Fitted(kScreenColumns, "; report on screen only.");
     case ReportEnd::PrinterFailedAtEnd:
       return outcome.problem.Fitted(kScreenColumns, ".");
+    case ReportEnd::PrinterLeft:
+      return outcome.problem.Fitted(kScreenColumns, "; this and the later reports on screen only.");
+    case ReportEnd::PrinterLeftAtEnd:
+      return outcome.problem.Fitted(kScreenColumns, "; the later reports on screen only.");
     case ReportEnd::Failed:
       return outcome.problem.Fitted(kScreenColumns, "; the report ends.");
     case ReportEnd::RinOutOfRange:

@@ -16,6 +16,9 @@ enum class ReportEnd : uint8_t {
   PrinterFailed,
   // It ran and the printer took every line, but failed as it was closed (a command's status).
   PrinterFailedAtEnd,
+  // As the two above, for a printer that stalled: it is left for the rest of the run.
+  PrinterLeft,
+  PrinterLeftAtEnd,
   // It could not be written to the end (a work file, KR.IDX, the report file, a database file
   // that could not be read); it ended cleanly there.
   Failed,
@@ -28,7 +31,8 @@ enum class ReportEnd : uint8_t {
 using ReportOutcome = Outcome<ReportEnd>;
 
 inline bool IsPrinterProblem(ReportEnd kind) {
-  return kind == ReportEnd::PrinterFailed || kind == ReportEnd::PrinterFailedAtEnd;
+  return kind == ReportEnd::PrinterFailed || kind == ReportEnd::PrinterFailedAtEnd ||
+         kind == ReportEnd::PrinterLeft || kind == ReportEnd::PrinterLeftAtEnd;
 }
 
 inline bool Ran(const ReportOutcome& outcome) {

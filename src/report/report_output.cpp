@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
@@ -39,6 +41,9 @@ struct ReportOutputState {
   // two people with one index line are told apart by that order, which the sorted index keeps.
   std::unordered_map<std::string, std::deque<int32_t>> index_people;
   bool keeping_index = false;
+  // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
+  // written.
+  TextCode texts = TextCode::Cp437;
 };
 
 ReportOutputState g_output;
@@ -120,12 +125,14 @@ void ShowReportNote(std::string_view text) {
 
 bool ReportNoteShown() { return g_output.note_shown; }
 
-bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
+bool StartReportOutput(std::string_view directory, const RunSettings& settings, TextCode texts) {
   EndReportOutput();
+  g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.failed = false;
-  g_output.printer_problem_shown = false;
+  // A printer that stalled in an earlier report of the run was said to be left then, once.
+  g_output.printer_problem_shown = PrinterStalledInRun();
   g_output.outcome = {};
   g_output.note_shown = false;
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
@@ -188,14 +195,24 @@ int32_t IndexPerson(std::string_view text) {
 }  // namespace
 
 void ScreenLine(std::string_view text) {
-  PrintLine(text);
+  const bool utf8 = g_output.texts == TextCode::Utf8;
+  if (utf8) {
+    PrintUtf8(text);
+    LineEnd();
+  } else {
+    PrintLine(text);
+  }
   if (!g_output.keep_screen_lines) return;
   KeptLineOwner owner{0, g_output.kept_report};
   owner.person = g_output.keeping_index ? IndexPerson(text) : PersonLineRin(text);
-  // A line longer than the screen wraps onto the rows below, and is kept as those rows.
+  // A line longer than the screen wraps onto the rows below, and is kept as those rows, in
+  // UTF-8 whatever the report's character set.
   do {
-    g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
-    text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
+    const size_t row = utf8 ? std::max<size_t>(FittingBytes(text, kScreenColumns), 1)
+                            : std::min<size_t>(text.size(), kScreenColumns);
+    g_output.screen_lines.push_back(utf8 ? std::string(text.substr(0, row))
+                                         : Cp437ToUtf8(text.substr(0, row)));
+    text.remove_prefix(row);
   } while (!text.empty());
   g_output.line_owners.resize(g_output.screen_lines.size(), owner);
 }
@@ -230,7 +247,8 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  NoteReportProblem(ReportEnd::PrinterFailed, PrinterFailure());
+  NoteReportProblem(PrinterStalledInRun() ? ReportEnd::PrinterLeft : ReportEnd::PrinterFailed,
+                    PrinterFailure());
 }
 
 void ReportFileLine(std::string_view text) {
@@ -286,7 +304,9 @@ void EndReportOutput() {
   g_output.keeping_index = false;
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    NoteReportProblem(ReportEnd::PrinterFailedAtEnd, PrinterFailure());
+    NoteReportProblem(
+        PrinterStalledInRun() ? ReportEnd::PrinterLeftAtEnd : ReportEnd::PrinterFailedAtEnd,
+        PrinterFailure());
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();

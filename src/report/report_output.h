@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "platform/outcome.h"
 #include "report/report_outcome.h"
 #include "report/run_settings.h"
@@ -20,8 +21,10 @@ namespace kr {
 // Opens KR.IDX for appending in directory and, for kToReportFile, the report file; a printer
 // that cannot be opened is a problem noted, and the report goes on to the screen. False, with
 // the problem noted, when KR.IDX or the report file cannot be opened. The bottom row is the
-// report's own from here on: no note stands there yet.
-bool StartReportOutput(std::string_view directory, const RunSettings& settings);
+// report's own from here on: no note stands there yet. texts is the character set of the
+// report's lines, which the screen shows as such.
+bool StartReportOutput(std::string_view directory, const RunSettings& settings,
+                       TextCode texts = TextCode::Cp437);
 void ScreenLine(std::string_view text);
 // The RIN of a person line of the report ("   123.  John SMITH (1850-)"), or 0 for any other.
 int32_t PersonLineRin(std::string_view line);
@@ -29,7 +32,7 @@ int32_t PersonLineRin(std::string_view line);
 // have passed (the menus); the lines kept so far are dropped. The command line never asks: it
 // shows no screen, and a large report's lines would only cost memory.
 void StartKeepingScreenLines();
-// One entry per screen row, CP437, as the reports since StartKeepingScreenLines printed them.
+// One entry per screen row, in UTF-8, as the reports since StartKeepingScreenLines printed them.
 const std::vector<std::string>& KeptScreenLines();
 // Whom each kept row is about, entry for entry: the person of a listing or index line (0 for
 // other rows) and the starting individual of the report the row belongs to.

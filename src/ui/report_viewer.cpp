@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
@@ -25,6 +27,7 @@ struct Viewer {
   size_t top = 0;
   size_t current = 0;
   std::string found_text;  // in capitals; empty before the first find
+  std::string found_key;   // what the lines are searched for: letter case and accents aside
   std::string note;        // said on the hint row until the next key
 };
 
@@ -50,12 +53,18 @@ void PrintRow(int row, std::string_view text, int fg, int bg) {
   PrintText(RowOf(text));
 }
 
+void PrintLineRow(int row, std::string_view line, int fg, int bg) {
+  SetColours(fg, bg);
+  LocateCursor(row, 1);
+  PrintUtf8In(line, kScreenColumns);
+}
+
 void Draw(const Viewer& viewer, std::string_view action_hint) {
   for (int row = 1; row <= kPageRows; ++row) {
     const size_t index = viewer.top + static_cast<size_t>(row - 1);
     const bool current = index == viewer.current;
-    PrintRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
-             current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    PrintLineRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
+                 current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
   }
   std::string hint = viewer.note;
   if (hint.empty()) {
@@ -78,7 +87,7 @@ void FindNext(Viewer& viewer) {
   const size_t count = viewer.lines.size();
   for (size_t step = 1; step <= count; ++step) {
     const size_t index = (viewer.current + step) % count;
-    if (ToCapitals(viewer.lines[index]).find(viewer.found_text) != std::string::npos) {
+    if (SearchKey(viewer.lines[index]).find(viewer.found_key) != std::string::npos) {
       viewer.current = index;
       // A match off the page comes to its middle, with what leads up to it and follows it.
       if (index < viewer.top || index >= viewer.top + kPageRows) {
@@ -99,6 +108,7 @@ void AskAndFind(Viewer& viewer) {
   SetCursorVisible(false);
   if (text.empty()) return;
   viewer.found_text = ToCapitals(text);
+  viewer.found_key = SearchKey(Cp437ToUtf8(text));
   FindNext(viewer);
 }
 
@@ -175,7 +185,7 @@ bool IsReportViewerKey(uint16_t key) {
 void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
                      std::string_view action_hint, const ReportViewerAction& action) {
   if (lines.empty()) return;
-  Viewer viewer{lines, 0, 0, {}, {}};
+  Viewer viewer{lines, 0, 0, {}, {}, {}};
   viewer.current = lines.size() - 1;
   viewer.top = LastTop(viewer);
   const bool cursor_was_visible = Screen().cursor_visible;
