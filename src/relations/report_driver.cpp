@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -360,7 +361,7 @@ ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   return WalkWithOwnFiles(walk, body);
 }
 
-ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+ReportOutcome PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   RunSettings& settings = walk.settings;
   return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
@@ -394,6 +395,27 @@ ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& 
     // itself there, after the walk has ended.
     if (walk.output_started && ReportOutputFailed()) walk.state = WalkState::Failed;
   });
+}
+
+// The menus' report adds its lines to the report file; they are added to a copy of it, which
+// takes its place when the report succeeds, so that a failed report leaves it as it was. When no
+// copy can be made the lines are added to the file itself.
+ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+  const RunSettings& settings = walk.settings;
+  std::optional<StagedReportFile> staged;
+  if (settings.Destination == kToReportFile && !ReportFileIsStaged()) {
+    staged.emplace(SettingText(settings.OutputFile), true);
+  }
+  ReportOutcome result = PrintReport(walk, element, block);
+  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result.kind != ReportEnd::Made) {
+    return result;
+  }
+  if (const std::string why = staged->KeepReport(); !why.empty()) {
+    NoteReportProblem(ReportEnd::Failed,
+                      {"The report file ", SettingText(settings.OutputFile), " cannot be written"});
+    return OutcomeOf(ReportEnd::Failed);
+  }
+  return result;
 }
 
 ReportOutcome RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
