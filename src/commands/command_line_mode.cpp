@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/outcome_words.h"
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
@@ -147,27 +148,22 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// The document of one report in the form asked for (JSON, HTML or PDF); 0, or the report
-// driver's failure code.
-int MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
-                 RunSettings& settings, ElementBuffer& element, SupportBlock& block,
-                 std::string& text) {
+// The document of one report in the form asked for (JSON, HTML or PDF).
+ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
+                           RunSettings& settings, ElementBuffer& element, SupportBlock& block,
+                           std::string& text) {
   switch (request.format) {
     case OutputFormat::Html:
       return ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
-      const int result = ReportPdf(rin, database, settings, element, block, typeset);
-      if (result != 0) return result;
-      if (!typeset.problem.empty()) {
-        Complain("the PDF could not be made: " + typeset.problem);
-        return kReportFailed;
-      }
+      const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
+      if (!Ran(outcome)) return outcome;
       if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
         Complain(note);
       }
       text = std::move(typeset.pdf);
-      return 0;
+      return outcome;
     }
     default:
       return ReportJson(rin, database, settings, text);
@@ -212,11 +208,10 @@ class DocumentReports {
   bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings,
              ElementBuffer& index_element, SupportBlock& block) {
     std::string text;
-    if (MakeDocument(rin, request_, database, settings, index_element, block, text) != 0) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + given + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      ForgetReportOutputProblem();
+    if (const ReportOutcome outcome =
+            MakeDocument(rin, request_, database, settings, index_element, block, text);
+        !Ran(outcome)) {
+      Complain(CommandLineWords("the report of RIN " + given, outcome));
       return false;
     }
     const std::string what = "the report of RIN " + given;
@@ -370,21 +365,16 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
-            0 &&
-        !output_gone) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + entry.text + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      all_reported = false;
-      a_report_failed = true;
-    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
-      // The menus still show such a report on the screen; here nothing else receives it.
-      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
-               ReportOutputProblem());
+    const ReportOutcome outcome =
+        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    // A report stopped because its reader went away has nothing more to say to anybody. One
+    // whose printer failed counts as not reported: the menus still show it on the screen, but
+    // here nothing else receives it.
+    if (!Ran(outcome) && !output_gone) a_report_failed = true;
+    if (outcome.kind != ReportEnd::Made && !(output_gone && !Ran(outcome))) {
+      Complain(CommandLineWords("the report of RIN " + entry.text, outcome));
       all_reported = false;
     }
-    ForgetReportOutputProblem();
   };
   // A report that fails or is interrupted leaves nothing of itself in the report file.
   const auto report = [&](const RinEntry& entry) {

@@ -29,11 +29,11 @@ SortedLine MakeIndexLine(std::string name, std::string_view after, int32_t rin, 
 
 }  // namespace
 
-int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-                 ReportContents& contents) {
+ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                           ReportContents& contents) {
   contents = ReportContents{};
   std::vector<SortedLine> index;
-  const int result = WalkRelatives(
+  const ReportOutcome outcome = WalkRelatives(
       starting_rin, tree, settings,
       [&](const SectionWords& words, const std::vector<int32_t>& rins) {
         ListedSection section{words.title, words.male_code, words.female_code, {}};
@@ -50,7 +50,7 @@ int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& sett
         contents.sections.push_back(std::move(section));
         return true;
       });
-  if (result != 0) return result;
+  if (!Ran(outcome)) return outcome;
 
   contents.starting.rin = starting_rin;
   tree.Describe(starting_rin, contents.starting.facts);
@@ -62,7 +62,7 @@ int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& sett
   contents.index.reserve(index.size());
   for (SortedLine& sorted : index) contents.index.push_back(std::move(sorted.line));
   contents.heading = ReportHeadingText(ReportHeadingName(tree, starting_rin));
-  return 0;
+  return outcome;
 }
 
 }  // namespace kr

@@ -8,6 +8,7 @@
 
 #include "family/family_tree.h"
 #include "paf/paf_database.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
@@ -39,10 +40,10 @@ struct ReportContents {
   std::vector<IndexLine> index;
 };
 
-// The contents of the report of starting_rin over tree, a person who is present. 0, or the
-// report driver's failure code (the work files, the lock). The walk keeps through whom it
-// reached everybody (report/reached_from.h) until the next report.
-int GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-                 ReportContents& contents);
+// The contents of the report of starting_rin over tree, a person who is present, as far as the
+// walk ran. The walk keeps through whom it reached everybody (report/reached_from.h) until the
+// next report.
+ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                           ReportContents& contents);
 
 }  // namespace kr

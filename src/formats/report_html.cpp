@@ -231,15 +231,13 @@ std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tre
   return page + HtmlPageEnd(kScript);
 }
 
-int ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-               std::string& text) {
+ReportOutcome ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                         std::string& text) {
   text.clear();
   ReportContents contents;
-  if (const int result = GatherReport(starting_rin, tree, settings, contents); result != 0) {
-    return result;
-  }
-  text = ReportHtmlPage(contents, tree);
-  return 0;
+  const ReportOutcome outcome = GatherReport(starting_rin, tree, settings, contents);
+  if (Ran(outcome)) text = ReportHtmlPage(contents, tree);
+  return outcome;
 }
 
 }  // namespace kr

@@ -10,6 +10,7 @@
 #include "family/family_tree.h"
 #include "formats/report_contents.h"
 #include "paf/paf_database.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
@@ -17,9 +18,9 @@ namespace kr {
 // The page of contents, whose walk must be the latest one (it tells how people were reached).
 std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tree);
 
-// The page for starting_rin, a person who is present. 0, or the report driver's failure code
-// (the work files, the lock), with text left empty.
-int ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-               std::string& text);
+// The page for starting_rin, a person who is present; as the report's walk ended, with text
+// left empty unless it ran.
+ReportOutcome ReportHtml(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                         std::string& text);
 
 }  // namespace kr

@@ -7,8 +7,8 @@
 
 namespace kr {
 
-int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-              ElementBuffer& element, SupportBlock& block, TypesetReport& typeset) {
+ReportOutcome ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                        ElementBuffer& element, SupportBlock& block, TypesetReport& typeset) {
   typeset = TypesetReport{};
   PrinterChoice printer = ChosenPrinter();
   std::string stream;
@@ -19,12 +19,15 @@ int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings
   const ReportDestination destination = settings.Destination;
   settings.Destination = kToPrinter;
   settings.LineCount = 0;
-  const int result = ReportRelatives(starting_rin, database, settings, element, block);
+  ReportOutcome outcome = ReportRelatives(starting_rin, database, settings, element, block);
   settings.Destination = destination;
   ChoosePrinter(std::move(printer));
-  if (result != 0) return result;
+  if (!Ran(outcome)) return outcome;
   typeset = TypesetPrinterStream(stream, settings);
-  return 0;
+  if (!typeset.problem.empty()) {
+    return {ReportEnd::Failed, {"the PDF could not be made (" + typeset.problem + ")", {}, {}}};
+  }
+  return outcome;
 }
 
 }  // namespace kr

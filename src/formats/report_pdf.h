@@ -10,8 +10,9 @@
 
 namespace kr {
 
-// 0, or the report driver's failure code. The printer chosen before is chosen again after.
-int ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-              ElementBuffer& element, SupportBlock& block, TypesetReport& typeset);
+// As ReportRelatives; Failed also when the PDF could not be made. The printer chosen before is
+// chosen again after.
+ReportOutcome ReportPdf(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                        ElementBuffer& element, SupportBlock& block, TypesetReport& typeset);
 
 }  // namespace kr

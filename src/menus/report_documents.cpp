@@ -21,38 +21,35 @@ void WriteDocument(const std::string& document, const RunSettings& settings) {
   const DosFile file = OpenReportFile(name, SettingText(settings.DatabaseDirectory), true);
   if (!file || std::fwrite(document.data(), 1, document.size(), file.get()) != document.size() ||
       std::fflush(file.get()) != 0) {
-    ShowReportNote(MessageWithName("The report file ", name,
-                                   std::string(" cannot be written: ") + std::strerror(errno)));
+    const Problem problem{"The report file ", name,
+                          std::string(" cannot be written: ") + std::strerror(errno)};
+    ShowReportNote(problem.Fitted(80));
   }
 }
 
 }  // namespace
 
-int ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
-                          ElementBuffer& element, SupportBlock& block) {
+ReportOutcome ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
+                                    ElementBuffer& element, SupportBlock& block) {
   const std::optional<OutputFormat> format =
       settings.Destination == kToReportFile
           ? OutputFormatOfFileName(SettingText(settings.OutputFile))
           : std::nullopt;
   if (!format) return ReportRelatives(rin, database, settings, element, block);
   std::string document;
-  int result = 0;
+  ReportOutcome outcome;
   if (*format == OutputFormat::Pdf) {
     TypesetReport typeset;
-    result = ReportPdf(rin, database, settings, element, block, typeset);
-    if (result == 0 && !typeset.problem.empty()) {
-      ShowReportNote("The PDF could not be made: " + typeset.problem);
-      return kReportFailed;
-    }
+    outcome = ReportPdf(rin, database, settings, element, block, typeset);
     document = std::move(typeset.pdf);
   } else {
     settings.Destination = kToScreen;
-    result = ReportRelatives(rin, database, settings, element, block);
+    outcome = ReportRelatives(rin, database, settings, element, block);
     settings.Destination = kToReportFile;
-    if (result == 0) result = ReportHtml(rin, PafTreeOf(database, settings), settings, document);
+    if (Ran(outcome)) outcome = ReportHtml(rin, PafTreeOf(database, settings), settings, document);
   }
-  if (result == 0 && !document.empty()) WriteDocument(document, settings);
-  return result;
+  if (Ran(outcome) && !document.empty()) WriteDocument(document, settings);
+  return outcome;
 }
 
 }  // namespace kr

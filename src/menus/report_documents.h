@@ -6,12 +6,13 @@
 
 #include "paf/paf_database.h"
 #include "relations/report_driver.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 // As ReportRelatives; a report file that cannot be written is said on the note row.
-int ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
-                          ElementBuffer& element, SupportBlock& block);
+ReportOutcome ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
+                                    ElementBuffer& element, SupportBlock& block);
 
 }  // namespace kr

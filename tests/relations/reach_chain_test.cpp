@@ -27,9 +27,9 @@ class ReachChainTest : public ::testing::Test {
     Open(dir_.dos());
   }
   void Walk(int32_t rin) {
-    ASSERT_EQ(WalkRelatives(rin, database_, settings_,
-                            [](const SectionWords&, const std::vector<int32_t>&) { return true; }),
-              0);
+    ASSERT_TRUE(Ran(WalkRelatives(
+        rin, database_, settings_,
+        [](const SectionWords&, const std::vector<int32_t>&) { return true; })));
   }
 
   test::TempDirectory dir_;
