@@ -173,7 +173,9 @@ void ScreenLine(std::string_view text) {
   // A line longer than the screen wraps onto the rows below, and is kept as those rows, in
   // UTF-8 whatever the report's character set.
   do {
-    const size_t row = utf8 ? std::max<size_t>(FittingBytes(text, kScreenColumns), 1)
+    // At least one character a row, so that a character wider than the screen still moves on.
+    const size_t row = utf8 ? std::min(std::max<size_t>(FittingBytes(text, kScreenColumns), 1),
+                                       text.size())
                             : std::min<size_t>(text.size(), kScreenColumns);
     g_output.screen_lines.push_back(utf8 ? std::string(text.substr(0, row))
                                          : Cp437ToUtf8(text.substr(0, row)));

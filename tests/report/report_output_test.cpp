@@ -40,6 +40,26 @@ TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
   EXPECT_FALSE(ReportOutputFailed());
 }
 
+// The screen rows kept for the viewer are UTF-8 whatever the report's character set, a long
+// line as the rows it takes on the screen, cut at a character; an empty line is one empty row.
+TEST_F(ReportOutputTest, KeptScreenLinesAreTheRowsTheLinesTookAsWritten) {
+  StartKeepingScreenLines();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  ScreenLine("M\x81LLER, Ann");
+  ScreenLine("");
+  EndReportOutput();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings, TextCode::Utf8));
+  const std::string wide = std::string(79, '-') + "山田";
+  ScreenLine("ZIELIŃSKA, Anna");
+  ScreenLine("");
+  ScreenLine(wide);
+  EndReportOutput();
+  EXPECT_EQ(KeptScreenLines(), (std::vector<std::string>{"MüLLER, Ann", "", "ZIELIŃSKA, Anna", "",
+                                                         std::string(79, '-'), "山田"}));
+  EXPECT_EQ(ScreenLines()[2], "ZIELIŃSKA, Anna");
+  EXPECT_EQ(ScreenLines()[5], "山田");
+}
+
 TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMessage) {
   const struct {
     const char* refused;
