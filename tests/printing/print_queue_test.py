@@ -65,15 +65,16 @@ def wait_until(condition, seconds):
 
 
 class Terminal:
-    """The program in a tmux session of 80 x 25."""
+    """The program in a tmux session of 80 x 25, on a tmux server of the test's own."""
 
     def __init__(self, name, command):
         self.name = name
-        subprocess.run(["tmux", "new-session", "-d", "-s", name, "-x", "80", "-y", "25",
-                        command], check=True)
+        self.tmux = ["env", "-u", "TMUX", "tmux", "-L", name, "-f", "/dev/null"]
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", name, "-x", "80", "-y", "25",
+                                    command], check=True)
 
     def screen(self):
-        return subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name],
+        return subprocess.run(self.tmux + ["capture-pane", "-p", "-t", self.name],
                               stdout=subprocess.PIPE, text=True).stdout
 
     def wait_for(self, text, seconds=60):
@@ -81,10 +82,10 @@ class Terminal:
             raise RuntimeError("never shown: %r; the screen:\n%s" % (text, self.screen()))
 
     def keys(self, *keys):
-        subprocess.run(["tmux", "send-keys", "-t", self.name] + list(keys), check=True)
+        subprocess.run(self.tmux + ["send-keys", "-t", self.name] + list(keys), check=True)
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], stderr=subprocess.DEVNULL)
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
 
 
 def main():
