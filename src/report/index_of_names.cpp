@@ -163,12 +163,12 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   // other people.
   if (lines < lines_expected) {
     ArrayRelease(handle);
-    ShowReportMessage(MessageWithName("KR.IDX was cut short in ", directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX was cut short in ", std::string(directory), {}});
     return false;
   }
   if (!as_written) {
     ArrayRelease(handle);
-    ShowReportMessage("KR.IDX changed during the report.");
+    NoteReportProblem(ReportEnd::Failed, {{}, "KR.IDX", " changed during the report"});
     return false;
   }
 
@@ -198,6 +198,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     DestinationLines(settings, title_lines);
   }
 
+  KeepIndexLines();
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);
     PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));
