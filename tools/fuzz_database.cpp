@@ -690,20 +690,22 @@ int RunCase(const Case& fuzz_case) {
     reads_seen = 0;
     changed_now = false;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportOutcome outcome =
+        kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportEnd result = kr::Ran(outcome) ? kr::ReportEnd::Made : outcome.kind;
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
-    const int expected = !in_range ? kr::kReportRinOutOfRange
-                         : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
-                             ? kr::kReportFailed
-                             : 0;
+    const kr::ReportEnd expected = !in_range ? kr::ReportEnd::RinOutOfRange
+                                   : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
+                                       ? kr::ReportEnd::Failed
+                                       : kr::ReportEnd::Made;
     if (result != expected) {
-      Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
-                                   kr::ReportOutputProblem()));
+      Fault(fuzz_case, fmt::format("report of RIN {} ended as {} ({})", rin,
+                                   static_cast<int>(result), outcome.problem.Whole()));
       status = kFaultStatus;
     }
     // A report that did not start leaves what an earlier run left; one that started removes it.
     const auto left = LeftoverFiles(fuzz_case.directory);
-    if (result == kr::kReportRinOutOfRange ? left != left_before : !left.empty()) {
+    if (result == kr::ReportEnd::RinOutOfRange ? left != left_before : !left.empty()) {
       Fault(fuzz_case,
             fmt::format("report of RIN {} left {} behind", rin, fmt::join(left, ", ")));
       status = kFaultStatus;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/outcome_words.h"
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
@@ -181,11 +182,8 @@ class JsonReports {
   // One report's document; false, after saying why, when it could not be made or written.
   bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings) {
     std::string text;
-    if (ReportJson(rin, database, settings, text) != 0) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + given + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      ForgetReportOutputProblem();
+    if (const ReportOutcome outcome = ReportJson(rin, database, settings, text); !Ran(outcome)) {
+      Complain(CommandLineWords("the report of RIN " + given, outcome));
       return false;
     }
     const std::string what = "the report of RIN " + given;
@@ -338,21 +336,16 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
-            0 &&
-        !output_gone) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + entry.text + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      all_reported = false;
-      a_report_failed = true;
-    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
-      // The menus still show such a report on the screen; here nothing else receives it.
-      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
-               ReportOutputProblem());
+    const ReportOutcome outcome =
+        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    // A report stopped because its reader went away has nothing more to say to anybody. One
+    // whose printer failed counts as not reported: the menus still show it on the screen, but
+    // here nothing else receives it.
+    if (!Ran(outcome) && !output_gone) a_report_failed = true;
+    if (outcome.kind != ReportEnd::Made && !(output_gone && !Ran(outcome))) {
+      Complain(CommandLineWords("the report of RIN " + entry.text, outcome));
       all_reported = false;
     }
-    ForgetReportOutputProblem();
   };
   // A report that fails or is interrupted leaves nothing of itself in the report file.
   const auto report = [&](const RinEntry& entry) {

@@ -9,16 +9,19 @@
 #include <memory>
 #include <optional>
 
+#include "commands/outcome_words.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
+#include "commands/outcome_words.h"
 #include "kinship/relation_answer.h"
 #include "kinship/relation_lines.h"
 #include "relations/report_driver.h"
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "commands/command_line_mode.h"
+#include "commands/outcome_words.h"
 #include "formats/relation_json.h"
 #include "formats/relation_picture.h"
 #include "relations/report_identifier.h"
@@ -75,10 +78,10 @@ int Answer(const RelationRequest& request) {
     return kNoAnswer;
   }
   RelationAnswer answer;
-  if (AnswerRelation(*a, *b, database, settings, answer) != 0) {
+  if (const ReportOutcome outcome = AnswerRelation(*a, *b, database, settings, answer);
+      !Ran(outcome)) {
     if (InterruptRequested()) return InterruptExitStatus();
-    const std::string why = ReportOutputProblem();
-    Complain("the report's walk could not be made" + (why.empty() ? std::string() : ": " + why));
+    Complain(CommandLineWords("the report's walk", outcome));
     return kNoAnswer;
   }
   if (InterruptRequested()) return InterruptExitStatus();

@@ -47,11 +47,12 @@ Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
 
 // walk runs the report's walk with the visitor it is given.
 template <typename Walk>
-int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Walk walk) {
+ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string& text,
+                       Walk walk) {
   text.clear();
   Json sections = Json::array();
   std::vector<IndexEntry> index;
-  const int result =
+  ReportOutcome result =
       walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
         Json persons = Json::array();
         PersonFacts listed;
@@ -68,7 +69,7 @@ int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Wa
                                 {"persons", std::move(persons)}});
         return true;
       });
-  if (result != 0) return result;
+  if (!Ran(result)) return result;
 
   PersonFacts starting_facts;
   tree.Describe(starting_rin, starting_facts);
@@ -95,21 +96,21 @@ int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Wa
                       {"sections", std::move(sections)},
                       {"index", std::move(index_lines)}};
   text = document.dump(2) + "\n";
-  return 0;
+  return result;
 }
 
 }  // namespace
 
-int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-               std::string& text) {
+ReportOutcome ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                         std::string& text) {
   const PafFamily tree = PafTreeOf(database, settings);
   return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
     return WalkRelatives(starting_rin, database, settings, visit);
   });
 }
 
-int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-               std::string& text) {
+ReportOutcome ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                         std::string& text) {
   return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
     return WalkRelatives(starting_rin, tree, settings, visit);
   });

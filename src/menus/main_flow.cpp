@@ -171,7 +171,7 @@ void RunReport(Shell& shell, int32_t rin) {
     return;
   }
   ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
-  ReportFinish(&shell.database, &shell.settings, rin);
+  ReportFinish(&shell.database, &shell.settings);
 }
 
 // Shows the individual of a typed RIN in the search form and runs the report once the user
@@ -239,7 +239,7 @@ Stage RunStartingMenu(Shell& shell) {
       StartKeepingScreenLines();
       if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
                           shell.block)) {
-        ReportFinish();
+        ReportFinish(&shell.database, &shell.settings);
       }
       return Stage::StartingMenu;
     case kChangeOutputItem:

@@ -11,37 +11,25 @@
 
 namespace kr {
 
-int32_t PersonLineRin(std::string_view line) {
-  if (line.size() < 10 || line.substr(6, 3) != ".  ") return 0;
-  int32_t rin = 0;
-  bool digits = false;
-  for (char c : line.substr(0, 6)) {
-    if (c >= '0' && c <= '9') {
-      rin = rin * 10 + (c - '0');
-      digits = true;
-    } else if (c != ' ' || digits) {
-      return 0;
-    }
-  }
-  return digits ? rin : 0;
-}
-
-ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabase& database,
-                               RunSettings& settings, int32_t starting_rin) {
-  return [&lines, &database, &settings, starting_rin](uint16_t key, size_t current) {
+ReportViewerAction RelationKey(const std::vector<KeptLineOwner>& owners, PafDatabase& database,
+                               RunSettings& settings) {
+  return [&owners, &database, &settings](uint16_t key, size_t current) {
     if (key != 'R' && key != 'r') return false;
-    const int32_t rin = current < lines.size() ? PersonLineRin(lines[current]) : 0;
-    if (rin == 0 || rin == starting_rin || rin > settings.IndividualCount) {
+    const KeptLineOwner owner = current < owners.size() ? owners[current] : KeptLineOwner{};
+    const int32_t rin = owner.person;
+    const int32_t starting_rin = owner.starting_rin;
+    if (rin == 0 || starting_rin == 0 || rin == starting_rin || rin > settings.IndividualCount) {
       SoundBell();
       return true;
     }
     RelationAnswer answer;
     std::vector<std::string> shown;
-    if (AnswerRelation(starting_rin, rin, database, settings, answer) == 0) {
+    if (const ReportOutcome outcome =
+            AnswerRelation(starting_rin, rin, database, settings, answer);
+        Ran(outcome)) {
       shown = RelationLines(answer, PafTreeOf(database, settings));
     } else {
-      const std::string why = ReportOutputProblem();
-      ForgetReportOutputProblem();
+      const std::string why = ScreenWords(outcome);
       shown = {fmt::format("How RIN {} is related to RIN {} cannot be worked out{}", rin,
                            starting_rin, why.empty() ? "." : ":"),
                why};

@@ -23,6 +23,7 @@ struct PendingKey {
 std::deque<PendingKey> g_keys;
 char32_t g_taken_character = 0;
 MouseState g_mouse;
+int g_wheel_notches = 0;
 
 // Moves presenter input into the key queue; a mouse change ends the pump so that callers
 // polling the button state see every press.
@@ -34,7 +35,11 @@ void Pump() {
       g_keys.push_back({event.key_code, event.shift_state, event.character});
       continue;
     }
-    g_mouse = {event.left_down, event.right_down, event.row, event.column};
+    if (event.wheel != 0) {
+      g_wheel_notches += event.wheel;
+    } else {
+      g_mouse = {event.left_down, event.right_down, event.row, event.column};
+    }
     return;
   }
 }
@@ -79,6 +84,12 @@ MouseState CurrentMouse() {
 }
 
 MouseState LastMouseState() { return g_mouse; }
+
+int TakeWheelNotches() {
+  const int notches = g_wheel_notches;
+  g_wheel_notches = 0;
+  return notches;
+}
 
 void RefreshScreen() { CurrentPresenter().Show(Screen(), true); }
 

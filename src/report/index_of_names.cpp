@@ -151,7 +151,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   // report) would make an index that leaves people out and looks whole.
   if (lines < lines_expected) {
     ArrayRelease(handle);
-    ShowReportMessage(MessageWithName("KR.IDX was cut short in ", directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX was cut short in ", std::string(directory), {}});
     return false;
   }
 
@@ -181,6 +181,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     DestinationLines(settings, title_lines);
   }
 
+  KeepIndexLines();
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);
     PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));

@@ -59,6 +59,15 @@ void HeadlessPresenter::Click(int row, int column) {
   events_.push_back(event);
 }
 
+void HeadlessPresenter::Wheel(int notches, int row, int column) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Mouse;
+  event.row = row;
+  event.column = column;
+  event.wheel = notches;
+  events_.push_back(event);
+}
+
 std::vector<std::string> ScreenLines() {
   std::vector<std::string> lines;
   for (int row = 1; row <= kScreenRows; ++row) {

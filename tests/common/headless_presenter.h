@@ -32,6 +32,8 @@ class HeadlessPresenter : public Presenter {
   void Key(uint16_t code, char32_t character = 0);
   // A press and release of the primary button at the cell.
   void Click(int row, int column);
+  // Turns of the mouse wheel at the cell, negative up.
+  void Wheel(int notches, int row = 1, int column = 1);
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
   bool ScriptEmpty() const { return events_.empty(); }
   int Bells() const { return bells_; }

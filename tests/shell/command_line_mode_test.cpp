@@ -129,12 +129,16 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
 }
 
 TEST_F(CommandLineTest, APrinterThatFailsIsAFailureThatSaysWhy) {
-  for (const std::string& printer : {Path("missing/printer"), std::string("|false")}) {
+  // Said whole, however long the name, and nothing of a screen that the command line has not.
+  const std::string long_name = Path("missing/" + std::string(70, 'p') + "/printer.out");
+  for (const std::string& printer : {long_name, std::string("|false")}) {
     const Finished finished = Kinrel({"--report", "2", "--printer", printer, Database()});
     EXPECT_EQ(finished.status, 1) << printer;
-    EXPECT_NE(finished.err.find("the report of RIN 2 did not reach the printer: Printer "),
+    EXPECT_NE(finished.err.find("kinrel: the report of RIN 2 did not reach the printer " +
+                                printer + ": "),
               std::string::npos)
         << printer << "\n" << finished.err;
+    EXPECT_EQ(finished.err.find("screen"), std::string::npos) << finished.err;
   }
   const Finished printed = Kinrel({"--report", "2", "--printer", Path("printer.out"), Database()});
   EXPECT_EQ(printed.status, 0) << printed.err;
@@ -447,7 +451,7 @@ TEST_F(CommandLineTest, APrinterThatStalledIsNotWaitedForAgainInTheRun) {
   EXPECT_EQ(Count(run.err, "took nothing for 0.3 seconds"), 1u) << run.err;
   EXPECT_NE(run.err.find("the report of RIN 1 did not reach the printer"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("later reports on screen only."), std::string::npos)
+  EXPECT_NE(run.err.find("; the later reports are not printed either"), std::string::npos)
       << run.err;
   EXPECT_TRUE(ReportFilesLeft(Database()).empty());
 }
