@@ -16,6 +16,7 @@
 #include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
+#include "report/work_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
@@ -27,6 +28,8 @@ struct ReportOutputState {
   std::string report_file_name;
   BlockWriter report_file;
   BlockWriter index_file;
+  // What KR.IDX was given, for the index to check what it reads back.
+  ByteTally index_written;
   bool failed = false;
   bool printer_problem_shown = false;
   ReportOutcome outcome;
@@ -35,6 +38,7 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  RunSettings settings;  // of the report started last
   std::vector<KeptLineOwner> line_owners;
   int32_t kept_report = 0;
   // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
@@ -130,6 +134,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
+  g_output.settings = settings;
   g_output.failed = false;
   // A printer that stalled in an earlier report of the run was said to be left then, once.
   g_output.printer_problem_shown = PrinterStalledInRun();
@@ -139,6 +144,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
   g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes);
+  g_output.index_written = ByteTally();
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
@@ -277,7 +283,13 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
 
 void IndexFileLine(std::string_view text, int32_t rin) {
   if (g_output.keep_screen_lines) g_output.index_people[IndexKey(text)].push_back(rin);
-  if (g_output.index_file.IsOpen() && !WriteLine(g_output.index_file, text)) FailIndexFile();
+  if (!g_output.index_file.IsOpen()) return;
+  if (!WriteLine(g_output.index_file, text)) {
+    FailIndexFile();
+    return;
+  }
+  g_output.index_written.Add(text);
+  g_output.index_written.Add("\r\n");
 }
 
 bool ReportOutputFailed() { return g_output.failed; }
@@ -294,7 +306,12 @@ ReportOutcome TakeReportOutcome() {
 }
 
 void CloseIndexFile() {
-  if (!g_output.index_file.Close()) FailIndexFile();
+  const bool was_open = g_output.index_file.IsOpen();
+  if (!g_output.index_file.Close()) {
+    FailIndexFile();
+  } else if (was_open) {
+    RecordWrittenFile(g_output.directory, "KR.IDX", g_output.index_written.Check());
+  }
 }
 
 void CloseReportFiles() {
@@ -313,5 +330,7 @@ void EndReportOutput() {
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();
 }
+
+const RunSettings& LatestReportSettings() { return g_output.settings; }
 
 }  // namespace kr
