@@ -531,6 +531,12 @@ TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
   fs::create_directories(Path("bin"));
   const std::string program = Path("bin/kinrel");
   fs::copy_file(KR_BINARY_PATH, program);
+  // A copy of the program loads no module found beside it or relative to it, where anyone who
+  // may write there could have planted one.
+  const fs::path module = fs::path(KR_BINARY_PATH).parent_path() / "kinrel-unicode.so";
+  fs::create_directories(Path("lib/kinrel"));
+  fs::copy_file(module, Path("bin/kinrel-unicode.so"));
+  fs::copy_file(module, Path("lib/kinrel/kinrel-unicode.so"));
   dir_.Write("ascii.ged", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ase /Berg/\n0 TRLR\n");
   const Finished ascii = RunKinrel(dir_, {"--import", Path("ascii.ged"), Path("ascii")}, program);
   EXPECT_EQ(ascii.status, 0) << ascii.err;
