@@ -9,9 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
+#include "formats/report_json.h"
+#include "formats/standard_output_lines.h"
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
@@ -19,15 +23,14 @@
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
+#include "relations/report_identifier.h"
+#include "relations/rin_entries.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "settings/configuration_file.h"
-#include "relations/report_identifier.h"
-#include "formats/report_json.h"
-#include "relations/rin_entries.h"
-#include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
+#include "tree/tree_reader.h"
 
 namespace kr {
 
@@ -93,6 +96,35 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
   return true;
 }
 
+bool NamesGedcomFile(const std::string& given) {
+  return IsGedcomFileName(given) && HostIsFile(given);
+}
+
+std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  if (in) {
+    std::ostringstream read;
+    read << in.rdbuf();
+    bytes = read.str();
+  }
+  if (!in) {
+    Complain(fmt::format("{}: cannot read the GEDCOM file: {}", path, std::strerror(errno)));
+    return std::nullopt;
+  }
+  const bool exported = WrittenByTheExport(bytes);
+  TreeReading reading = ReadGedcomTree(std::move(bytes));
+  if (!reading.problem.empty()) {
+    Complain(fmt::format("{}: {}", path, reading.problem));
+    return std::nullopt;
+  }
+  return GedcomTreeSource(std::move(reading.tree), exported);
+}
+
+std::string DirectoryOfFile(const std::string& path) {
+  return DosDirectory(std::filesystem::path(path).parent_path().string());
+}
+
 std::optional<std::string> DatabaseOfCommand(const std::string& given) {
   if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
   const CachedGedcom cached = OpenCachedGedcom(given);
@@ -151,10 +183,11 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 // One report as JSON, to standard output or appended to the report file; false, after saying
 // why, when it could not be made or written.
 bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, RunSettings& settings, bool& output_gone,
-                     bool& output_lost) {
+                     PafDatabase& database, const FamilyTree* tree, RunSettings& settings,
+                     bool& output_gone, bool& output_lost) {
   std::string text;
-  if (ReportJson(rin, database, settings, text) != 0) {
+  if ((tree ? ReportJson(rin, *tree, settings, text) : ReportJson(rin, database, settings, text)) !=
+      0) {
     const std::string why = ReportOutputProblem();
     Complain("the report of RIN " + given + " could not be completed" +
              (why.empty() ? std::string() : ": " + why));
@@ -197,11 +230,20 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.directory);
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  const std::optional<std::string> named = DatabaseOfCommand(request.directory);
-  if (!named) return 2;
-  if (*named != request.directory) TakeAsHostPath(*named);
-  const std::string directory = DosDirectory(*named);
-  if (!CheckDatabase(*named, directory)) return 2;
+  // A GEDCOM file is read as the tree it is; a directory is a PAF database.
+  std::optional<GedcomTreeSource> gedcom;
+  std::string directory;
+  if (NamesGedcomFile(request.directory)) {
+    gedcom = TreeOfCommand(request.directory);
+    if (!gedcom) return 2;
+    directory = DirectoryOfFile(request.directory);
+  } else {
+    const std::optional<std::string> named = DatabaseOfCommand(request.directory);
+    if (!named) return 2;
+    if (*named != request.directory) TakeAsHostPath(*named);
+    directory = DosDirectory(*named);
+    if (!CheckDatabase(*named, directory)) return 2;
+  }
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
@@ -214,13 +256,20 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = OpenDatabase(directory);
-  TakeRecordCounts(database, settings);
+  PafDatabase database;
+  std::optional<PafFamily> paf_tree;
+  if (gedcom) {
+    settings.IndividualCount = gedcom->PersonCount();
+    settings.MarriageCount = gedcom->FamilyCount();
+  } else {
+    database = OpenDatabase(directory);
+    TakeRecordCounts(database, settings);
+    paf_tree.emplace(PafTreeOf(database, settings));
+  }
+  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
 
   std::vector<RinEntry> entries;
-  for (const std::string& given : request.reports) {
-    entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
-  }
+  for (const std::string& given : request.reports) entries.push_back(ReportEntryOf(given, tree));
   DosFile rin_file;
   if (!request.rin_file.empty()) {
     rin_file = OpenRinFile(request.rin_file);
@@ -228,7 +277,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   }
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
-  if (FileExists(directory + "KINREL.CFG") != 0) {
+  if (!gedcom && FileExists(directory + "KINREL.CFG") != 0) {
     if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
       ReadConfiguration(settings, directory + "KINREL.CFG");
     } else {
@@ -256,7 +305,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
   if (settings.Destination == kToScreen && !as_json) {
-    standard_output.emplace(output_gone, output_lost);
+    standard_output.emplace(output_gone, output_lost, tree.Texts() == TextCode::Utf8);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
     });
@@ -268,7 +317,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool all_reported = true;
   const auto report = [&](const RinEntry& entry) {
     const std::string problem =
-        RinEntryProblem(entry, database, settings.IndividualCount, record);
+        gedcom ? RinEntryProblem(entry, tree)
+               : RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       ComplainAboutEntry(problem + "; skipped");
       all_reported = false;
@@ -277,13 +327,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     settings.LineCount = 0;
     if (as_json) {
       if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           settings, output_gone, output_lost)) {
+                           gedcom ? &tree : nullptr, settings, output_gone, output_lost)) {
         all_reported = false;
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
-            0 &&
+    const int32_t rin = static_cast<int32_t>(entry.value);
+    if ((gedcom ? ReportRelatives(rin, tree, settings, element, block)
+                : ReportRelatives(rin, database, settings, element, block)) != 0 &&
         !output_gone) {
       const std::string why = ReportOutputProblem();
       Complain("the report of RIN " + entry.text + " could not be completed" +

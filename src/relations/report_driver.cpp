@@ -165,7 +165,7 @@ void ShowDeletedMessage() {
 }
 
 void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
-  const std::string heading_line = CentredText(ReportHeadingText(heading_name));
+  const std::string heading_line = CentredText(ReportHeadingText(heading_name), walk.tree.Texts());
   if (!StartReportOutput(walk.directory, walk.settings)) {
     walk.state = WalkState::Failed;
     return;
@@ -316,6 +316,7 @@ int WalkWithOwnFiles(ReportWalk& walk, Body body) {
 template <typename Body>
 int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
+  walk.settings.Texts = walk.tree.Texts();
   // A database on read-only media or a share, and a tree that is no database directory, keep
   // the report's files in memory, where they are this report's alone.
   if (!walk.database || !DirectoryWritable(walk.directory)) {
@@ -348,7 +349,8 @@ int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
     WalkAncestors(walk);
 
     if (walk.state == WalkState::Running &&
-        !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block)) {
+        !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block,
+                           &walk.tree)) {
       walk.state = WalkState::Failed;
     }
     if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);

@@ -10,6 +10,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
@@ -30,6 +31,7 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  TextCode texts = TextCode::Cp437;
 };
 
 ReportOutputState g_output;
@@ -129,6 +131,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.failed = false;
   g_output.printer_problem_shown = false;
   g_output.problem.clear();
+  g_output.texts = settings.Texts;
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
@@ -155,7 +158,16 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
 }
 
 void ScreenLine(std::string_view text) {
-  PrintLine(text);
+  std::string in_cp437;
+  if (g_output.texts == TextCode::Utf8) {
+    PrintUtf8(text);
+    LineEnd();
+    if (!g_output.keep_screen_lines) return;
+    in_cp437 = Utf8ToCp437Letters(text);
+    text = in_cp437;
+  } else {
+    PrintLine(text);
+  }
   if (!g_output.keep_screen_lines) return;
   // A line longer than the screen wraps onto the rows below, and is kept as those rows.
   do {
@@ -174,7 +186,12 @@ const std::vector<std::string>& KeptScreenLines() { return g_output.screen_lines
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
   if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
-  line.append(text);
+  // The printer is driven in code page 437.
+  if (settings.Texts == TextCode::Utf8) {
+    line.append(Utf8ToCp437Letters(text));
+  } else {
+    line.append(text);
+  }
   line.append("\r\n");
   PrinterBytes(line);
 }

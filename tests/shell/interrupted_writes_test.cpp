@@ -110,8 +110,9 @@ TEST_F(InterruptedWritesTest, ASignalDuringTheImportIntoTheCacheEndsWithItsStatu
   fs::create_directories(cache + "/kinrel");
   fs::permissions(cache + "/kinrel", fs::perms::owner_all);
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  const pid_t pid = StartAndStopAtCreation({"--report", "1", Path("big.ged")}, cache + "/kinrel",
-                                           ".big-");
+  // The export of a GEDCOM file goes through its database in the cache.
+  const pid_t pid = StartAndStopAtCreation({"--export", Path("again.ged"), Path("big.ged")},
+                                           cache + "/kinrel", ".big-");
   kill(pid, SIGTERM);
   kill(pid, SIGCONT);
   const int status = WaitFor(pid);

@@ -7,11 +7,13 @@
 namespace kr {
 namespace {
 
-GedcomFamily FamilyOf(const std::string& text) { return GedcomFamily(ReadGedcomTree(text).tree); }
+GedcomTreeSource FamilyOf(const std::string& text) {
+  return GedcomTreeSource(ReadGedcomTree(text).tree);
+}
 
 TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   // I1 (no SEX line) marries I2, then I3, then I4 (both women); F2 names I1 as WIFE.
-  const GedcomFamily family = FamilyOf(
+  const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
       "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
       "0 @I2@ INDI\n1 SEX F\n0 @I3@ INDI\n1 SEX F\n0 @I4@ INDI\n1 SEX F\n"
@@ -42,7 +44,7 @@ TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
 }
 
 TEST(GedcomFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
-  const GedcomFamily family = FamilyOf(
+  const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
       "0 @child_1@ INDI\n1 NAME Dr. Anna Maria Josefa  Luise /Ólafsdóttir/\n2 NPFX Dr.\n"
       "1 BIRT\n2 DATE (in the spring)\n1 CHR\n2 DATE BET 1801 AND 1802\n1 BURI\n2 DATE 1870\n"
@@ -57,7 +59,7 @@ TEST(GedcomFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
   EXPECT_EQ(out[1].family, 1);
   EXPECT_EQ(out[1].pedigree, Pedigree::Adopted);
   EXPECT_EQ(out[2].family, 3);
-  EXPECT_EQ(out[2].pedigree, Pedigree::Foster);
+  EXPECT_EQ(out[2].pedigree, Pedigree::Sealing);
   PersonFacts facts;
   family.Describe(1, facts);
   EXPECT_EQ(facts.names.given[0], "Anna");
