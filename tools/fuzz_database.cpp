@@ -1,14 +1,19 @@
 // Builds databases with the PAF writer, damages them, and runs the whole relatives report and
-// the individual search over each, one case per child process under a time limit. A crash, a
-// hang, a sanitizer report, a work file left behind or a change to a PAF file is a fault.
+// the individual search over each, one case per child process under a time limit; in one case
+// in three a work file or a database file is changed while a report runs. A crash, a hang, a
+// sanitizer report, a work file left behind, a change to a PAF file or a report that succeeds
+// over a file changed under it is a fault.
 //   fuzz_database                          200 cases from seed 1, four at a time
 //   fuzz_database --seeds 5000 --jobs 8    more cases
 //   fuzz_database --minutes 10             as many cases as ten minutes allow
 //   fuzz_database --seed 42 --keep DIR     one case, in this process, its database left in DIR
 //   fuzz_database --gedcom ...             GEDCOM files instead: each is damaged, imported, and
-//                                          the database made of it reported on and searched
+//                                          the database made of it reported on and searched; the
+//                                          file is also read as a tree, written back, and its
+//                                          snapshot damaged and opened
 // The same seed always builds the same damaged database, so a fault found once can be replayed.
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,15 +28,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fcntl.h>
 
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "paf/paf_writer.h"
+#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -39,6 +49,10 @@
 #include "report/report_output.h"
 #include "search/individual_search.h"
 #include "settings/configuration_file.h"
+#include "tree/gedcom_tree_source.h"
+#include "tree/tree_export.h"
+#include "tree/tree_reader.h"
+#include "tree/tree_snapshot.h"
 
 // A sanitizer report ends the child with a status of its own, so that it is told apart from the
 // program ending itself with status 1.
@@ -125,11 +139,23 @@ kr::PafDatabasePlan RandomFamily(Rng& rng) {
 }
 
 
+// A file changed by "another program" while a report runs: a work file just before the report
+// reads it back for the at-th time, or a database file while the report creates its first
+// CHILDREN.DAT. The report that meets it must fail; the rest of the case runs on what is there.
+struct ChangeDuringReport {
+  enum class Kind { CutShort, Emptied, HardLinkOfAnother, OtherDigits, DatabaseCutShort,
+                    DatabaseRewritten, DatabaseReplaced };
+  Kind kind = Kind::CutShort;
+  std::string file;
+  int at = 1;
+};
+
 struct Case {
   uint64_t seed = 0;
   std::string directory;  // host path
   std::vector<std::string> damage;
   std::string gedcom;  // the GEDCOM file a GEDCOM case imports first; empty for a PAF case
+  std::optional<ChangeDuringReport> change;
 };
 
 int32_t HostileReference(Rng& rng, int32_t count) {
@@ -368,6 +394,85 @@ void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string
 }
 
 
+const std::vector<std::string> kReadBackWorkFiles = {
+    "PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT", "COUSINS.DAT",
+    "OTHER.DAT",   "KR.IDX"};
+
+// One case in three of a PAF database gets a change during a report; drawn from a generator of
+// its own, so that the damage of every seed stays what it was before the changes were added.
+std::optional<ChangeDuringReport> PickChange(uint64_t seed, std::vector<std::string>& damage) {
+  using Kind = ChangeDuringReport::Kind;
+  Rng rng(seed * 104729 + 3);
+  if (!OneIn(rng, 3)) return std::nullopt;
+  ChangeDuringReport change;
+  change.kind = static_cast<Kind>(Below(rng, 7));
+  const bool database = change.kind >= Kind::DatabaseCutShort;
+  change.file = database ? PickOf(rng, kPafFiles) : PickOf(rng, kReadBackWorkFiles);
+  change.at = 1 + Below(rng, 3);
+  static const char* const kWhat[] = {"cut short",          "emptied",
+                                      "replaced by a hard link of another file",
+                                      "rewritten with other digits", "cut short",
+                                      "rewritten without its last record",
+                                      "replaced by a file renamed over it"};
+  damage.push_back(database ? fmt::format("{} {} during a report", change.file,
+                                          kWhat[static_cast<int>(change.kind)])
+                            : fmt::format("{} {} before its read-back {}", change.file,
+                                          kWhat[static_cast<int>(change.kind)], change.at));
+  return change;
+}
+
+// What a report can know of a database file without reading it again.
+std::tuple<ino_t, off_t, int64_t> Identity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_size,
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// Applies the change to the file at path; true when its bytes are not what they were, or, for a
+// database file, when it was written at all (an empty file rewritten empty is still a file that
+// another program wrote while the report read it).
+bool ApplyChange(const ChangeDuringReport& change, const std::string& path) {
+  using Kind = ChangeDuringReport::Kind;
+  const std::string before = ReadHostFile(path);
+  const auto identity = Identity(path);
+  std::error_code error;
+  switch (change.kind) {
+    case Kind::CutShort:
+    case Kind::DatabaseCutShort:
+      fs::resize_file(path, before.size() / 2, error);
+      break;
+    case Kind::Emptied:
+      fs::resize_file(path, 0, error);
+      break;
+    case Kind::HardLinkOfAnother: {
+      const std::string other = path + ".other";
+      WriteHostFile(other, " 1 \r\n 2 \r\n");
+      fs::remove(path, error);
+      fs::create_hard_link(other, path, error);
+      fs::remove(other, error);
+      break;
+    }
+    case Kind::OtherDigits: {
+      std::string bytes = before;
+      for (char& c : bytes) {
+        if (c >= '0' && c <= '9') c = c == '9' ? '1' : static_cast<char>(c + 1);
+      }
+      WriteHostFile(path, bytes);
+      break;
+    }
+    case Kind::DatabaseRewritten:
+      WriteHostFile(path, before.substr(0, before.size() > 92 ? before.size() - 92 : 0));
+      break;
+    case Kind::DatabaseReplaced:
+      WriteHostFile(path + ".new", before + std::string(92, '\0'));
+      fs::rename(path + ".new", path, error);
+      break;
+  }
+  const bool database_file = change.kind >= Kind::DatabaseCutShort;
+  return ReadHostFile(path) != before || (database_file && Identity(path) != identity);
+}
+
 // Nobody at the keyboard: a report is never stopped by a key, a message's wait is answered with
 // Enter, and the search form is filled in and walked through every match as a user might.
 class FuzzPresenter : public kr::Presenter {
@@ -554,28 +659,60 @@ int RunCase(const Case& fuzz_case) {
   kr::IndividualRecord record;
   kr::ElementBuffer element{};
   kr::SupportBlock block;
+  // The change once, in the first report that meets its moment; what it changed in the
+  // database is then the database the rest of the case expects to find.
+  bool change_pending = fuzz_case.change.has_value();
+  bool changed_now = false;
+  int reads_seen = 0;
+  auto database_before = before;
+  if (fuzz_case.change) {
+    const ChangeDuringReport& change = *fuzz_case.change;
+    const bool database_file = change.kind >= ChangeDuringReport::Kind::DatabaseCutShort;
+    kr::SetFileFailureHook([&, database_file](kr::FileOp op, const std::string& path) {
+      if (!change_pending) return false;
+      if (database_file && op == kr::FileOp::Create && path.ends_with("/CHILDREN.DAT")) {
+        const std::string target = fuzz_case.directory + "/" + change.file;
+        if (!fs::exists(target)) return false;
+        change_pending = false;
+        changed_now = ApplyChange(change, target);
+        database_before = SnapshotDatabase(fuzz_case.directory);
+      } else if (!database_file && op == kr::FileOp::OpenRead &&
+                 path.ends_with("/" + change.file) && ++reads_seen == change.at) {
+        change_pending = false;
+        changed_now = ApplyChange(change, path);
+      }
+      return false;
+    });
+  }
   for (int32_t rin : StartingRins(rng, settings.IndividualCount)) {
     presenter.StartReport();
     settings.LineCount = 0;
+    reads_seen = 0;
+    changed_now = false;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportOutcome outcome =
+        kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportEnd result = kr::Ran(outcome) ? kr::ReportEnd::Made : outcome.kind;
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
-    const int expected = !in_range ? kr::kReportRinOutOfRange
-                         : HoldsEveryDatabaseFile(fuzz_case.directory) ? 0
-                                                                        : kr::kReportFailed;
+    const kr::ReportEnd expected = !in_range ? kr::ReportEnd::RinOutOfRange
+                                   : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
+                                       ? kr::ReportEnd::Failed
+                                       : kr::ReportEnd::Made;
     if (result != expected) {
-      Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
-                                   kr::ReportOutputProblem()));
+      Fault(fuzz_case, fmt::format("report of RIN {} ended as {} ({})", rin,
+                                   static_cast<int>(result), outcome.problem.Whole()));
       status = kFaultStatus;
     }
     // A report that did not start leaves what an earlier run left; one that started removes it.
     const auto left = LeftoverFiles(fuzz_case.directory);
-    if (result == kr::kReportRinOutOfRange ? left != left_before : !left.empty()) {
+    if (result == kr::ReportEnd::RinOutOfRange ? left != left_before : !left.empty()) {
       Fault(fuzz_case,
             fmt::format("report of RIN {} left {} behind", rin, fmt::join(left, ", ")));
       status = kFaultStatus;
     }
   }
+
+  kr::SetFileFailureHook({});
 
   for (int search = 0; search < 2; ++search) {
     presenter.StartSearch(FormKeys(rng, database), rng());
@@ -583,7 +720,7 @@ int RunCase(const Case& fuzz_case) {
     kr::SearchIndividual(database, found, 7, 1, 14, 4, record);
   }
 
-  if (SnapshotDatabase(fuzz_case.directory) != before) {
+  if (SnapshotDatabase(fuzz_case.directory) != database_before) {
     Fault(fuzz_case, "the database files changed");
     status = kFaultStatus;
   }
@@ -735,9 +872,94 @@ std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
   return text;
 }
 
+// Every list of the tree through the family interface, each number in range.
+bool WalkTree(const kr::GedcomTree& tree) {
+  const kr::GedcomTreeSource family(tree);
+  const int32_t people = family.PersonCount();
+  const int32_t families = family.FamilyCount();
+  std::vector<kr::PartnerFamily> partners;
+  std::vector<kr::ChildFamily> parents;
+  std::vector<kr::FamilyChild> children;
+  kr::PersonFacts facts;
+  auto partners_in_range = [&] {
+    return std::all_of(partners.begin(), partners.end(), [&](const kr::PartnerFamily& f) {
+      return f.family >= 1 && f.family <= families && f.partner >= 0 && f.partner <= people;
+    });
+  };
+  for (int32_t p = 1; p <= people; ++p) {
+    family.Describe(p, facts);
+    family.Identifier(p);
+    family.PartnerFamilies(p, partners);
+    if (!partners_in_range()) return false;
+    family.ChildFamilies(p, parents);
+    for (const kr::ChildFamily& f : parents) {
+      if (f.family < 1 || f.family > families) return false;
+    }
+  }
+  for (int32_t f = 1; f <= families; ++f) {
+    for (int32_t partner : family.Partners(f)) {
+      if (partner < 0 || partner > people) return false;
+    }
+    family.Children(f, children);
+    for (const kr::FamilyChild& child : children) {
+      if (child.person < 1 || child.person > people) return false;
+    }
+    for (int place : {kr::kFirstPartner, kr::kSecondPartner}) {
+      family.LaterFamilies(f, place, partners);
+      if (!partners_in_range()) return false;
+    }
+  }
+  return true;
+}
+
+// The same file read as a family tree: every link of the tree in range, the tree written back
+// as GEDCOM read as the same tree, and its snapshot, damaged, either refused or walked to the
+// end without a fault.
+int RunTreeCase(const Case& fuzz_case) {
+  const kr::TreeReading reading = kr::ReadGedcomTree(ReadHostFile(fuzz_case.gedcom));
+  if (!reading.problem.empty()) return 0;
+  int status = 0;
+  if (!WalkTree(reading.tree)) {
+    Fault(fuzz_case, "the tree read from the file holds a link out of range");
+    status = kFaultStatus;
+  }
+  const std::string exported = kr::ExportGedcomTree(reading.tree).text;
+  const kr::TreeReading again = kr::ReadGedcomTree(exported);
+  if (!again.problem.empty() || kr::ExportGedcomTree(again.tree).text != exported) {
+    Fault(fuzz_case, "the tree written back as GEDCOM reads as another tree");
+    status = kFaultStatus;
+  }
+
+  const kr::GedcomStamp stamp{fuzz_case.gedcom, 1, 2, 3, 4, 5};
+  const int directory_fd = ::open(fuzz_case.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string snapshot = fuzz_case.directory + "/case.tree";
+  if (directory_fd < 0 || !kr::WriteTreeSnapshot(directory_fd, "case.tree", reading.tree, stamp).empty()) {
+    Fault(fuzz_case, "the snapshot cannot be written");
+    if (directory_fd >= 0) ::close(directory_fd);
+    return kFaultStatus;
+  }
+  Rng rng(fuzz_case.seed * 0x9E3779B97F4A7C15ull);
+  std::string bytes = ReadHostFile(snapshot);
+  for (int flip = 1 + Below(rng, 16); flip > 0 && !bytes.empty(); --flip) {
+    bytes[static_cast<size_t>(Below(rng, static_cast<int>(bytes.size())))] = static_cast<char>(rng());
+  }
+  if (OneIn(rng, 8)) bytes.resize(static_cast<size_t>(Below(rng, static_cast<int>(bytes.size()) + 1)));
+  WriteHostFile(snapshot, bytes);
+  if (const std::optional<kr::GedcomTree> damaged = kr::ReadTreeSnapshot(directory_fd, "case.tree", stamp)) {
+    if (!WalkTree(*damaged)) {
+      Fault(fuzz_case, "a damaged snapshot gives a link out of range");
+      status = kFaultStatus;
+    }
+    damaged->FindPerson("@I1@");
+  }
+  ::close(directory_fd);
+  fs::remove(snapshot);
+  return status;
+}
+
 // A GEDCOM case: the import must write a whole database or refuse, never fail or leave a
 // working directory behind, and never change the GEDCOM file; then the imported database goes
-// through the reports and the search as a PAF case does.
+// through the reports and the search as a PAF case does, and the file through the tree.
 int RunGedcomCase(Case fuzz_case) {
   const std::string before = ReadHostFile(fuzz_case.gedcom);
   const std::string target = fuzz_case.directory + "/db";
@@ -767,6 +989,7 @@ int RunGedcomCase(Case fuzz_case) {
     Fault(fuzz_case, "the GEDCOM file changed");
     status = kFaultStatus;
   }
+  if (const int tree = RunTreeCase(fuzz_case); tree != 0) status = tree;
   if (!fs::exists(target + "/INDIV2.DAT")) return status;
   fuzz_case.directory = target;
   const int reports = RunCase(fuzz_case);
@@ -790,6 +1013,7 @@ Case MakeCase(uint64_t seed, const std::string& directory, bool gedcom) {
   if (!kr::WritePafRecords(directory, records)) fuzz_case.damage.push_back("WRITE FAILED");
   DamageBytes(rng, directory, fuzz_case.damage);
   LeaveStrayFiles(rng, directory, fuzz_case.damage);
+  fuzz_case.change = PickChange(seed, fuzz_case.damage);
   return fuzz_case;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -9,28 +10,31 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
-#include "formats/report_json.h"
-#include "formats/standard_output_lines.h"
+#include "commands/outcome_words.h"
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/visible_text.h"
 #include "relations/report_driver.h"
-#include "relations/report_identifier.h"
-#include "relations/rin_entries.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "settings/configuration_file.h"
+#include "relations/report_identifier.h"
+#include "formats/report_html.h"
+#include "formats/report_json.h"
+#include "formats/report_pdf.h"
+#include "relations/rin_entries.h"
+#include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
-#include "tree/tree_reader.h"
+#include "tree/open_tree.h"
 
 namespace kr {
 
@@ -39,13 +43,7 @@ namespace {
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
 void Say(const std::string& message, bool bytes_of_a_file) {
-  std::string shown;
-  for (char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
-    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
-  }
-  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+  std::fprintf(stderr, "kinrel: %s\n", WithVisibleControls(message, false, bytes_of_a_file).c_str());
 }
 
 // A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up
@@ -101,24 +99,12 @@ bool NamesGedcomFile(const std::string& given) {
 }
 
 std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  if (in) {
-    std::ostringstream read;
-    read << in.rdbuf();
-    bytes = read.str();
-  }
-  if (!in) {
-    Complain(fmt::format("{}: cannot read the GEDCOM file: {}", path, std::strerror(errno)));
+  OpenedTree opened = OpenGedcomTree(path);
+  if (!opened.tree) {
+    Complain(fmt::format("{}: {}", path, opened.problem));
     return std::nullopt;
   }
-  const bool exported = WrittenByTheExport(bytes);
-  TreeReading reading = ReadGedcomTree(std::move(bytes));
-  if (!reading.problem.empty()) {
-    Complain(fmt::format("{}: {}", path, reading.problem));
-    return std::nullopt;
-  }
-  return GedcomTreeSource(std::move(reading.tree), exported);
+  return GedcomTreeSource(std::move(*opened.tree));
 }
 
 std::string DirectoryOfFile(const std::string& path) {
@@ -180,20 +166,35 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// One report as JSON, to standard output or appended to the report file; false, after saying
-// why, when it could not be made or written.
-bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, const FamilyTree* tree, RunSettings& settings,
-                     bool& output_gone, bool& output_lost) {
-  std::string text;
-  if ((tree ? ReportJson(rin, *tree, settings, text) : ReportJson(rin, database, settings, text)) !=
-      0) {
-    const std::string why = ReportOutputProblem();
-    Complain("the report of RIN " + given + " could not be completed" +
-             (why.empty() ? std::string() : ": " + why));
-    ForgetReportOutputProblem();
-    return false;
+// The document of one report in the form asked for (JSON, HTML or PDF), of the GEDCOM tree
+// when there is one (no PDF then), else of the database.
+ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
+                           const FamilyTree* tree, RunSettings& settings, ElementBuffer& element,
+                           SupportBlock& block, std::string& text) {
+  switch (request.format) {
+    case OutputFormat::Html:
+      return tree ? ReportHtml(rin, *tree, settings, text)
+                  : ReportHtml(rin, PafTreeOf(database, settings), settings, text);
+    case OutputFormat::Pdf: {
+      TypesetReport typeset;
+      const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
+      if (!Ran(outcome)) return outcome;
+      if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
+        Complain(note);
+      }
+      text = std::move(typeset.pdf);
+      return outcome;
+    }
+    default:
+      return tree ? ReportJson(rin, *tree, settings, text)
+                  : ReportJson(rin, database, settings, text);
   }
+}
+
+// Text as JSON, to standard output or appended to the report file; false, after saying why,
+// when it could not be written.
+bool WriteJsonText(std::string_view text, std::string_view what, const CommandLineRequest& request,
+                   const RunSettings& settings, bool& output_gone, bool& output_lost) {
   if (request.output_file.empty()) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
       output_lost = errno != EPIPE;
@@ -201,15 +202,73 @@ bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineReq
     }
     return true;
   }
-  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  const DosFile file = OpenReportFile(settings.OutputFile, settings.DatabaseDirectory, false);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
       std::fflush(file.get()) != 0) {
-    Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
-                         given, std::strerror(errno)));
+    Complain(fmt::format("{}: {} cannot be written: {}", request.output_file, what,
+                         std::strerror(errno)));
     return false;
   }
   return true;
 }
+
+// Several reports make one JSON array, so that a reader takes the run's output as one document;
+// a single --report stays the document it always was, and so does the one report of an HTML page
+// or a PDF.
+class DocumentReports {
+ public:
+  DocumentReports(const CommandLineRequest& request, const RunSettings& settings, bool& output_gone,
+              bool& output_lost)
+      : request_(request),
+        settings_(settings),
+        output_gone_(output_gone),
+        output_lost_(output_lost),
+        as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
+
+  // One report's document; false, after saying why, when it could not be made or written.
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, const FamilyTree* tree,
+             RunSettings& settings, ElementBuffer& index_element, SupportBlock& block) {
+    std::string text;
+    if (const ReportOutcome outcome =
+            MakeDocument(rin, request_, database, tree, settings, index_element, block, text);
+        !Ran(outcome)) {
+      Complain(CommandLineWords("the report of RIN " + given, outcome));
+      return false;
+    }
+    const std::string what = "the report of RIN " + given;
+    if (!as_array_) return Put(text, what);
+    // The document indented as an element of the array; no JSON text holds a line end of its own
+    // inside a string, so every line end is one of the layout.
+    std::string element = reports_written_ == 0 ? "[\n" : ",\n";
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      if (end > at) element += "  " + text.substr(at, end - at);
+      at = end + 1;
+      if (at < text.size()) element += '\n';
+    }
+    ++reports_written_;
+    return Put(element, what);
+  }
+
+  // The array's end, also after reports that failed or were skipped; false when it could not be
+  // written.
+  bool Finish() {
+    if (!as_array_ || output_gone_) return true;
+    return Put(reports_written_ == 0 ? "[]\n" : "\n]\n", "the end of the reports");
+  }
+
+ private:
+  bool Put(std::string_view text, std::string_view what) {
+    return WriteJsonText(text, what, request_, settings_, output_gone_, output_lost_);
+  }
+
+  const CommandLineRequest& request_;
+  const RunSettings& settings_;
+  bool& output_gone_;
+  bool& output_lost_;
+  const bool as_array_;
+  size_t reports_written_ = 0;
+};
 
 }  // namespace
 
@@ -234,6 +293,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<GedcomTreeSource> gedcom;
   std::string directory;
   if (NamesGedcomFile(request.directory)) {
+    if (request.format == OutputFormat::Pdf) {
+      Complain(fmt::format("{}: --format pdf is made from a PAF database; import the file with "
+                           "--import first", request.directory));
+      return 2;
+    }
     gedcom = TreeOfCommand(request.directory);
     if (!gedcom) return 2;
     directory = DirectoryOfFile(request.directory);
@@ -286,11 +350,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
   }
   bool output_lost = false;
+  // Every report of the run is added to a new file, which replaces the earlier one only once all
+  // of them have succeeded; a stream is written as it is.
+  std::optional<StagedReportFile> staged;
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
-    // Created or replaced once; every report of the run then appends to it.
-    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
-      problem = std::strerror(errno);
+    if (problem.empty()) {
+      staged.emplace(request.output_file, false);
+      if (!staged->IsOpen() ||
+          (staged->IsStream() && !OpenReportFile(request.output_file, directory, true))) {
+        problem = std::strerror(errno);
+      }
     }
     if (!problem.empty()) {
       Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
@@ -301,21 +371,26 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = kToPrinter;
   }
-  const bool as_json = request.format == OutputFormat::Json;
+  // JSON, HTML and PDF are documents made whole; text is the report's own lines.
+  const bool as_document = request.format != OutputFormat::Text;
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
-  if (settings.Destination == kToScreen && !as_json) {
+  if (settings.Destination == kToScreen && !as_document) {
     standard_output.emplace(output_gone, output_lost, tree.Texts() == TextCode::Utf8);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
     });
   }
 
+  std::optional<DocumentReports> documents;
+  if (as_document) documents.emplace(request, settings, output_gone, output_lost);
+
   IndividualRecord record;
   ElementBuffer element{};
   SupportBlock block;
   bool all_reported = true;
-  const auto report = [&](const RinEntry& entry) {
+  bool a_report_failed = false;
+  const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
         gedcom ? RinEntryProblem(entry, tree)
                : RinEntryProblem(entry, database, settings.IndividualCount, record);
@@ -325,30 +400,45 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
-    if (as_json) {
-      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           gedcom ? &tree : nullptr, settings, output_gone, output_lost)) {
+    if (documents) {
+      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database,
+                            gedcom ? &tree : nullptr, settings, element, block)) {
         all_reported = false;
+        a_report_failed = true;
       }
       return;
     }
     const int32_t rin = static_cast<int32_t>(entry.value);
-    if ((gedcom ? ReportRelatives(rin, tree, settings, element, block)
-                : ReportRelatives(rin, database, settings, element, block)) != 0 &&
-        !output_gone) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + entry.text + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      all_reported = false;
-    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
-      // The menus still show such a report on the screen; here nothing else receives it.
-      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
-               ReportOutputProblem());
+    const ReportOutcome outcome = gedcom
+                                      ? ReportRelatives(rin, tree, settings, element, block)
+                                      : ReportRelatives(rin, database, settings, element, block);
+    // A report stopped because its reader went away has nothing more to say to anybody. One
+    // whose printer failed counts as not reported: the menus still show it on the screen, but
+    // here nothing else receives it.
+    if (!Ran(outcome) && !output_gone) a_report_failed = true;
+    if (outcome.kind != ReportEnd::Made && !(output_gone && !Ran(outcome))) {
+      Complain(CommandLineWords("the report of RIN " + entry.text, outcome));
       all_reported = false;
     }
-    ForgetReportOutputProblem();
+  };
+  // A report that fails or is interrupted leaves nothing of itself in the report file.
+  const auto report = [&](const RinEntry& entry) {
+    const bool failed_before = a_report_failed;
+    if (staged) staged->StartReport();
+    report_one(entry);
+    if (!staged) return;
+    if (a_report_failed != failed_before || InterruptRequested()) {
+      staged->DropReport();
+    } else if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report of RIN {} cannot be put in the report file: {}",
+                           request.output_file, entry.text, why));
+      all_reported = false;
+      a_report_failed = true;
+      staged.reset();
+    }
   };
   const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
+  const PrinterRun printer_run;
   for (const RinEntry& entry : entries) {
     if (!going_on()) break;
     report(entry);
@@ -362,12 +452,21 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
   }
+  if (documents && !documents->Finish()) all_reported = false;
   if (standard_output) standard_output->Flush();
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;
     output_gone = true;
   }
   if (InterruptRequested()) return InterruptExitStatus();
+  // A run without a report that succeeded (every entry skipped) still makes its file.
+  if (staged && !a_report_failed) {
+    if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report file cannot be put in place: {}", request.output_file,
+                           why));
+      return 1;
+    }
+  }
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");
     return 1;

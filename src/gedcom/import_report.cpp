@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/visible_text.h"
+
 namespace kr {
 namespace {
 
@@ -17,10 +19,8 @@ std::string SourceLine(const GedcomImport& import) {
 }
 
 // "OCCU 5, NOTE 4, _UID 3": the tags of a kind counted per tag, most frequent first.
-std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
-  std::map<std::string, int> per_tag;
-  for (const ImportLogEntry* entry : entries) ++per_tag[entry->tag];
-  std::vector<std::pair<std::string, int>> sorted(per_tag.begin(), per_tag.end());
+std::string TagCounts(const std::map<std::string, size_t>& per_tag) {
+  std::vector<std::pair<std::string, size_t>> sorted(per_tag.begin(), per_tag.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   constexpr size_t kShown = 8;
@@ -36,18 +36,19 @@ std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
 
 std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_name,
                           const std::string& directory) {
-  std::string text = fmt::format("Imported {} into {}\n{}\n", gedcom_name, directory,
-                                 SourceLine(import));
+  // The file's own texts (its header, tags and values) reach the terminal and IMPORT.TXT.
+  std::string text = fmt::format("Imported {} into {}\n{}\n", WithVisibleControls(gedcom_name),
+                                 WithVisibleControls(directory),
+                                 WithVisibleControls(SourceLine(import)));
   text += fmt::format("{:>7} individuals\n{:>7} marriages\n{:>7} names\n", import.individuals,
                       import.marriages, import.names);
-  std::map<ImportLoss, std::vector<const ImportLogEntry*>> by_kind;
-  for (const ImportLogEntry& entry : import.log.Entries()) by_kind[entry.kind].push_back(&entry);
-  if (by_kind.empty()) return text + "Everything in the file was held exactly.\n";
+  const std::vector<ImportLoss> kinds = import.log.Kinds();
+  if (kinds.empty()) return text + "Everything in the file was held exactly.\n";
   text += "Not held exactly (IMPORT.TXT lists each case with its line):\n";
-  for (const auto& [kind, entries] : by_kind) {
-    text += fmt::format("{:>7} {}", entries.size(), ImportLossLabel(kind));
+  for (const ImportLoss kind : kinds) {
+    text += fmt::format("{:>7} {}", import.log.Count(kind), ImportLossLabel(kind));
     if (kind == ImportLoss::DataNotHeld || kind == ImportLoss::RecordNotHeld) {
-      text += ": " + TagCounts(entries);
+      text += ": " + WithVisibleControls(TagCounts(import.log.TagCounts(kind)));
     }
     text += '\n';
   }
@@ -64,7 +65,14 @@ std::string ImportReportText(const GedcomImport& import, const std::string& gedc
   if (!entries.empty()) text += '\n';
   for (const ImportLogEntry* entry : entries) {
     text += entry->line == 0 ? std::string("File") : fmt::format("Line {}", entry->line);
-    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind), entry->detail);
+    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind),
+                        WithVisibleControls(entry->detail));
+  }
+  for (const ImportLoss kind : import.log.Kinds()) {
+    const size_t count = import.log.Count(kind);
+    if (count <= kListedCasesOfAKind) continue;
+    text += fmt::format("And {} more {}: only the first {} are listed\n",
+                        count - kListedCasesOfAKind, ImportLossLabel(kind), kListedCasesOfAKind);
   }
   return text;
 }

@@ -58,6 +58,9 @@ std::string AnchoredDirectory(const std::string& candidate) {
   return AsDirectoryText(ToCapitals(absolute.string()));
 }
 
+// The GEDCOM file that the directory chosen last was imported from, for ChosenGedcomFile.
+std::string g_chosen_gedcom_file;
+
 // The host path of the GEDCOM file a candidate names, when it names one: the typed text or the
 // recent entry, without the "\" that every directory text is given.
 std::optional<std::string> GedcomFileNamed(std::string_view candidate) {
@@ -157,6 +160,8 @@ bool PassesDatabaseChecks(const std::string& directory) {
 
 }  // namespace
 
+const std::string& ChosenGedcomFile() { return g_chosen_gedcom_file; }
+
 void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
 
 void SayTryAgain(std::initializer_list<std::string_view> lines) {
@@ -170,6 +175,7 @@ void SayTryAgain(std::initializer_list<std::string_view> lines) {
 
 std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
                            std::string_view command_tail, std::string_view program_path) {
+  g_chosen_gedcom_file.clear();
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
   const std::string tail = CommandTailText(command_tail);
   bool use_tail = !tail.empty();
@@ -200,6 +206,7 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
         continue;
       }
       if (!cached.summary.empty()) ShowImportSummary(cached.summary);
+      g_chosen_gedcom_file = *gedcom;
       // The list keeps the GEDCOM file, so that choosing it again looks at the file again.
       MoveToFront(recent, AnchoredGedcomFile(candidate));
       WriteRecentDirectories(list_file, recent);

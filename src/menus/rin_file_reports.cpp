@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
+#include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -22,6 +26,16 @@
 #include "ui/screen_colours.h"
 
 namespace kr {
+namespace {
+
+// "/home/ann/rins.txt", "\LISTS\RINS.TXT" or "D:\RINS.TXT" names a file of its own; any other
+// answer is a file below the database directory.
+bool IsAbsoluteName(std::string_view name) {
+  if (name.starts_with('/') || name.starts_with('\\')) return true;
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+}  // namespace
 
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block) {
@@ -30,7 +44,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   std::string answer = ReadLine("Location and name of input file: ");
   ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
-  std::string file_name = database.directory + answer;
+  std::string file_name = IsAbsoluteName(answer) ? answer : database.directory + answer;
   if (FileExists(file_name) == 0) {
     // In the prompt's colours, which are the normal ones.
     ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",
@@ -48,7 +62,13 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   std::vector<std::string> skipped;
   size_t skipped_count = 0;
   bool reported = false;
+  // Each report clears the screen as it starts, taking an earlier one's note from the bottom
+  // row: what went wrong is said with the skipped entries, each problem once. The last
+  // report's note still stands.
+  std::vector<std::string> problems;
+  std::string standing;
   RinEntry entry;
+  const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
@@ -56,16 +76,27 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
       if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
       continue;
     }
-    // Whoever gave up the wait for another report's end wants none of the batch.
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) ==
-        kReportNotMade) {
-      break;
+    const ReportOutcome outcome =
+        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    if (!standing.empty() && std::find(problems.begin(), problems.end(), standing) == problems.end()) {
+      problems.push_back(standing);
     }
+    standing = ScreenWords(outcome);
+    // Whoever gave up the wait for another report's end wants none of the batch.
+    if (outcome.kind == ReportEnd::NotMade) break;
     reported = true;
+  }
+  for (std::string& problem : problems) {
+    if (problem != standing) skipped.push_back(std::move(problem));
   }
   if (skipped_count > kSkippedShown) {
     skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
                       " more entries skipped.");
+  }
+  // Said by the report in which it happened, whose screen the next report cleared.
+  if (PrinterStalledInRun()) {
+    skipped.push_back("Printer " + PrinterName() + ": " + PrinterProblem() +
+                      "; the reports from then on are on screen only.");
   }
   if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
   if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");
@@ -81,12 +112,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   return true;
 }
 
-void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting_rin) {
-  // A printer that failed early in a long report had its message scrolled away; the user should
-  // learn before leaving the report that the paper is missing, without losing a report line.
-  if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
-    ShowReportNote(problem);
-    ForgetReportOutputProblem();
+void ReportFinish(PafDatabase* database, RunSettings* settings) {
+  // A note about the report stands on the bottom row until the user has read it; otherwise the
+  // row tells what the keys at "Hit <Enter>" can do, in place of "Hit any key to quit".
+  if (!ReportNoteShown()) {
+    ShowReportViewerKeys(database && settings ? kRelationKeyHint : std::string_view());
   }
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
@@ -94,9 +124,9 @@ void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting
   const uint16_t key = WaitKey();
   if (IsReportViewerKey(key)) {
     const std::vector<std::string> lines = KeptScreenLines();
-    if (database && settings && starting_rin > 0) {
+    if (database && settings) {
       ViewReportLines(lines, key, kRelationKeyHint,
-                      RelationKey(lines, *database, *settings, starting_rin));
+                      RelationKey(KeptLineOwners(), *database, *settings));
     } else {
       ViewReportLines(lines, key);
     }

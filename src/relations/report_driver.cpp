@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
+#include "report/reached_from.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -75,21 +77,26 @@ void DiscardTypeAhead() {
 }
 
 void FailWorkFiles(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files cannot be written in ", walk.directory, "; the report ends."));
+  NoteReportProblem(ReportEnd::Failed, {"Work files cannot be written in ", walk.directory, {}});
   walk.state = WalkState::Failed;
 }
 
-// A work file the report made just before is gone: the directory was removed or emptied under
-// the report, and what it lists now would not be the relatives.
-void FailWorkFileRead(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files vanished from ", walk.directory, "; the report ends."));
+// A work file the report made just before is gone or holds what the report did not write into
+// it: another program removed, cut short or replaced it under the report, and what it lists now
+// would not be the relatives.
+void FailWorkFileRead(ReportWalk& walk, std::string_view work_file) {
+  NoteReportProblem(ReportEnd::Failed, {{}, std::string(work_file), " changed during the report"});
   walk.state = WalkState::Failed;
 }
 
-void CheckWorkFiles(ReportWalk& walk, int result) {
-  if (GoesOn(walk) && result != 0) FailWorkFiles(walk);
+// input: the work file the step read, if any.
+void CheckWorkFiles(ReportWalk& walk, int result, std::string_view input = {}) {
+  if (!GoesOn(walk) || result == 0) return;
+  if (result == kWorkFileChanged) {
+    FailWorkFileRead(walk, input);
+  } else {
+    FailWorkFiles(walk);
+  }
 }
 
 // The report output shows its own message when a line cannot be written.
@@ -102,7 +109,7 @@ int32_t Visit(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   const std::optional<std::vector<int32_t>> read =
       ReadValidRins(walk.directory, work_file, walk.settings.IndividualCount);
   if (!read) {
-    FailWorkFileRead(walk);
+    FailWorkFileRead(walk, work_file);
     return 0;
   }
   const std::vector<int32_t>& rins = *read;
@@ -122,7 +129,7 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   const int32_t before = walk.running_total;
   if (!PrintSection(words.title, work_file, walk.running_total, words.male_code, words.female_code,
                     walk.tree, walk.settings, walk.seen_flags)) {
-    FailWorkFileRead(walk);
+    FailWorkFileRead(walk, work_file);
     return 0;
   }
   CheckReportOutput(walk);
@@ -132,20 +139,25 @@ int32_t Print(ReportWalk& walk, std::string_view work_file, const SectionWords& 
 void Families(ReportWalk& walk, std::string_view input, std::string_view spouses_out,
               std::string_view children_out) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandFamilies(input, spouses_out, children_out, walk.tree, walk.settings,
-                                      walk.seen_flags));
+  CheckWorkFiles(walk,
+                 ExpandFamilies(input, spouses_out, children_out, walk.tree, walk.settings,
+                                walk.seen_flags),
+                 input);
 }
 
 void Spouses(ReportWalk& walk, std::string_view input, std::string_view spouses_out) {
   if (!GoesOn(walk)) return;
   CheckWorkFiles(walk,
-                 ExpandSpouses(input, spouses_out, walk.tree, walk.settings, walk.seen_flags));
+                 ExpandSpouses(input, spouses_out, walk.tree, walk.settings, walk.seen_flags),
+                 input);
 }
 
 void Parents(ReportWalk& walk) {
   if (!GoesOn(walk)) return;
-  CheckWorkFiles(walk, ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.tree,
-                                     walk.settings, walk.seen_flags));
+  CheckWorkFiles(walk,
+                 ExpandParents(kChildren, kParents, kSpouse, kHalf, kAunts, walk.tree,
+                               walk.settings, walk.seen_flags),
+                 kChildren);
 }
 
 void Rename(ReportWalk& walk, std::string_view from, std::string_view to) {
@@ -165,15 +177,16 @@ void ShowDeletedMessage() {
 }
 
 void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
-  const std::string heading_line = CentredText(ReportHeadingText(heading_name), walk.tree.Texts());
-  if (!StartReportOutput(walk.directory, walk.settings)) {
+  const std::string heading_line =
+      CentredText(ReportHeadingText(heading_name), walk.tree.Texts());
+  if (!StartReportOutput(walk.directory, walk.settings, walk.tree.Texts())) {
     walk.state = WalkState::Failed;
     return;
   }
   walk.output_started = true;
   PersonFacts facts;
   walk.tree.Describe(walk.starting_rin, facts);
-  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<", walk.starting_rin);
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
   CheckReportOutput(walk);
@@ -184,6 +197,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   LocateCursor(25, 25);
   PrintText("Hit any key to quit");
   LocateCursor(1, 1);
+  KeepLinesOfReport(walk.starting_rin);
   ScreenLine(heading_line);
   RunSettings& settings = walk.settings;
   if (settings.Destination == kToPrinter) {
@@ -279,44 +293,65 @@ bool StartWalk(ReportWalk& walk) {
   // like a report of the database.
   if (const std::optional<DatabaseFile> unreadable =
           walk.database ? UnreadableFile(*walk.database) : std::nullopt) {
-    ShowReportMessage(MessageWithName(std::string(FileNameOf(*unreadable)) + " cannot be read in ",
-                                      walk.directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed,
+                      {std::string(FileNameOf(*unreadable)) + " cannot be read in ",
+                       walk.directory, {}});
     walk.state = WalkState::Failed;
     return false;
   }
   walk.seen_flags.assign(static_cast<size_t>(walk.tree.PersonCount()) + 1, 0);
+  StartReachedFrom(walk.tree.PersonCount(), walk.starting_rin);
   return true;
 }
 
-// A database file that another program cut short during the walk read as zeros from there
-// on, so the people listed after that are missing or wrong. False, with the message shown, then.
-bool DatabaseStayedWhole(ReportWalk& walk) {
-  const std::optional<DatabaseFile> cut =
-      walk.database ? UnreadableFile(*walk.database) : std::nullopt;
-  if (!cut) return true;
-  ShowReportMessage(MessageWithName(std::string(FileNameOf(*cut)) + " was cut short in ",
-                                    walk.directory, " during the report."));
+// The walk read the database files as they were when it started; one that another program cut
+// short, rewrote or replaced since makes the report one of a database that is no longer there,
+// or of a mix of two. False, with the problem noted, then.
+bool DatabaseUnchanged(ReportWalk& walk) {
+  const std::optional<DatabaseFile> changed =
+      walk.database ? ChangedFile(*walk.database) : std::nullopt;
+  if (!changed) return true;
+  NoteReportProblem(ReportEnd::Failed,
+                    {{}, std::string(FileNameOf(*changed)), " changed during the report"});
   walk.state = WalkState::Failed;
   return false;
 }
 
-// Runs body once the report's files are this walk's alone and the leftovers are gone, with
-// the work files removed however the program ends meanwhile.
-template <typename Body>
-int WalkWithOwnFiles(ReportWalk& walk, Body body) {
-  if (walk.database) ReopenDatabase(*walk.database);
-  if (!StartWalk(walk)) return kReportFailed;
-  const std::string directory = walk.directory;
-  // A way out of the program in mid-report still takes the work files with it.
-  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-  return body();
+// The problems noted on the way decide, with kind as what the walk itself came to: a walk that
+// failed is Failed whatever was noted, and one that ran keeps a printer problem.
+ReportOutcome OutcomeOf(ReportEnd kind) {
+  ReportOutcome outcome = TakeReportOutcome();
+  if (kind == ReportEnd::Made && !IsPrinterProblem(outcome.kind)) return {kind, {}};
+  if (kind != ReportEnd::Made) outcome.kind = kind;
+  return outcome;
 }
 
-// Runs body, the walk; its result, or why the walk could not start.
+// Runs body once the report's files are this walk's alone and the leftovers are gone, with
+// the work files removed however the program ends meanwhile; then what the walk came to.
 template <typename Body>
-int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
-  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
-  walk.settings.Texts = walk.tree.Texts();
+ReportOutcome WalkWithOwnFiles(ReportWalk& walk, Body body) {
+  if (walk.database) ReopenDatabase(*walk.database);
+  if (StartWalk(walk)) {
+    // Every work file read back is checked against what the walk wrote into it.
+    const WorkFileLedger ledger;
+    const std::string directory = walk.directory;
+    // A way out of the program in mid-report still takes the work files with it.
+    const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+    body();
+  }
+  return OutcomeOf(walk.state == WalkState::Failed ? ReportEnd::Failed : ReportEnd::Made);
+}
+
+// Runs body, the walk; what it came to, or why the walk could not start.
+template <typename Body>
+ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
+  StartReportNotes();
+  if (!IsStartingRin(walk.starting_rin, walk.tree)) {
+    return {ReportEnd::RinOutOfRange,
+            {fmt::format("RIN {} is not in this database (RINs 1 to {})", walk.starting_rin,
+                         walk.tree.PersonCount()),
+             {}, {}}};
+  }
   // A database on read-only media or a share, and a tree that is no database directory, keep
   // the report's files in memory, where they are this report's alone.
   if (!walk.database || !DirectoryWritable(walk.directory)) {
@@ -325,11 +360,11 @@ int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   }
   // Held to the end of the report: the work files in the directory are this report's alone.
   const ReportLock lock(walk.directory);
-  if (!lock.Held()) return kReportNotMade;
+  if (!lock.Held()) return OutcomeOf(ReportEnd::NotMade);
   return WalkWithOwnFiles(walk, body);
 }
 
-int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+ReportOutcome PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   RunSettings& settings = walk.settings;
   return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
@@ -353,7 +388,7 @@ int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
                            &walk.tree)) {
       walk.state = WalkState::Failed;
     }
-    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
+    if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);
     if (walk.state == WalkState::Deleted) {
       // Without a single name there is no index to print, but the printer still gets the code
       // that the index would have sent first.
@@ -362,12 +397,32 @@ int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
     FinishReport(walk.directory, settings);
     // The report file's last lines reach the disk only as it is closed: a full disk can show
     // itself there, after the walk has ended.
-    const bool output_lost = walk.output_started && ReportOutputFailed();
-    return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+    if (walk.output_started && ReportOutputFailed()) walk.state = WalkState::Failed;
   });
 }
 
-int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
+// The menus' report adds its lines to the report file; they are added to a copy of it, which
+// takes its place when the report succeeds, so that a failed report leaves it as it was. When no
+// copy can be made the lines are added to the file itself.
+ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+  const RunSettings& settings = walk.settings;
+  std::optional<StagedReportFile> staged;
+  if (settings.Destination == kToReportFile && !ReportFileIsStaged()) {
+    staged.emplace(SettingText(settings.OutputFile), true);
+  }
+  ReportOutcome result = PrintReport(walk, element, block);
+  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result.kind != ReportEnd::Made) {
+    return result;
+  }
+  if (const std::string why = staged->KeepReport(); !why.empty()) {
+    NoteReportProblem(ReportEnd::Failed,
+                      {"The report file ", SettingText(settings.OutputFile), " cannot be written"});
+    return OutcomeOf(ReportEnd::Failed);
+  }
+  return result;
+}
+
+ReportOutcome RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
   walk.visit = &visit;
   return HoldDirectoryAndWalk(walk, [&] {
     if (walk.tree.IsPresent(walk.starting_rin)) {
@@ -375,15 +430,14 @@ int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
       WalkDescendants(walk);
       WalkAncestors(walk);
     }
-    if (walk.state != WalkState::Failed) DatabaseStayedWhole(walk);
+    if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);
     DeleteReportFiles(walk.directory);
-    return walk.state == WalkState::Failed ? kReportFailed : 0;
   });
 }
 
 }  // namespace
 
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -391,14 +445,14 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& se
   return RunReport(walk, element, block);
 }
 
-int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};
   return RunReport(walk, element, block);
 }
 
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                   const SectionVisitor& visit) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -406,7 +460,7 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& sett
   return RunWalk(walk, visit);
 }
 
-int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                   const SectionVisitor& visit) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};

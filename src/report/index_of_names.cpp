@@ -16,6 +16,7 @@
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_output.h"
+#include "report/work_files.h"
 #include "support/name_array.h"
 #include "ui/keyboard.h"
 
@@ -93,10 +94,16 @@ std::string_view WithoutPadding(std::string_view text) {
 
 // Stores up to `wanted` lines of KR.IDX as elements 1, 2, ... and returns how many there were;
 // none when the file is missing. A line ends at CR, and the LF after it belongs to the line end.
+// as_written: the whole file was read and is what the report wrote into it (see
+// RecordWrittenFile).
 int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handle,
-                       ElementBuffer& element) {
+                       ElementBuffer& element, bool& as_written) {
+  ByteTally read;
   DosFile file = OpenOwnFile(directory, "KR.IDX");
-  if (!file) return 0;
+  if (!file) {
+    as_written = ReadAsRecorded(directory, "KR.IDX", read.Check());
+    return 0;
+  }
   int32_t loaded = 0;
   std::string line;
   bool after_cr = false;
@@ -104,8 +111,10 @@ int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handl
   size_t got;
   // A stretch up to the next CR at a time, not a byte at a time: the index holds every person
   // listed.
-  while (loaded < wanted && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+  // To its end, past the lines wanted: a file longer than the report made it is not its own.
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
     std::string_view rest(buffer, got);
+    read.Add(rest);
     while (!rest.empty() && loaded < wanted) {
       if (after_cr) {
         after_cr = false;
@@ -126,19 +135,28 @@ int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handl
     }
   }
   if (loaded < wanted && !line.empty()) StoreLine(line, ++loaded, handle, element);
+  as_written = !std::ferror(file.get()) && ReadAsRecorded(directory, "KR.IDX", read.Check());
   return loaded;
 }
 
-// Up to wanted lines of KR.IDX, each whole; none when the file is missing.
-std::vector<std::string> ReadIndexLines(std::string_view directory, int32_t wanted) {
+// Up to wanted lines of KR.IDX, each whole; none when the file is missing. as_written as for
+// LoadIndexLines.
+std::vector<std::string> ReadIndexLines(std::string_view directory, int32_t wanted,
+                                        bool& as_written) {
   std::vector<std::string> lines;
+  ByteTally read;
   DosFile file = OpenOwnFile(directory, "KR.IDX");
-  if (!file) return lines;
+  if (!file) {
+    as_written = ReadAsRecorded(directory, "KR.IDX", read.Check());
+    return lines;
+  }
   std::string text;
   char buffer[65536];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    read.Add(std::string_view(buffer, got));
     text.append(buffer, got);
   }
+  as_written = !std::ferror(file.get()) && ReadAsRecorded(directory, "KR.IDX", read.Check());
   for (size_t at = 0; at < text.size() && static_cast<int32_t>(lines.size()) < wanted;) {
     size_t end = text.find('\r', at);
     if (end == std::string::npos) end = text.size();
@@ -164,9 +182,14 @@ void PrintIndexTitle(RunSettings& settings) {
 bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSettings& settings,
                     const FamilyTree& tree) {
   CloseIndexFile();
-  std::vector<std::string> lines = ReadIndexLines(directory, lines_expected);
+  bool as_written = false;
+  std::vector<std::string> lines = ReadIndexLines(directory, lines_expected, as_written);
   if (static_cast<int32_t>(lines.size()) < lines_expected) {
-    ShowReportMessage(MessageWithName("KR.IDX was cut short in ", directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX was cut short in ", std::string(directory), {}});
+    return false;
+  }
+  if (!as_written) {
+    NoteReportProblem(ReportEnd::Failed, {{}, "KR.IDX", " changed during the report"});
     return false;
   }
   struct Keyed {
@@ -183,6 +206,7 @@ bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSetti
     return std::tie(left.key, left.line) < std::tie(right.key, right.line);
   });
   PrintIndexTitle(settings);
+  KeepIndexLines();
   for (const Keyed& entry : keyed) PrintReportLine(settings, entry.line);
   return true;
 }
@@ -192,7 +216,7 @@ bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSetti
 bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block, const FamilyTree* tree) {
   SendCompressOffCodes(settings);
-  if (tree && settings.Texts == TextCode::Utf8) {
+  if (tree && tree->Texts() == TextCode::Utf8) {
     return BuildUtf8Index(directory, std::clamp(running_total, 0, INT32_MAX - 1), settings, *tree);
   }
 
@@ -208,13 +232,20 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   if (handle < 0) ReportCreateFailure(directory, handle);
 
   CloseIndexFile();
+  bool as_written = false;
   const int32_t lines =
-      LoadIndexLines(directory, lines_expected, handle, element);
+      LoadIndexLines(directory, lines_expected, handle, element, as_written);
   // Every person listed wrote a line: fewer lines (KR.IDX removed or cut short under the
-  // report) would make an index that leaves people out and looks whole.
+  // report) would make an index that leaves people out and looks whole, other lines one of
+  // other people.
   if (lines < lines_expected) {
     ArrayRelease(handle);
-    ShowReportMessage(MessageWithName("KR.IDX was cut short in ", directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX was cut short in ", std::string(directory), {}});
+    return false;
+  }
+  if (!as_written) {
+    ArrayRelease(handle);
+    NoteReportProblem(ReportEnd::Failed, {{}, "KR.IDX", " changed during the report"});
     return false;
   }
 
@@ -235,6 +266,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
   }
 
   PrintIndexTitle(settings);
+  KeepIndexLines();
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);
     PrintReportLine(settings, WithoutPadding(std::string_view(element.data(), element.size())));

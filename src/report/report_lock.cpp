@@ -1,10 +1,5 @@
 #include "report/report_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <thread>
 
@@ -24,38 +19,25 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 std::optional<std::chrono::milliseconds> g_wait_limit;
 
-enum class Attempt { Taken, Busy, Unlockable };
-
-Attempt TryLock(int fd) {
-  if (fd < 0) return Attempt::Unlockable;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return Attempt::Busy;
-    if (errno != EINTR) return Attempt::Unlockable;
-  }
-  return Attempt::Taken;
-}
+using Attempt = DirectoryLock::Attempt;
 
 }  // namespace
 
 void SetReportWaitLimit(std::optional<std::chrono::milliseconds> limit) { g_wait_limit = limit; }
 
-ReportLock::ReportLock(std::string_view directory) {
-  const std::string host_path = HostPath(directory);
-  if (!host_path.empty()) {
-    fd_ = ::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  Attempt attempt = TryLock(fd_);
+ReportLock::ReportLock(std::string_view directory) : lock_(HostPath(directory)) {
+  Attempt attempt = lock_.TryLock();
   if (attempt != Attempt::Busy) {
     held_ = true;
     if (attempt == Attempt::Taken) names_.emplace(directory);
     return;
   }
-  ShowReportMessage("Another report is using this database; waiting...");
+  ShowReportNote("Another report is using this database; waiting...");
   RefreshScreen();
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::this_thread::sleep_for(kRetryEvery);
-    attempt = TryLock(fd_);
+    attempt = lock_.TryLock();
     if (attempt != Attempt::Busy) {
       held_ = true;
       if (attempt == Attempt::Taken) names_.emplace(directory);
@@ -63,21 +45,18 @@ ReportLock::ReportLock(std::string_view directory) {
     }
     if (InterruptRequested()) return;
     if (PollKey() == kEscape) {
-      ShowReportMessage("Another report is using this database; this report was not made.");
+      NoteReportProblem(ReportEnd::NotMade, {"Another report is using this database", {}, {}});
       return;
     }
     if (g_wait_limit && std::chrono::steady_clock::now() - start >= *g_wait_limit) {
-      ShowReportMessage(fmt::format(
-          "Another report used this database for {} s; this report was not made.",
-          std::chrono::duration_cast<std::chrono::seconds>(*g_wait_limit).count()));
+      NoteReportProblem(
+          ReportEnd::NotMade,
+          {fmt::format("Another report used this database for {} s",
+                       std::chrono::duration_cast<std::chrono::seconds>(*g_wait_limit).count()),
+           {}, {}});
       return;
     }
   }
-}
-
-ReportLock::~ReportLock() {
-  // Closing the descriptor drops the lock.
-  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace kr

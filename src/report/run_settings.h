@@ -36,9 +36,6 @@ struct RunSettings {
   int16_t LineCount = 0;
   // Full name of the report file, upper case, kept whole.
   std::string OutputFile;
-  // How the texts of the tree reported on are written: the screen and the printer show UTF-8
-  // in their own character set, the report file and standard output take it as it is.
-  TextCode Texts = TextCode::Cp437;
 };
 
 // IndividualCount and MarriageCount as the headers of the open database give them.

@@ -2,10 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "gedcom/character_sets.h"
+#include "gedcom/exported_rins.h"
+#include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/import_log.h"
 #include "gedcom/unicode_module.h"
@@ -62,6 +65,20 @@ WrittenPedigree PedigreeOf(std::string_view value) {
   return WrittenPedigree::Other;
 }
 
+// n of "@I<n>@" as this program's export writes it; nothing for any other xref.
+std::optional<int32_t> ExportedRin(std::string_view xref) {
+  if (xref.size() < 4 || !xref.starts_with("@I") || !xref.ends_with("@")) return std::nullopt;
+  const std::string_view digits = xref.substr(2, xref.size() - 3);
+  if (digits.size() > 5 || digits.front() == '0') return std::nullopt;
+  int32_t rin = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    rin = rin * 10 + (c - '0');
+  }
+  if (rin > kMostPafRecords) return std::nullopt;
+  return rin;
+}
+
 char SexOf(std::string_view value) {
   if (value.empty()) return 'U';
   char c = value[0];
@@ -81,14 +98,25 @@ std::optional<TreeEventKind> PersonEventOf(std::string_view tag) {
 // what the tree holds of it.
 class TreeBuilder {
  public:
+  // Room for as many records as a file of that size is likely to hold, so that the tables
+  // need not be copied as they grow; memory reserved and never written costs nothing.
+  explicit TreeBuilder(size_t text_size) {
+    tables_.people.reserve(text_size / 128);
+    tables_.families.reserve(text_size / 512);
+  }
+
   void Take(const GedcomLine& line) {
     if (line.level == 0) return StartRecord(line);
+    if (head_ && line.level == 1 && line.tag == "SOUR" && source_.empty()) {
+      source_ = Trimmed(line.value);
+    }
     if (record_ == Record::Person) return TakePersonLine(line);
     if (record_ == Record::Family) return TakeFamilyLine(line);
   }
 
   TreeReading Finish() && {
     TreeReading reading;
+    if (source_ == kExportSource) PlaceByExportedRins();
     tables_.arena = arena_.Take();
     reading.links_dropped = LinkTree(tables_, links_) + links_dropped_;
     reading.tree = TreeOfOwnedTables(std::move(tables_));
@@ -101,6 +129,7 @@ class TreeBuilder {
 
   void StartRecord(const GedcomLine& line) {
     part_ = Part::Other;
+    head_ = line.tag == "HEAD";
     if (line.tag == "INDI" && tables_.people.size() < kMostRecords) {
       record_ = Record::Person;
       tables_.people.emplace_back().xref = arena_.Add(line.xref);
@@ -233,6 +262,27 @@ class TreeBuilder {
     return true;
   }
 
+  // When every INDI is @I<n>@ with n rising, up to the most a database holds, person n goes to
+  // place n - 1 and the places between are absent people, as the import places them.
+  void PlaceByExportedRins() {
+    std::vector<int32_t> rins;
+    rins.reserve(tables_.people.size());
+    int32_t last = 0;
+    for (const TreePerson& person : tables_.people) {
+      const std::optional<int32_t> rin = ExportedRin(arena_.View(person.xref));
+      if (!rin || *rin <= last) return;
+      rins.push_back(last = *rin);
+    }
+    std::vector<TreePerson> placed(static_cast<size_t>(last));
+    for (TreePerson& person : placed) person.absent = true;
+    for (size_t p = 0; p < rins.size(); ++p) placed[rins[p] - 1] = tables_.people[p];
+    tables_.people = std::move(placed);
+    for (auto* pointers : {&links_.spouse_families, &links_.child_families}) {
+      for (WrittenPointer& pointer : *pointers) pointer.owner = rins[pointer.owner] - 1;
+    }
+    tables_.rins_from_xrefs = true;
+  }
+
   // Positions are int32_t; one fewer than that many, so that a count fits as well.
   static constexpr size_t kMostRecords = std::numeric_limits<int32_t>::max() - 1;
 
@@ -240,6 +290,8 @@ class TreeBuilder {
   WrittenLinks links_;
   TextArena arena_;
   int64_t links_dropped_ = 0;
+  std::string source_;  // the HEAD's SOUR
+  bool head_ = false;
   Record record_ = Record::Other;
   Part part_ = Part::Other;
   TreeEvent* event_ = nullptr;
@@ -249,23 +301,24 @@ class TreeBuilder {
   bool wife_taken_ = false;
 };
 
+enum class Heading { Headed, NotGedcom, Blank };
+
 // The lines of the text in order, each passed to take once the CONC and CONT lines after it
-// are joined to it. A line deeper than the one before allows is skipped with the lines below
-// it, as are lines that cannot be read. False, with nothing taken, when the first line that is
-// not blank is not "0 HEAD".
+// are joined to it, up to TRLR. A line deeper than the one before allows is skipped with the
+// lines below it, as are lines that cannot be read. Nothing is taken unless the first line
+// that is not blank is "0 HEAD".
 template <typename Take>
-bool ForEachJoinedLine(std::string_view text, Take take) {
+Heading ForEachJoinedLine(std::string_view text, Take take) {
   std::optional<GedcomLine> pending;
   int deepest_allowed = 0;
-  bool first = true;
-  bool headed = false;
+  Heading heading = Heading::Blank;
   ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
     if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
     std::optional<GedcomLine> line = ParseGedcomLine(physical);
-    if (first) {
-      first = false;
-      headed = line && line->level == 0 && line->tag == "HEAD";
-      if (!headed) return false;
+    if (heading == Heading::Blank) {
+      heading = line && line->level == 0 && line->tag == "HEAD" ? Heading::Headed
+                                                                 : Heading::NotGedcom;
+      if (heading == Heading::NotGedcom) return false;
     }
     if (!line) return true;
     if (line->level > deepest_allowed) return true;
@@ -276,14 +329,34 @@ bool ForEachJoinedLine(std::string_view text, Take take) {
       }
       return true;
     }
+    if (pending) take(*pending);
+    pending.reset();
+    if (line->level == 0 && line->tag == "TRLR") return false;
     line->number = number;
     deepest_allowed = line->level + 1;
-    if (pending) take(*pending);
     pending = std::move(line);
     return true;
   });
   if (pending) take(*pending);
-  return headed;
+  return heading;
+}
+
+// The text of a file that says it is UTF-8 is its bytes, without a byte order mark: read in
+// place, with no copy of a file that may be hundreds of megabytes. Which set a file says it is
+// written in is known from its header alone, unless the bytes must decide; those files, and
+// every file of another set, go through the decoding.
+std::optional<std::string_view> AsWritten(std::string_view bytes) {
+  size_t head_end = bytes.size();
+  for (std::string_view next_record : {"\n0 ", "\r0 "}) {
+    head_end = std::min(head_end, bytes.find(next_record));
+  }
+  ImportLog log;
+  const DecodedGedcom head = DecodeGedcomFile(bytes.substr(0, head_end), log);
+  if (head.set != GedcomCharacterSet::Utf8 || head.found_by.starts_with("the bytes")) {
+    return std::nullopt;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return bytes;
 }
 
 }  // namespace
@@ -295,20 +368,30 @@ TreeReading ReadGedcomTree(std::string bytes) {
     return reading;
   }
   ImportLog log;
-  DecodedGedcom decoded = DecodeGedcomFile(bytes, log);
-  bytes = std::string();
-  if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
-    reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
-    return reading;
+  DecodedGedcom decoded;
+  std::string_view text;
+  if (const std::optional<std::string_view> utf8 = AsWritten(bytes)) {
+    text = *utf8;
+  } else {
+    decoded = DecodeGedcomFile(bytes, log);
+    bytes = std::string();
+    if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
+      reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
+      return reading;
+    }
+    text = decoded.text;
   }
-  TreeBuilder builder;
-  const bool headed =
-      ForEachJoinedLine(decoded.text, [&builder](const GedcomLine& line) { builder.Take(line); });
-  if (!headed) {
-    reading.problem = "not a GEDCOM file (it does not begin with \"0 HEAD\")";
+  TreeBuilder builder(text.size());
+  const Heading heading =
+      ForEachJoinedLine(text, [&builder](const GedcomLine& line) { builder.Take(line); });
+  if (heading != Heading::Headed) {
+    reading.problem = heading == Heading::Blank
+                          ? "the file holds only blank lines"
+                          : "not a GEDCOM file (it does not begin with \"0 HEAD\")";
     return reading;
   }
   decoded.text = std::string();
+  bytes = std::string();
   return std::move(builder).Finish();
 }
 

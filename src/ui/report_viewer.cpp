@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "platform/text_screen.h"
-#include "ui/keyboard.h"
+#include "platform/unicode_text.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -25,6 +27,7 @@ struct Viewer {
   size_t top = 0;
   size_t current = 0;
   std::string found_text;  // in capitals; empty before the first find
+  std::string found_key;   // what the lines are searched for: letter case and accents aside
   std::string note;        // said on the hint row until the next key
 };
 
@@ -50,12 +53,18 @@ void PrintRow(int row, std::string_view text, int fg, int bg) {
   PrintText(RowOf(text));
 }
 
+void PrintLineRow(int row, std::string_view line, int fg, int bg) {
+  SetColours(fg, bg);
+  LocateCursor(row, 1);
+  PrintUtf8In(line, kScreenColumns);
+}
+
 void Draw(const Viewer& viewer, std::string_view action_hint) {
   for (int row = 1; row <= kPageRows; ++row) {
     const size_t index = viewer.top + static_cast<size_t>(row - 1);
     const bool current = index == viewer.current;
-    PrintRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
-             current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    PrintLineRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
+                 current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
   }
   std::string hint = viewer.note;
   if (hint.empty()) {
@@ -78,7 +87,7 @@ void FindNext(Viewer& viewer) {
   const size_t count = viewer.lines.size();
   for (size_t step = 1; step <= count; ++step) {
     const size_t index = (viewer.current + step) % count;
-    if (ToCapitals(viewer.lines[index]).find(viewer.found_text) != std::string::npos) {
+    if (SearchKey(viewer.lines[index]).find(viewer.found_key) != std::string::npos) {
       viewer.current = index;
       // A match off the page comes to its middle, with what leads up to it and follows it.
       if (index < viewer.top || index >= viewer.top + kPageRows) {
@@ -95,10 +104,11 @@ void AskAndFind(Viewer& viewer) {
   PrintRow(kHintRow, "", kMessageFg, kMessageBg);
   LocateCursor(kHintRow, 1);
   SetCursorVisible(true);
-  const std::string text = ReadLine("Find: ", kLongestFind);
+  const std::string text = ReadUtf8Line("Find: ", kLongestFind);
   SetCursorVisible(false);
   if (text.empty()) return;
-  viewer.found_text = ToCapitals(text);
+  viewer.found_text = ToCapitals(Utf8ToCp437(text));
+  viewer.found_key = SearchKey(text);
   FindNext(viewer);
 }
 
@@ -108,6 +118,38 @@ void Move(Viewer& viewer, long lines) {
   viewer.current = static_cast<size_t>(moved);
 }
 
+// The page moves under the current line, which stays on it: the wheel scrolls, as in other
+// programs, instead of moving the highlight.
+void ScrollBy(Viewer& viewer, long rows) {
+  const long top = static_cast<long>(viewer.top) + rows;
+  viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
+  viewer.current = std::clamp(viewer.current, viewer.top,
+                              std::min(viewer.top + kPageRows, viewer.lines.size()) - 1);
+}
+
+constexpr long kRowsPerNotch = 3;
+
+// The next key; a turn of the wheel or a click on a line of the page is done here, and
+// counts as no key (0).
+uint16_t NextKey(Viewer& viewer, bool& button_was_down) {
+  for (;;) {
+    if (KeyWaiting()) return TakeKey();
+    if (const int notches = TakeWheelNotches(); notches != 0) {
+      ScrollBy(viewer, notches * kRowsPerNotch);
+      return 0;
+    }
+    const MouseState mouse = LastMouseState();
+    const bool pressed = mouse.left_down && !button_was_down;
+    button_was_down = mouse.left_down;
+    if (pressed && mouse.row <= kPageRows) {
+      const size_t line = viewer.top + static_cast<size_t>(mouse.row - 1);
+      if (line < viewer.lines.size()) viewer.current = line;
+      return 0;
+    }
+    BlockForInput();
+  }
+}
+
 void PageBy(Viewer& viewer, long pages) {
   const long top = static_cast<long>(viewer.top) + pages * kPageRows;
   viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
@@ -115,6 +157,15 @@ void PageBy(Viewer& viewer, long pages) {
 }
 
 }  // namespace
+
+void ShowReportViewerKeys(std::string_view action_hint) {
+  std::string keys = "\x18\x19 PgUp PgDn / Find";
+  if (!action_hint.empty()) keys += "  " + std::string(action_hint);
+  SetColours(kNormalFg, kNormalBg);
+  BlankRow(kHintRow, kScreenColumns);
+  LocateCursor(kHintRow, 25);
+  PrintText(keys);
+}
 
 bool IsReportViewerKey(uint16_t key) {
   switch (key) {
@@ -134,12 +185,15 @@ bool IsReportViewerKey(uint16_t key) {
 void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
                      std::string_view action_hint, const ReportViewerAction& action) {
   if (lines.empty()) return;
-  Viewer viewer{lines, 0, 0, {}, {}};
+  Viewer viewer{lines, 0, 0, {}, {}, {}};
   viewer.current = lines.size() - 1;
   viewer.top = LastTop(viewer);
   const bool cursor_was_visible = Screen().cursor_visible;
   SetCursorVisible(false);
-  for (uint16_t key = first_key;; key = WaitKey()) {
+  // Turns of the wheel before the viewer opened were meant for nothing here.
+  TakeWheelNotches();
+  bool button_was_down = LastMouseState().left_down;
+  for (uint16_t key = first_key;; key = NextKey(viewer, button_was_down)) {
     viewer.note.clear();
     switch (key) {
       case kKeyEnter:
@@ -162,6 +216,7 @@ void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
           FindNext(viewer);
         }
         break;
+      case 0: break;  // the mouse, done already
       default:
         if (action && action(key, viewer.current)) SetCursorVisible(false);
         break;

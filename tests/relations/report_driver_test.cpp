@@ -1,9 +1,15 @@
 #include "relations/report_driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/golden_file.h"
@@ -14,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "common/headless_presenter.h"
+#include "common/kinrel_process.h"
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
@@ -23,6 +30,8 @@
 
 namespace kr {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
 std::string ReportFileAsText(const std::string& bytes) {
@@ -111,7 +120,9 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
+  ReportEnd Report(int32_t rin) {
+    return ReportRelatives(rin, database_, settings_, element_, block_).kind;
+  }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
@@ -121,7 +132,7 @@ class ReportDriverTest : public ::testing::Test {
 
   // Runs the report to the file and compares it with the golden text.
   void ExpectReport(int32_t rin, const std::string& golden) {
-    ASSERT_EQ(Report(rin), 0);
+    ASSERT_EQ(Report(rin), ReportEnd::Made);
     ExpectGolden(golden, dir_.Read("PRINT.DAT"));
     ExpectNoReportFilesLeft();
   }
@@ -320,7 +331,7 @@ TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
     KeyOnceShown presenter(c.key_when_shown);
     const PresenterScope installed(presenter);
     dir_.Write("PRINT.DAT", "");
-    ASSERT_EQ(Report(me), 0) << c.key_when_shown;
+    ASSERT_EQ(Report(me), ReportEnd::Made) << c.key_when_shown;
     const std::string report = dir_.Read("PRINT.DAT");
     EXPECT_TRUE(presenter.Delivered()) << c.key_when_shown;
     const size_t count_line = report.rfind("There are ");
@@ -354,7 +365,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   Write(family);
   KeyWhenWaitedFor user;
   const PresenterScope installed(user);
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   EXPECT_EQ(user.Waits(), 1);
   EXPECT_EQ(user.MessageRow(), "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
   EXPECT_EQ(user.MessageColours(), std::make_pair(14, 4));
@@ -366,7 +377,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   SetPrinterName(dir_.path() + "/printer.out");
   settings_.Destination = kToPrinter;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   SetPrinterName("");
   EXPECT_EQ(user.Waits(), 2);
   EXPECT_EQ(dir_.Read("printer.out"), "\x12\f\r\n");
@@ -390,7 +401,7 @@ TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
   settings_.Destination = kToScreen;
   // Typed before the report began, as the Enter after a "Y": not the key that stops it.
   presenter_.Key(kKeyEnter);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   EXPECT_TRUE(presenter_.ScriptEmpty());
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024");
@@ -408,7 +419,7 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   settings_.TopMargin = 2;
   settings_.LeftMargin = 3;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   SetPrinterName("");
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
@@ -416,6 +427,43 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
                 "\r\n\r\n   " + heading + "\r\n" +  // top margin, left margin, heading
                 "\x12\f\r\n\r\n" +              // compress off, the index's new page
                 "   ALONE, Hermit - INDEX BASED ON THIS INDIVIDUAL<<<\r\n" + "\f\r\n");
+}
+
+// A report file that fills up (here the file size limit) in mid-report: the report fails and the
+// file holds what it held before it, with no new file of the report left beside it.
+TEST_F(ReportDriverTest, AReportThatFailsInMidFileLeavesTheReportFileAsItWas) {
+  FamilyBuilder family;
+  const int32_t me = family.Person("Ann", "Full", 'F');
+  std::vector<int32_t> children;
+  for (int c = 0; c < 20; ++c) children.push_back(family.Person("Child", "Full", 'M'));
+  family.Marry(family.Person("Bob", "Full", 'M'), me, children);
+  Write(family);
+  const std::string earlier = "earlier report\r\n";
+  dir_.Write("PRINT.DAT", earlier);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{600, 600};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    _exit(Report(me) == ReportEnd::Failed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir_.Read("PRINT.DAT"), earlier);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+  // A report that succeeds adds to the file, and a link planted at its name is replaced.
+  dir_.Write("victim", "kept");
+  std::filesystem::remove(dir_.path() + "/PRINT.DAT");
+  std::filesystem::create_symlink(dir_.path() + "/victim", dir_.path() + "/PRINT.DAT");
+  ASSERT_EQ(Report(me), ReportEnd::Made);
+  EXPECT_EQ(dir_.Read("victim"), "kept");
+  EXPECT_NE(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
+  EXPECT_EQ(test::Count(dir_.Read("PRINT.DAT"), "Index of Names"), 2u);
 }
 
 TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
@@ -432,19 +480,22 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
       return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
              path.ends_with(refused);
     });
-    dir_.Write("PRINT.DAT", "");
-    EXPECT_EQ(Report(me), kReportFailed) << refused;
+    dir_.Write("PRINT.DAT", "earlier\r\n");
+    EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
     SetFileFailureHook({});
-    EXPECT_NE(RowText(23).find("cannot be written"), std::string::npos) << refused;
-    EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos) << refused;
+    EXPECT_NE(RowText(25).find("cannot be written"), std::string::npos) << refused;
+    // Nothing of the failed report is added to the report file.
+    EXPECT_EQ(dir_.Read("PRINT.DAT"), "earlier\r\n") << refused;
     ExpectNoReportFilesLeft();
   }
   EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"), paf_before);
 }
 
-// Another program cutting INDIV2.DAT short in mid-report: what is read after it is zeros, and
-// the report fails and says why instead of the program ending by SIGBUS.
-TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
+// The report reads one state of the database: a file that another program cuts short (also
+// within its last page, which a reader of the file in place would never notice), copies another
+// file over or replaces in mid-report fails the report, which names it, instead of listing
+// people without names or from two databases.
+TEST_F(ReportDriverTest, ADatabaseFileChangedDuringTheReportFailsIt) {
   FamilyBuilder family;
   int32_t me = family.Person("Cora", "Cut", 'F');
   int32_t husband = family.Person("Carl", "Cut", 'M');
@@ -452,27 +503,158 @@ TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
   int32_t grandchild = family.Person("Cal", "Cut", 'F');
   family.Marry(husband, me, {child});
   family.Marry(child, 0, {grandchild});
-  Write(family);
-  const std::string individuals = dir_.path() + "/INDIV2.DAT";
-  SetFileFailureHook([&](FileOp op, const std::string& path) {
-    if (op == FileOp::Create && path.ends_with("CHILDREN.DAT")) {
-      EXPECT_EQ(::truncate(individuals.c_str(), 0), 0);
+  FamilyBuilder other = family;
+  other.person(husband).given1 = "Dirk";
+  test::TempDirectory other_dir;
+  ASSERT_TRUE(other.Write(other_dir.path()));
+  using Change = void (*)(const std::string& path, const std::string& other_path);
+  const struct {
+    const char* file;
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"INDIV2.DAT", "emptied",
+       [](const std::string& path, const std::string&) { ::truncate(path.c_str(), 0); }},
+      {"NAME2.DAT", "cut short by a byte",
+       [](const std::string& path, const std::string&) {
+         ::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) - 1));
+       }},
+      {"NAME2.DAT", "another of the same size copied over it",
+       [](const std::string& path, const std::string& other_path) {
+         fs::copy_file(other_path, path, fs::copy_options::overwrite_existing);
+       }},
+      {"MARR2.DAT", "replaced by another file",
+       [](const std::string& path, const std::string& other_path) {
+         fs::copy_file(other_path, path + ".new");
+         fs::rename(path + ".new", path);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.what);
+    Write(family);
+    // Written long ago, so that a change now shows in the modification time whatever its size.
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+      fs::last_write_time(dir_.path() + "/" + name,
+                          fs::file_time_type::clock::now() - std::chrono::hours(24));
     }
-    return false;
-  });
-  EXPECT_EQ(Report(me), kReportFailed);
-  SetFileFailureHook({});
-  EXPECT_NE(RowText(23).find("INDIV2.DAT was cut short in"), std::string::npos) << RowText(23);
-  ExpectNoReportFilesLeft();
+    ASSERT_EQ(fs::file_size(dir_.path() + "/NAME2.DAT"),
+              fs::file_size(other_dir.path() + "/NAME2.DAT"));
+    const std::string path = dir_.path() + "/" + c.file;
+    const std::string other_path = other_dir.path() + "/" + c.file;
+    SetFileFailureHook([&](FileOp op, const std::string& created) {
+      if (op == FileOp::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
+      return false;
+    });
+    EXPECT_EQ(Report(me), ReportEnd::Failed);
+    SetFileFailureHook({});
+    // On the bottom row, clear of the report's lines.
+    EXPECT_NE(RowText(25).find(std::string(c.file) + " changed during the report; the report ends."),
+              std::string::npos)
+        << RowText(25);
+    EXPECT_EQ(RowText(23).find("changed"), std::string::npos) << RowText(23);
+    ExpectNoReportFilesLeft();
+  }
+}
+
+// A family in which every work file the walk reads back holds somebody: spouses and
+// grandchildren, parents with a step-mother and a half-brother, a sister with a husband and a
+// daughter, an aunt with a husband and a son. Returns the starting RIN.
+int32_t WriteEveryWorkFileFamily(FamilyBuilder& family) {
+  const int32_t me = family.Person("Mia", "Walk", 'F');
+  const int32_t husband = family.Person("Hal", "Walk", 'M');
+  const int32_t son = family.Person("Cal", "Walk", 'M');
+  const int32_t grandchild = family.Person("Gus", "Walk", 'M');
+  family.Marry(husband, me, {son});
+  family.Marry(son, family.Person("Wen", "Wife", 'F'), {grandchild});
+  const int32_t father = family.Person("Pat", "Walk", 'M');
+  const int32_t mother = family.Person("Meg", "Walk", 'F');
+  const int32_t sister = family.Person("Sis", "Walk", 'F');
+  family.Marry(father, mother, {me, sister});
+  family.Marry(father, family.Person("Sue", "Step", 'F'), {family.Person("Hank", "Walk", 'M')});
+  family.Marry(family.Person("Sam", "Sister", 'M'), sister, {family.Person("Nia", "Sister", 'F')});
+  const int32_t aunt = family.Person("Ada", "Walk", 'F');
+  family.Marry(family.Person("Gil", "Walk", 'M'), family.Person("Gwen", "Walk", 'F'),
+               {father, aunt});
+  family.Marry(family.Person("Abe", "Aunt", 'M'), aunt, {family.Person("Coy", "Aunt", 'M')});
+  return me;
+}
+
+// The report knows what it wrote into each work file: one that another program cuts short,
+// empties or replaces before the report reads it back fails the report, which names it,
+// instead of listing the wrong people with success.
+TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
+  FamilyBuilder family;
+  const int32_t me = WriteEveryWorkFileFamily(family);
+  Write(family);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
+  const std::string whole = dir_.Read("PRINT.DAT");
+  for (const char* name : {"Gus", "Sue", "Hank", "Sam", "Nia", "Abe", "Coy"}) {
+    ASSERT_NE(whole.find(name), std::string::npos) << name << " is not in the report";
+  }
+  dir_.Write("OTHER.TXT", " 2 \r\n 3 \r\n");
+  using Change = void (*)(const std::string& path, const std::string& other);
+  const std::pair<const char*, Change> changes[] = {
+      {"cut short", [](const std::string& path, const std::string&) {
+         ::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) / 2));
+       }},
+      {"emptied", [](const std::string& path, const std::string&) { ::truncate(path.c_str(), 0); }},
+      {"a hard link of another file",
+       [](const std::string& path, const std::string& other) {
+         ::unlink(path.c_str());
+         ::link(other.c_str(), path.c_str());
+       }},
+      {"other numbers of the same length",
+       [](const std::string& path, const std::string&) {
+         std::string bytes;
+         {
+           std::ifstream in(path, std::ios::binary);
+           bytes.assign(std::istreambuf_iterator<char>(in), {});
+         }
+         for (char& c : bytes) {
+           if (c >= '0' && c <= '9') c = c == '9' ? '1' : static_cast<char>(c + 1);
+         }
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+  };
+  for (const char* name : {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT",
+                           "COUSINS.DAT", "OTHER.DAT", "KR.IDX"}) {
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(std::string(name) + " " + what);
+      bool changed = false;
+      SetFileFailureHook([&, name = std::string(name), change = change](FileOp op,
+                                                                        const std::string& path) {
+        std::error_code error;
+        if (!changed && op == FileOp::OpenRead && path.ends_with("/" + name) &&
+            fs::file_size(path, error) > 0) {
+          changed = true;
+          change(path, dir_.path() + "/OTHER.TXT");
+        }
+        return false;
+      });
+      dir_.Write("PRINT.DAT", "");
+      EXPECT_EQ(Report(me), ReportEnd::Failed);
+      SetFileFailureHook({});
+      EXPECT_TRUE(changed) << "the walk never read it back with somebody in it";
+      // An index with fewer lines than people listed says so in words of its own.
+      const bool shorter_index = std::string(name) == "KR.IDX" &&
+                                 std::string(what) != "other numbers of the same length";
+      EXPECT_NE(RowText(25).find(std::string(name) + (shorter_index ? " was cut short in "
+                                                                    : " changed during the report")),
+                std::string::npos)
+          << RowText(25);
+      EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
+      ExpectNoReportFilesLeft();
+    }
+  }
 }
 
 TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
   FamilyBuilder family;
   family.Person("Hermit", "Alone", 'M');
   Write(family);
-  EXPECT_EQ(Report(0), kReportRinOutOfRange);
-  EXPECT_EQ(Report(2), kReportRinOutOfRange);
-  EXPECT_EQ(Report(-5), kReportRinOutOfRange);
+  EXPECT_EQ(Report(0), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(2), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(-5), ReportEnd::RinOutOfRange);
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
 }
 
@@ -486,7 +668,7 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
     parent = child;
   }
   Write(family);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   for (const char* line :
        {"There are 1 Forty-Ninth Great GrandChildren\r\n",
@@ -509,7 +691,7 @@ TEST_F(ReportDriverTest, AReportReadsTheDatabaseAsItIsWhenTheReportStarts) {
   Write(family);
   family.person(son).given1 = "Roland";
   ASSERT_TRUE(family.Write(dir_.path()));
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   EXPECT_NE(report.find("Roland EARLY"), std::string::npos) << report;
   EXPECT_EQ(report.find("Rex"), std::string::npos) << report;
@@ -529,8 +711,8 @@ TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
   ReopenDatabase(database_);
   settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
   ASSERT_EQ(settings_.IndividualCount, 2000000000);
-  EXPECT_EQ(Report(40000), kReportRinOutOfRange);
-  ASSERT_EQ(Report(me), 0);
+  EXPECT_EQ(Report(40000), ReportEnd::RinOutOfRange);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   EXPECT_NE(dir_.Read("PRINT.DAT").find("     2.  Small HEADER"), std::string::npos);
   ExpectNoReportFilesLeft();
 }
@@ -546,12 +728,12 @@ TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
       {
         InstallInterruptHandlers();
         std::raise(SIGINT);
-        const int result = Report(me);
+        const ReportEnd result = Report(me);
         const std::string report = dir_.Read("PRINT.DAT");
         bool left = false;
         for (std::string_view name : kReportFileNames)
           left = left || dir_.Exists(std::string(name));
-        std::exit(result == 0 && report.find("Igor") == std::string::npos && !left ? 0 : 1);
+        std::exit(result == ReportEnd::Made && report.find("Igor") == std::string::npos && !left ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

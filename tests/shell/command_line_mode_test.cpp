@@ -31,6 +31,7 @@ using test::Finished;
 using test::ReportFilesLeft;
 using test::RunKinrel;
 using test::StartKinrel;
+using test::StartLimitedKinrel;
 using test::WaitFor;
 
 // 1 John Smith and 2 Mary Jones with their children 3 Ann and 4 Tom; 5 is a deleted record.
@@ -128,12 +129,16 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
 }
 
 TEST_F(CommandLineTest, APrinterThatFailsIsAFailureThatSaysWhy) {
-  for (const std::string& printer : {Path("missing/printer"), std::string("|false")}) {
+  // Said whole, however long the name, and nothing of a screen that the command line has not.
+  const std::string long_name = Path("missing/" + std::string(70, 'p') + "/printer.out");
+  for (const std::string& printer : {long_name, std::string("|false")}) {
     const Finished finished = Kinrel({"--report", "2", "--printer", printer, Database()});
     EXPECT_EQ(finished.status, 1) << printer;
-    EXPECT_NE(finished.err.find("the report of RIN 2 did not reach the printer: Printer "),
+    EXPECT_NE(finished.err.find("kinrel: the report of RIN 2 did not reach the printer " +
+                                printer + ": "),
               std::string::npos)
         << printer << "\n" << finished.err;
+    EXPECT_EQ(finished.err.find("screen"), std::string::npos) << finished.err;
   }
   const Finished printed = Kinrel({"--report", "2", "--printer", Path("printer.out"), Database()});
   EXPECT_EQ(printed.status, 0) << printed.err;
@@ -366,25 +371,20 @@ TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
 }
 
 // A report file that reaches the file size limit is a failed write like any other, not a death
-// by SIGXFSZ that leaves the work files behind.
+// by SIGXFSZ that leaves the work files behind; the earlier report file stays as it was, with
+// no half-written one beside it or in its place.
 TEST_F(LongRunTest, TheFileSizeLimitIsAFailedReportThatSaysWhy) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int err = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    const std::string output = Path("report.txt");
-    const std::string big = Big();
-    execl(KR_BINARY_PATH, KR_BINARY_PATH, "--report", "1", "--output", output.c_str(),
-          big.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  dir_.Write("report.txt", "earlier");
+  const pid_t pid = StartLimitedKinrel(
+      dir_, {"--report", "1", "--output", Path("report.txt"), Big()}, RLIMIT_FSIZE, 4096);
   EXPECT_EQ(WaitFor(pid), 1);
   EXPECT_NE(dir_.Read("stderr").find("could not be completed"), std::string::npos)
       << dir_.Read("stderr");
   EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  EXPECT_EQ(dir_.Read("report.txt"), "earlier");
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 // The state letter of /proc/PID/stat; 'X' once the process is gone.
@@ -407,12 +407,15 @@ bool ProcessEnds(pid_t pid) {
 // A printer command that never reads: the printer is given up after 10 s without a byte taken,
 // and a signal ends the command's whole process group with the program.
 TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
+  // One second instead of ten, as the program's tests may set it.
+  setenv("KINREL_PRINTER_STALL_MS", "1000", 1);
   const std::string never_reads = "|sh -c 'echo $$ > " + Path("printer.pid") + "; exec sleep 60'";
   const auto start = std::chrono::steady_clock::now();
   const Finished stalled = Kinrel({"--report", "1", "--printer", never_reads, Big()});
   EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
   EXPECT_EQ(stalled.status, 1);
-  EXPECT_NE(stalled.err.find("took nothing for 10 seconds"), std::string::npos) << stalled.err;
+  EXPECT_NE(stalled.err.find("took nothing for 1 second and was left"), std::string::npos)
+      << stalled.err;
   EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
 
   for (int signal_number : {SIGTERM, SIGINT}) {
@@ -431,6 +434,26 @@ TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
     EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
     EXPECT_TRUE(ReportFilesLeft(Big()).empty());
   }
+  unsetenv("KINREL_PRINTER_STALL_MS");
+}
+
+// A printer that stalls in the first report of a RIN file costs the wait once: the later
+// reports do not start it again, and the run says so once, ending with status 1.
+TEST_F(CommandLineTest, APrinterThatStalledIsNotWaitedForAgainInTheRun) {
+  setenv("KINREL_PRINTER_STALL_MS", "300", 1);
+  dir_.Write("rins.txt", "1 2 3\n");
+  const std::string never_reads = "|echo started >> '" + Path("starts") + "'; exec sleep 30";
+  const Finished run =
+      Kinrel({"--rin-file", Path("rins.txt"), "--printer", never_reads, Database()});
+  unsetenv("KINREL_PRINTER_STALL_MS");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(dir_.Read("starts"), "started\n");
+  EXPECT_EQ(Count(run.err, "took nothing for 0.3 seconds"), 1u) << run.err;
+  EXPECT_NE(run.err.find("the report of RIN 1 did not reach the printer"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("; the later reports are not printed either"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
 }
 
 // As "kinrel ... | head" does: the reader leaves while the reports go on.
@@ -507,6 +530,12 @@ TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
   fs::create_directories(Path("bin"));
   const std::string program = Path("bin/kinrel");
   fs::copy_file(KR_BINARY_PATH, program);
+  // A copy of the program loads no module found beside it or relative to it, where anyone who
+  // may write there could have planted one.
+  const fs::path module = fs::path(KR_BINARY_PATH).parent_path() / "kinrel-unicode.so";
+  fs::create_directories(Path("lib/kinrel"));
+  fs::copy_file(module, Path("bin/kinrel-unicode.so"));
+  fs::copy_file(module, Path("lib/kinrel/kinrel-unicode.so"));
   dir_.Write("ascii.ged", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ase /Berg/\n0 TRLR\n");
   const Finished ascii = RunKinrel(dir_, {"--import", Path("ascii.ged"), Path("ascii")}, program);
   EXPECT_EQ(ascii.status, 0) << ascii.err;

@@ -17,7 +17,7 @@
 #include "paf/paf_writer.h"
 #include "relations/report_driver.h"
 #include "report/run_settings.h"
-#include "tree/gedcom_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/tree_reader.h"
 
 namespace kr {
@@ -41,7 +41,7 @@ class GedcomEquivalenceTest : public ::testing::Test {
     settings.OutputFile = path;
     ElementBuffer element{};
     SupportBlock block;
-    EXPECT_EQ(ReportRelatives(rin, source, settings, element, block), 0) << "RIN " << rin;
+    EXPECT_TRUE(Ran(ReportRelatives(rin, source, settings, element, block))) << "RIN " << rin;
     return FileText(path);
   }
 
@@ -55,10 +55,9 @@ class GedcomEquivalenceTest : public ::testing::Test {
     paf_settings.DatabaseDirectory = imported + "/";
     TakeRecordCounts(database, paf_settings);
 
-    const std::string bytes = FileText(gedcom_path);
-    TreeReading reading = ReadGedcomTree(bytes);
+    TreeReading reading = ReadGedcomTree(FileText(gedcom_path));
     ASSERT_EQ(reading.problem, "");
-    const GedcomTreeSource tree(std::move(reading.tree), WrittenByTheExport(bytes));
+    const GedcomTreeSource tree(std::move(reading.tree));
     RunSettings tree_settings;
     tree_settings.DatabaseDirectory = dir_.dos();
     tree_settings.IndividualCount = tree.PersonCount();

@@ -134,6 +134,35 @@ TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfThe
   EXPECT_EQ(report["sections"][0]["persons"][0]["code"], "w");
 }
 
+// Several reports are one JSON array in the order they ran, whether they come from --report or
+// a RIN file, skipped entries left out, to standard output or the report file; one --report is
+// the report's own object.
+TEST_F(RelationCommandTest, SeveralReportsAsJsonAreOneArray) {
+  const auto headings = [](const Json& reports) {
+    std::vector<int> rins;
+    for (const Json& report : reports) rins.push_back(report["starting"]["rin"].get<int>());
+    return rins;
+  };
+  const test::Finished two = Kinrel({"--report", "1", "--report", "13", "--format", "json"});
+  ASSERT_EQ(two.status, 0) << two.err;
+  const Json both = Json::parse(two.out);
+  ASSERT_TRUE(both.is_array());
+  EXPECT_EQ(headings(both), (std::vector<int>{1, 13}));
+
+  dir_.Write("rins.txt", "13 999 x 2\n");
+  const test::Finished listed = Kinrel({"--rin-file", dir_.path() + "/rins.txt", "--format",
+                                        "json", "--output", dir_.path() + "/reports.json"});
+  EXPECT_EQ(listed.status, 1);  // two entries skipped
+  EXPECT_EQ(headings(Json::parse(dir_.Read("reports.json"))), (std::vector<int>{13, 2}));
+
+  dir_.Write("none.txt", "999\n");
+  const test::Finished none = Kinrel({"--rin-file", dir_.path() + "/none.txt", "--format", "json"});
+  EXPECT_EQ(Json::parse(none.out), Json::array());
+
+  const test::Finished one = Kinrel({"--report", "1", "--format", "json"});
+  EXPECT_TRUE(Json::parse(one.out).is_object());
+}
+
 TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   const test::Finished json_run = Kinrel({"--relation", "1", "60", "--format", "json"});
   ASSERT_EQ(json_run.status, 0) << json_run.err;
@@ -170,9 +199,14 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
 
   const test::Finished dot = Kinrel({"--relation", "1", "13", "--format", "dot"});
   EXPECT_EQ(dot.status, 0);
-  EXPECT_NE(dot.out.find("label=\"How RIN 13 is related to RIN 1: great-niece\";"),
+  EXPECT_NE(dot.out.find("label=\"How Lily FOX (RIN 13) is related to Thomas Edward ASHWORTH "
+                         "(RIN 1): great-niece\";"),
             std::string::npos)
       << dot.out;
+  // One face for title, boxes and lines; a spouse on the partner's level.
+  EXPECT_EQ(test::Count(dot.out, "fontname=\"DejaVu Sans\""), 3u) << dot.out;
+  EXPECT_EQ(dot.out.find("Helvetica"), std::string::npos);
+  EXPECT_NE(step_dot.out.find("{ rank=same; p2 -> p4"), std::string::npos) << step_dot.out;
   EXPECT_NE(dot.out.find("p13 [label=\"Lily FOX\\n1995-\\nRIN 13\", penwidth=3"),
             std::string::npos)
       << dot.out;
@@ -182,6 +216,14 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(svg.status, 0) << svg.err;
   EXPECT_NE(svg.out.find("<svg"), std::string::npos);
   EXPECT_NE(svg.out.find("Lily FOX"), std::string::npos);
+
+  // The text answer and the picture in one page.
+  const test::Finished page = Kinrel({"--relation", "1", "13", "--format", "html"});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << page.out;
+  EXPECT_NE(page.out.find("<h1>How RIN 13 is related to RIN 1</h1>"), std::string::npos);
+  EXPECT_NE(page.out.find("<figure><svg"), std::string::npos);
+  EXPECT_EQ(page.out.find("<?xml"), std::string::npos);
 
   // Without Graphviz the picture is refused with a word on what is missing.
   const std::string path = std::getenv("PATH");

@@ -2,7 +2,8 @@
 // A GEDCOM tree as the family the report walk, the relation calculator and the writers see:
 // people and families numbered from 1 in file order, both partners of a family walking it as
 // their own whatever their sex, a child belonging to every family that lists it, the birth
-// family first.
+// family first. A number the tree's tables hold that is no person or family is left out, or
+// given as 0 for a partner, as the family interface asks of every source.
 #include "family/family_tree.h"
 #include "tree/gedcom_tree.h"
 
@@ -10,20 +11,20 @@ namespace kr {
 
 class GedcomTreeSource final : public FamilyTree {
  public:
-  // exported: the file comes from this program's export (its HEAD's SOUR), whose xrefs
-  // @I<RIN>@ give the RINs of the database it was made of, as the import takes them back; the
-  // RINs between them are held by nobody (IsPresent is false).
-  explicit GedcomTreeSource(GedcomTree tree, bool exported = false);
+  explicit GedcomTreeSource(GedcomTree tree) : tree_(std::move(tree)) {}
 
   const GedcomTree& Tree() const { return tree_; }
 
-  int32_t PersonCount() const override;
+  int32_t PersonCount() const override { return tree_.PersonCount(); }
   int32_t FamilyCount() const override { return tree_.FamilyCount(); }
   TextCode Texts() const override { return TextCode::Utf8; }
-  bool IsPresent(int32_t person) const override { return IndexOf(person) != kNoPerson; }
+  // False for a place an exported database's RINs left free.
+  bool IsPresent(int32_t person) const override {
+    return tree_.IsPerson(person - 1) && !tree_.Person(person - 1).absent;
+  }
   char Sex(int32_t person) const override;
   void Describe(int32_t person, PersonFacts& facts) const override;
-  // The xref without its @ signs.
+  // The xref without its @ signs; the REFN of a file whose xrefs are RINs.
   std::string_view Identifier(int32_t person) const override;
   void PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const override;
   void LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const override;
@@ -34,19 +35,13 @@ class GedcomTreeSource final : public FamilyTree {
   std::string IndexKey(std::string_view line) const override;
 
  private:
-  // The model's index of a RIN, kNoPerson for none; the RIN of an index, 0 for kNoPerson.
-  int32_t IndexOf(int32_t rin) const;
-  int32_t RinOf(int32_t index) const;
+  // From 1, or 0 for a position that is no person.
+  int32_t Number(int32_t person) const;
+  // The family with person's partner in it, unless the number is no family.
+  void AppendPartnerFamily(int32_t family, int32_t person, std::vector<PartnerFamily>& out) const;
 
   GedcomTree tree_;
-  // Empty unless exported RINs leave gaps: then element RIN is the index of the person, or
-  // kNoPerson, and rin_of_index_ the way back.
-  std::vector<int32_t> index_of_rin_;
-  std::vector<int32_t> rin_of_index_;
 };
-
-// Whether the HEAD of a GEDCOM file's bytes names this program's export as its SOUR.
-bool WrittenByTheExport(std::string_view bytes);
 
 // The names of a person as a listing shows them: the first two given names, the rest of them
 // together as the third, the surname, and the suffix (else the name's prefix, else the title).

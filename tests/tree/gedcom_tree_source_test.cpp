@@ -1,4 +1,4 @@
-#include "tree/gedcom_family.h"
+#include "tree/gedcom_tree_source.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,9 @@
 namespace kr {
 namespace {
 
-GedcomTreeSource FamilyOf(const std::string& text) {
-  return GedcomTreeSource(ReadGedcomTree(text).tree);
-}
+GedcomTreeSource FamilyOf(const std::string& text) { return GedcomTreeSource(ReadGedcomTree(text).tree); }
 
-TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
+TEST(GedcomTreeSourceTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   // I1 (no SEX line) marries I2, then I3, then I4 (both women); F2 names I1 as WIFE.
   const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
@@ -43,7 +41,7 @@ TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(GedcomFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
+TEST(GedcomTreeSourceTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
   const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
       "0 @child_1@ INDI\n1 NAME Dr. Anna Maria Josefa  Luise /Ólafsdóttir/\n2 NPFX Dr.\n"

@@ -1,7 +1,5 @@
-#include "tree/gedcom_family.h"
+#include "tree/gedcom_tree_source.h"
 
-#include "gedcom/exported_rins.h"
-#include "gedcom/gedcom_import.h"
 #include "gedcom/latin_key.h"
 
 namespace kr {
@@ -44,13 +42,10 @@ Pedigree PedigreeOf(WrittenPedigree pedigree) {
     case WrittenPedigree::None:
     case WrittenPedigree::Birth: return Pedigree::Birth;
     case WrittenPedigree::Adopted: return Pedigree::Adopted;
+    case WrittenPedigree::Foster: return Pedigree::Foster;
     case WrittenPedigree::Step: return Pedigree::Step;
-    case WrittenPedigree::Foster:
-      return Pedigree::Foster;
-    case WrittenPedigree::Sealing:
-      return Pedigree::Sealing;
-    case WrittenPedigree::Other:
-      return Pedigree::Other;
+    case WrittenPedigree::Sealing: return Pedigree::Sealing;
+    case WrittenPedigree::Other: return Pedigree::Other;
   }
   return Pedigree::Other;
 }
@@ -83,82 +78,14 @@ int32_t ListedYear(const TreeDate& date) {
   return date.year > 0 ? date.year : 0;
 }
 
-namespace {
-
-// n of "@I<n>@" without leading zeros, at most limit; 0 for any other xref.
-int32_t ExportedRin(std::string_view xref, int32_t limit) {
-  if (xref.size() < 4 || !xref.starts_with("@I") || !xref.ends_with("@")) return 0;
-  const std::string_view digits = xref.substr(2, xref.size() - 3);
-  if (digits.size() > 9 || digits.front() == '0') return 0;
-  int64_t rin = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    rin = rin * 10 + (c - '0');
-  }
-  return rin <= limit ? static_cast<int32_t>(rin) : 0;
-}
-
-}  // namespace
-
-GedcomTreeSource::GedcomTreeSource(GedcomTree tree, bool exported) : tree_(std::move(tree)) {
-  if (!exported) return;
-  // As the import restores them: only when every INDI is @I<n>@ with n rising.
-  std::vector<int32_t> rins;
-  rins.reserve(static_cast<size_t>(tree_.PersonCount()));
-  int32_t last = 0;
-  for (int32_t index = 0; index < tree_.PersonCount(); ++index) {
-    const int32_t rin = ExportedRin(tree_.Text(tree_.Person(index).xref), kMostPafRecords);
-    if (rin <= last) return;
-    rins.push_back(last = rin);
-  }
-  if (last == tree_.PersonCount()) return;
-  index_of_rin_.assign(static_cast<size_t>(last) + 1, kNoPerson);
-  for (size_t index = 0; index < rins.size(); ++index) {
-    index_of_rin_[static_cast<size_t>(rins[index])] = static_cast<int32_t>(index);
-  }
-  rin_of_index_ = std::move(rins);
-}
-
-bool WrittenByTheExport(std::string_view bytes) {
-  // The lines of the first record, up to the next line of level 0.
-  size_t at = bytes.find('\n');
-  while (at != std::string_view::npos && at + 1 < bytes.size() && bytes[at + 1] != '0') {
-    size_t end = bytes.find('\n', at + 1);
-    std::string_view line =
-        bytes.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    if (line == std::string("1 SOUR ") + std::string(kExportSource)) return true;
-    at = end;
-  }
-  return false;
-}
-
-int32_t GedcomTreeSource::PersonCount() const {
-  return index_of_rin_.empty() ? tree_.PersonCount()
-                               : static_cast<int32_t>(index_of_rin_.size()) - 1;
-}
-
-int32_t GedcomTreeSource::IndexOf(int32_t rin) const {
-  if (index_of_rin_.empty()) return tree_.IsPerson(rin - 1) ? rin - 1 : kNoPerson;
-  return rin >= 1 && static_cast<size_t>(rin) < index_of_rin_.size()
-             ? index_of_rin_[static_cast<size_t>(rin)]
-             : kNoPerson;
-}
-
-int32_t GedcomTreeSource::RinOf(int32_t index) const {
-  if (index == kNoPerson) return 0;
-  return rin_of_index_.empty() ? index + 1 : rin_of_index_[static_cast<size_t>(index)];
-}
-
 char GedcomTreeSource::Sex(int32_t person) const {
-  return IndexOf(person) != kNoPerson ? tree_.Person(IndexOf(person)).sex : ' ';
+  return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
 }
 
 void GedcomTreeSource::Describe(int32_t person, PersonFacts& facts) const {
   facts = PersonFacts{};
-  const int32_t index = IndexOf(person);
-  if (index == kNoPerson) return;
-  const TreePerson& record = tree_.Person(index);
+  if (!tree_.IsPerson(person - 1)) return;
+  const TreePerson& record = tree_.Person(person - 1);
   facts.sex = record.sex;
   facts.names = GedcomNames(tree_, record);
   auto year_of = [&record](TreeEventKind first, TreeEventKind second) {
@@ -170,46 +97,52 @@ void GedcomTreeSource::Describe(int32_t person, PersonFacts& facts) const {
 }
 
 std::string_view GedcomTreeSource::Identifier(int32_t person) const {
-  const int32_t index = IndexOf(person);
-  if (index == kNoPerson) return {};
-  std::string_view xref = tree_.Text(tree_.Person(index).xref);
+  if (!tree_.IsPerson(person - 1)) return {};
+  if (tree_.Tables().rins_from_xrefs) return tree_.Text(tree_.Person(person - 1).refn);
+  std::string_view xref = tree_.Text(tree_.Person(person - 1).xref);
   if (xref.size() >= 2 && xref.front() == '@' && xref.back() == '@') {
     xref = xref.substr(1, xref.size() - 2);
   }
   return xref;
 }
 
+int32_t GedcomTreeSource::Number(int32_t person) const {
+  return tree_.IsPerson(person) ? person + 1 : 0;
+}
+
+void GedcomTreeSource::AppendPartnerFamily(int32_t family, int32_t person,
+                                       std::vector<PartnerFamily>& out) const {
+  if (tree_.IsFamily(family)) out.push_back({family + 1, Number(tree_.OtherPartner(family, person))});
+}
+
 void GedcomTreeSource::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
   out.clear();
-  const int32_t index = IndexOf(person);
-  if (index == kNoPerson) return;
-  for (const int32_t family : tree_.PartnerFamilies(index)) {
-    out.push_back({family + 1, RinOf(tree_.OtherPartner(family, index))});
+  if (!tree_.IsPerson(person - 1)) return;
+  for (const int32_t family : tree_.PartnerFamilies(person - 1)) {
+    AppendPartnerFamily(family, person - 1, out);
   }
 }
 
-void GedcomTreeSource::LaterFamilies(int32_t family, int place,
-                                     std::vector<PartnerFamily>& out) const {
+void GedcomTreeSource::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1) || (place != kFirstPartner && place != kSecondPartner)) return;
   const TreeFamily& record = tree_.Family(family - 1);
   const int32_t partner = place == kFirstPartner ? record.husband : record.wife;
-  if (partner == kNoPerson) return;
+  if (!tree_.IsPerson(partner)) return;
   bool after = false;
   for (const int32_t later : tree_.PartnerFamilies(partner)) {
-    if (after) out.push_back({later + 1, RinOf(tree_.OtherPartner(later, partner))});
+    if (after) AppendPartnerFamily(later, partner, out);
     after = after || later == family - 1;
   }
 }
 
 void GedcomTreeSource::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
   out.clear();
-  const int32_t index = IndexOf(person);
-  if (index == kNoPerson) return;
-  const std::span<const ChildLink> links = tree_.ChildFamilies(index);
+  if (!tree_.IsPerson(person - 1)) return;
+  const std::span<const ChildLink> links = tree_.ChildFamilies(person - 1);
   for (const bool birth : {true, false}) {
     for (const ChildLink& link : links) {
-      if (IsBirth(link.pedigree) == birth) {
+      if (tree_.IsFamily(link.family) && IsBirth(link.pedigree) == birth) {
         out.push_back({link.family + 1, PedigreeOf(link.pedigree)});
       }
     }
@@ -219,13 +152,14 @@ void GedcomTreeSource::ChildFamilies(int32_t person, std::vector<ChildFamily>& o
 std::array<int32_t, 2> GedcomTreeSource::Partners(int32_t family) const {
   if (!tree_.IsFamily(family - 1)) return {0, 0};
   const TreeFamily& record = tree_.Family(family - 1);
-  return {RinOf(record.husband), RinOf(record.wife)};
+  return {Number(record.husband), Number(record.wife)};
 }
 
 void GedcomTreeSource::Children(int32_t family, std::vector<FamilyChild>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1)) return;
   for (const int32_t child : tree_.Children(family - 1)) {
+    if (!tree_.IsPerson(child)) continue;
     Pedigree pedigree = Pedigree::Birth;
     for (const ChildLink& link : tree_.ChildFamilies(child)) {
       if (link.family == family - 1) {
@@ -233,7 +167,7 @@ void GedcomTreeSource::Children(int32_t family, std::vector<FamilyChild>& out) c
         break;
       }
     }
-    out.push_back({RinOf(child), pedigree});
+    out.push_back({child + 1, pedigree});
   }
 }
 
