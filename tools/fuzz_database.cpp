@@ -49,7 +49,7 @@
 #include "report/report_output.h"
 #include "search/individual_search.h"
 #include "settings/configuration_file.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/tree_export.h"
 #include "tree/tree_reader.h"
 #include "tree/tree_snapshot.h"
@@ -874,7 +874,7 @@ std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
 
 // Every list of the tree through the family interface, each number in range.
 bool WalkTree(const kr::GedcomTree& tree) {
-  const kr::GedcomTreeFamily family(tree);
+  const kr::GedcomTreeSource family(tree);
   const int32_t people = family.PersonCount();
   const int32_t families = family.FamilyCount();
   std::vector<kr::PartnerFamily> partners;

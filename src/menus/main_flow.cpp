@@ -27,7 +27,7 @@
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 #include "ui/startup_menu_window.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/open_tree.h"
 #include "ui/title_screen.h"
 
@@ -80,7 +80,7 @@ struct Shell {
   // A GEDCOM file chosen is also held as written, for the search, the person shown and the
   // reports, which then show its names in every script; the import's directory above keeps
   // the printer settings and the work files. None for a PAF database.
-  std::optional<GedcomTreeFamily> tree;
+  std::optional<GedcomTreeSource> tree;
   MenuWindow window = StartupMenuWindow();
   SupportBlock block;
   IndividualRecord record;

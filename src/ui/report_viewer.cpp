@@ -104,11 +104,11 @@ void AskAndFind(Viewer& viewer) {
   PrintRow(kHintRow, "", kMessageFg, kMessageBg);
   LocateCursor(kHintRow, 1);
   SetCursorVisible(true);
-  const std::string text = ReadLine("Find: ", kLongestFind);
+  const std::string text = ReadUtf8Line("Find: ", kLongestFind);
   SetCursorVisible(false);
   if (text.empty()) return;
-  viewer.found_text = ToCapitals(text);
-  viewer.found_key = SearchKey(Cp437ToUtf8(text));
+  viewer.found_text = ToCapitals(Utf8ToCp437(text));
+  viewer.found_key = SearchKey(text);
   FindNext(viewer);
 }
 

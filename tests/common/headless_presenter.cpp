@@ -30,6 +30,11 @@ void HeadlessPresenter::Type(std::string_view text) {
 
 void HeadlessPresenter::TypeUtf8(std::string_view text) {
   for (const char32_t character : Utf8ToCharacters(text)) {
+    // Control codes are the keys of their own codes, as the terminal gives them.
+    if (character < 0x20) {
+      Key(static_cast<uint16_t>(character));
+      continue;
+    }
     const int byte = UnicodeToCp437(character);
     Key(static_cast<uint16_t>(byte >= 0x20 && byte != 0x7F ? byte : '?'), character);
   }

@@ -127,6 +127,13 @@ TEST_F(ReportViewerTest, LinesInAnyScriptAreShownAsWrittenAndFoundWithoutAccents
   EXPECT_EQ(rows[0], "  1 Jan DĄBROWSKI (1850)");
   EXPECT_EQ(rows[2], "  3 太郎 山田");
   EXPECT_EQ(rows[3], std::string(79, '-'));
+
+  presenter_.Key('/');
+  presenter_.TypeUtf8("太郎");
+  presenter_.Key(kKeyEnter);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_EQ(CurrentRow(), 3) << "typed in its own script";
 }
 
 // The caller's own keys reach it with the current line; the others are passed over.
