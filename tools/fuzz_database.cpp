@@ -394,9 +394,9 @@ void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string
 }
 
 
-const std::vector<std::string> kReadBackWorkFiles = {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT",
-                                                     "HALF.DAT",    "AUNTS.DAT",    "COUSINS.DAT",
-                                                     "OTHER.DAT"};
+const std::vector<std::string> kReadBackWorkFiles = {
+    "PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT", "COUSINS.DAT",
+    "OTHER.DAT",   "KR.IDX"};
 
 // One case in three of a PAF database gets a change during a report; drawn from a generator of
 // its own, so that the damage of every seed stays what it was before the changes were added.

@@ -16,6 +16,7 @@
 #include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
+#include "report/work_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
@@ -27,6 +28,8 @@ struct ReportOutputState {
   std::string report_file_name;
   BlockWriter report_file;
   BlockWriter index_file;
+  // What KR.IDX was given, for the index to check what it reads back.
+  ByteTally index_written;
   bool failed = false;
   bool printer_problem_shown = false;
   ReportOutcome outcome;
@@ -139,6 +142,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
   g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes);
+  g_output.index_written = ByteTally();
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
@@ -277,7 +281,13 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
 
 void IndexFileLine(std::string_view text, int32_t rin) {
   if (g_output.keep_screen_lines) g_output.index_people[IndexKey(text)].push_back(rin);
-  if (g_output.index_file.IsOpen() && !WriteLine(g_output.index_file, text)) FailIndexFile();
+  if (!g_output.index_file.IsOpen()) return;
+  if (!WriteLine(g_output.index_file, text)) {
+    FailIndexFile();
+    return;
+  }
+  g_output.index_written.Add(text);
+  g_output.index_written.Add("\r\n");
 }
 
 bool ReportOutputFailed() { return g_output.failed; }
@@ -294,7 +304,12 @@ ReportOutcome TakeReportOutcome() {
 }
 
 void CloseIndexFile() {
-  if (!g_output.index_file.Close()) FailIndexFile();
+  const bool was_open = g_output.index_file.IsOpen();
+  if (!g_output.index_file.Close()) {
+    FailIndexFile();
+  } else if (was_open) {
+    RecordWrittenFile(g_output.directory, "KR.IDX", g_output.index_written.Check());
+  }
 }
 
 void CloseReportFiles() {

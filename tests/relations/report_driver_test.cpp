@@ -617,7 +617,7 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
        }},
   };
   for (const char* name : {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT",
-                           "COUSINS.DAT", "OTHER.DAT"}) {
+                           "COUSINS.DAT", "OTHER.DAT", "KR.IDX"}) {
     for (const auto& [what, change] : changes) {
       SCOPED_TRACE(std::string(name) + " " + what);
       bool changed = false;
@@ -635,7 +635,11 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
       EXPECT_EQ(Report(me), ReportEnd::Failed);
       SetFileFailureHook({});
       EXPECT_TRUE(changed) << "the walk never read it back with somebody in it";
-      EXPECT_NE(RowText(25).find(std::string(name) + " changed during the report"),
+      // An index with fewer lines than people listed says so in words of its own.
+      const bool shorter_index = std::string(name) == "KR.IDX" &&
+                                 std::string(what) != "other numbers of the same length";
+      EXPECT_NE(RowText(25).find(std::string(name) + (shorter_index ? " was cut short in "
+                                                                    : " changed during the report")),
                 std::string::npos)
           << RowText(25);
       EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
