@@ -22,6 +22,7 @@
 #include "report/report_output.h"
 #include "commands/command_line_mode.h"
 #include "commands/outcome_words.h"
+#include "formats/relation_html.h"
 #include "formats/relation_json.h"
 #include "formats/relation_picture.h"
 #include "relations/report_identifier.h"
@@ -97,6 +98,19 @@ int Answer(const RelationRequest& request) {
     case OutputFormat::Dot:
       text = RelationDot(answer, tree);
       break;
+    case OutputFormat::Html: {
+      std::string svg;
+      std::string why;
+      if (!DrawSvg(RelationDot(answer, tree), svg, why)) {
+        Complain("the picture cannot be drawn: " + why + "; the page gives the answer alone");
+        why = "The picture could not be drawn: " + why + ".";
+      }
+      text = RelationHtmlPage(RelationTitle(answer, tree), RelationLines(answer, tree),
+                              tree.Texts(), svg, why);
+      break;
+    }
+    case OutputFormat::Pdf:  // refused with the options
+      return kNoAnswer;
     case OutputFormat::Svg:
       if (std::string why; !DrawSvg(RelationDot(answer, tree), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");

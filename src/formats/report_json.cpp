@@ -8,6 +8,7 @@
 #include "family/person_names.h"
 #include "platform/cp437.h"
 #include "relations/report_driver.h"
+#include "report/reached_from.h"
 #include "report/relative_listing.h"
 
 namespace kr {
@@ -60,6 +61,7 @@ ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string
           tree.Describe(rin, listed);
           const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
           persons.push_back(Person(tree, rin, listed, code));
+          persons.back()["via"] = ReachedChain(rin);
           index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
         }
         sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},

@@ -20,6 +20,7 @@
 #include "menus/database_choice.h"
 #include "menus/output_file_choice.h"
 #include "menus/printer_settings.h"
+#include "menus/report_documents.h"
 #include "menus/rin_file_reports.h"
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
@@ -170,7 +171,7 @@ void RunReport(Shell& shell, int32_t rin) {
     ReportFinish();
     return;
   }
-  ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
+  ReportIntoItsDocument(rin, shell.database, shell.settings, shell.element, shell.block);
   ReportFinish(&shell.database, &shell.settings);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
+#include "report/reached_from.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -298,6 +299,7 @@ bool StartWalk(ReportWalk& walk) {
     return false;
   }
   walk.seen_flags.assign(static_cast<size_t>(walk.tree.PersonCount()) + 1, 0);
+  StartReachedFrom(walk.tree.PersonCount(), walk.starting_rin);
   return true;
 }
 

@@ -38,6 +38,7 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  RunSettings settings;  // of the report started last
   std::vector<KeptLineOwner> line_owners;
   int32_t kept_report = 0;
   // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
@@ -133,6 +134,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
+  g_output.settings = settings;
   g_output.failed = false;
   // A printer that stalled in an earlier report of the run was said to be left then, once.
   g_output.printer_problem_shown = PrinterStalledInRun();
@@ -328,5 +330,7 @@ void EndReportOutput() {
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();
 }
+
+const RunSettings& LatestReportSettings() { return g_output.settings; }
 
 }  // namespace kr

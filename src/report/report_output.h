@@ -81,5 +81,8 @@ void CloseIndexFile();
 void CloseReportFiles();
 // Flushes and closes the report file, KR.IDX and the printer stream.
 void EndReportOutput();
+// The settings the latest report started with: the printer settings that its printed stream
+// was laid out by, for whoever typesets that stream once it is closed.
+const RunSettings& LatestReportSettings();
 
 }  // namespace kr

@@ -15,6 +15,8 @@
 #include "menus/main_flow.h"
 #include "shell/program_version.h"
 #include "commands/relation_command.h"
+#include "formats/output_format.h"
+#include "formats/print_queue.h"
 
 namespace kr {
 
@@ -38,11 +40,14 @@ int RunProgram(int argc, char** argv) {
                  "GEDCOM file")
       ->expected(2)
       ->allow_extra_args(false);
-  std::string format_name = "text";
+  // Empty: as the name of the report file says (*.html, *.pdf), else text.
+  std::string format_name;
   app.add_option("--format", format_name,
-                 "text (the default), json for --report and --relation, dot or svg (a Graphviz "
-                 "picture) for --relation")
-      ->check(CLI::IsMember({"text", "json", "dot", "svg"}));
+                 "text (the default), json for --report and --relation, html for --report (a "
+                 "page to share) and --relation (the answer and its picture), pdf for --report "
+                 "(the printout on pages), dot or svg (a Graphviz picture) for --relation; a "
+                 "report file named *.html or *.pdf is made in that form")
+      ->check(CLI::IsMember({"text", "json", "dot", "svg", "html", "pdf"}));
   app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   app.add_option("--output", request.output_file, "report file to create or replace");
   app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
@@ -80,7 +85,7 @@ int RunProgram(int argc, char** argv) {
   if (!gedcom_file.empty() || force) {
     const bool alone = request.reports.empty() && request.rin_file.empty() &&
                        request.output_file.empty() && printer.empty() && export_file.empty() &&
-                       relation.empty() && format_name == "text";
+                       relation.empty() && (format_name.empty() || format_name == "text");
     if (gedcom_file.empty() || request.directory.empty() || !alone) {
       std::fputs("kinrel: give --import FILE.ged [--force] DIR, without report options\n", stderr);
       return 2;
@@ -97,21 +102,40 @@ int RunProgram(int argc, char** argv) {
     }
     MountDrive(drive[0], drive.substr(2));
   }
-  SetPrinterName(printer.empty() ? DefaultPrinterName() : printer);
+  // Without a printer named, reports are printed through the system's print queue as PDF.
+  if (printer.empty() && PrintQueueAvailable()) {
+    UsePrintQueue(QueuePrinterStream);
+  } else {
+    SetPrinterName(printer);
+  }
   request.to_printer = !printer.empty();
   if (request.to_printer && !request.output_file.empty()) {
     std::fputs("kinrel: give either --output or --printer, not both\n", stderr);
     return 2;
   }
-  request.format = ParseOutputFormat(format_name).value_or(OutputFormat::Text);
+  request.format = format_name.empty()
+                       ? OutputFormatOfFileName(request.output_file).value_or(OutputFormat::Text)
+                       : ParseOutputFormat(format_name).value_or(OutputFormat::Text);
   const bool picture =
       request.format == OutputFormat::Dot || request.format == OutputFormat::Svg;
   if (relation.empty() && picture) {
     std::fputs("kinrel: --format dot and svg draw a --relation\n", stderr);
     return 2;
   }
-  if (request.format == OutputFormat::Json && request.to_printer) {
-    std::fputs("kinrel: --format json goes to standard output or --output, not to a printer\n",
+  if (!relation.empty() && request.format == OutputFormat::Pdf) {
+    std::fputs("kinrel: --format pdf is for the reports of --report\n", stderr);
+    return 2;
+  }
+  if (request.format != OutputFormat::Text && request.to_printer) {
+    std::fprintf(stderr, "kinrel: --format %s goes to standard output or --output, not to a "
+                 "printer\n", format_name.c_str());
+    return 2;
+  }
+  // A page or a PDF is one document: a second one appended to it would not be read.
+  const bool whole_document =
+      request.format == OutputFormat::Html || request.format == OutputFormat::Pdf;
+  if (whole_document && (request.reports.size() > 1 || !request.rin_file.empty())) {
+    std::fputs("kinrel: an HTML or PDF report holds one starting individual; give one --report\n",
                stderr);
     return 2;
   }
@@ -141,7 +165,7 @@ int RunProgram(int argc, char** argv) {
   }
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   // The menus ask where a report goes; an option they would pass over is refused instead.
-  if (!request.output_file.empty() || request.format != OutputFormat::Text) {
+  if (!request.output_file.empty() || !format_name.empty()) {
     std::fputs("kinrel: --output and --format are for the reports of --report or --rin-file; "
                "the menus ask where a report goes\n",
                stderr);

@@ -69,7 +69,7 @@ TEST(ReportFinishTest, APrinterProblemIsSaidOnceOnTheBottomRow) {
 }
 
 // Paging through the report of RIN 1, R on the line of RIN 3 shows how Ann is related to John,
-// paged the same way; Esc goes back to the report, where R on a line without a person rings.
+// with the way the report reached her first, paged the same way; Esc goes back to the report, where R on a line without a person rings.
 TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
   test::TempDirectory dir;
   test::WriteFamilyDatabase(dir.path());
@@ -94,8 +94,10 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
     screen.keys().Type("R");
   });
   screen.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(1), "How RIN 3 is related to RIN 1");
-    EXPECT_EQ(test::ScreenRow(5), "In the report of RIN 1: Children, code d");
+    EXPECT_EQ(test::ScreenRow(1), "Reached in the report:");
+    EXPECT_EQ(test::ScreenRow(2), " John \u2192 his daughter Ann SMITH");
+    EXPECT_EQ(test::ScreenRow(4), "How RIN 3 is related to RIN 1");
+    EXPECT_EQ(test::ScreenRow(8), "In the report of RIN 1: Children, code d");
     screen.keys().Key(kKeyEsc);
   });
   screen.AtWait([&] {
