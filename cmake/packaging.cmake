@@ -50,10 +50,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PDF of a report embeds the monospaced DejaVu face; lp queues it to the default printer,
-# and the Noto faces draw the scripts DejaVu lacks.
+# the Noto faces draw the scripts DejaVu lacks, the Droid fallback Chinese, Japanese and Korean.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-core)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, fonts-droid-fallback")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
