@@ -68,12 +68,8 @@ PersonNames GedcomNames(const GedcomTree& tree, const TreePerson& person) {
   return names;
 }
 
-int32_t ListedYear(const TreeDate& date) {
-  if (date.qualifier == DateQualifier::Phrase || date.qualifier == DateQualifier::Unreadable) {
-    return 0;
-  }
-  return date.year > 0 ? date.year : 0;
-}
+// A phrase or a value that is no date lists the year it names, which may be none.
+int32_t ListedYear(const TreeDate& date) { return date.year > 0 ? date.year : 0; }
 
 char GedcomTreeSource::Sex(int32_t person) const {
   return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
