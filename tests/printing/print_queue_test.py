@@ -144,7 +144,8 @@ def main():
             terminal.wait_for("Is this the individual? (Y/N)")
             terminal.keys("y")
             terminal.wait_for("Hit <Enter>")
-            if "Printer" in terminal.screen().split("\n")[24 - 1]:
+            # A problem of the report stands on the bottom row.
+            if "Printer" in terminal.screen().split("\n")[25 - 1]:
                 failures.append("the report says the printer failed:\n" + terminal.screen())
             terminal.keys("Enter")
             terminal.wait_for("Identify Starting Individual")
