@@ -259,8 +259,8 @@ void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
   if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
-  // The printer is driven in code page 437.
-  if (g_output.texts == TextCode::Utf8) {
+  // A printer is driven in code page 437; the print queue typesets the names as they are.
+  if (g_output.texts == TextCode::Utf8 && !PrinterIsPrintQueue()) {
     line.append(g_output.spelling ? g_output.spelling->InCodePage437(text)
                                   : Utf8ToCp437Letters(text));
   } else {
