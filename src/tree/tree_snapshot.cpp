@@ -134,6 +134,8 @@ std::string WriteTreeSnapshot(int directory_fd, const std::string& name, const G
 
   StagedFile staged(directory_fd, name);
   if (!staged.IsOpen()) return std::string("the snapshot cannot be made: ") + std::strerror(errno);
+  // The names of a family are the user's alone, whatever the umask.
+  ::fchmod(staged.fd(), 0600);
   bool written = staged.Write({reinterpret_cast<const char*>(&header), sizeof header});
   uint64_t at = sizeof(SnapshotHeader);
   static constexpr char kPadding[8] = {};

@@ -72,6 +72,8 @@ TEST_F(OpenTreeTest, TheSecondOpenUsesTheSnapshotAndGivesTheSameTree) {
   EXPECT_EQ(status.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((dir_.path() + "/cache/kinrel").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(SnapshotPath(path).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST_F(OpenTreeTest, ProgramsOpeningOneNewFileAtOnceEachGetItsTree) {
