@@ -222,6 +222,16 @@ TEST_F(OpenTreeTest, NoLinkInTheCacheIsFollowed) {
   EXPECT_EQ(ReadFile(target), "keep");
 }
 
+TEST_F(OpenTreeTest, WithoutACacheTheTreeOpensAllTheSame) {
+  const std::string path = WriteGedcom(kSmallTree);
+  std::ofstream(dir_.path() + "/not_a_directory") << "x";
+  setenv("XDG_CACHE_HOME", (dir_.path() + "/not_a_directory").c_str(), 1);
+  const OpenedTree opened = OpenGedcomTree(path);
+  ASSERT_TRUE(opened.tree) << opened.problem;
+  EXPECT_EQ(opened.tree->PersonCount(), 3);
+  EXPECT_NE(opened.cache_problem.find("cannot be made"), std::string::npos) << opened.cache_problem;
+}
+
 TEST_F(OpenTreeTest, WhatIsNoTreeIsSaid) {
   EXPECT_EQ(OpenGedcomTree(dir_.path() + "/missing.ged").problem,
             "the GEDCOM file cannot be opened: No such file or directory");
