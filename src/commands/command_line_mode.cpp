@@ -34,6 +34,7 @@
 #include "relations/rin_entries.h"
 #include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
+#include "tree/open_tree.h"
 
 namespace kr {
 
@@ -93,6 +94,23 @@ bool CheckDatabase(const std::string& given, const std::string& directory) {
   return true;
 }
 
+bool NamesGedcomFile(const std::string& given) {
+  return IsGedcomFileName(given) && HostIsFile(given);
+}
+
+std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path) {
+  OpenedTree opened = OpenGedcomTree(path);
+  if (!opened.tree) {
+    Complain(fmt::format("{}: {}", path, opened.problem));
+    return std::nullopt;
+  }
+  return GedcomTreeSource(std::move(*opened.tree));
+}
+
+std::string DirectoryOfFile(const std::string& path) {
+  return DosDirectory(std::filesystem::path(path).parent_path().string());
+}
+
 std::optional<std::string> DatabaseOfCommand(const std::string& given) {
   if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
   const CachedGedcom cached = OpenCachedGedcom(given);
@@ -148,13 +166,15 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// The document of one report in the form asked for (JSON, HTML or PDF).
+// The document of one report in the form asked for (JSON, HTML or PDF), of the GEDCOM tree
+// when there is one (no PDF then), else of the database.
 ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
-                           RunSettings& settings, ElementBuffer& element, SupportBlock& block,
-                           std::string& text) {
+                           const FamilyTree* tree, RunSettings& settings, ElementBuffer& element,
+                           SupportBlock& block, std::string& text) {
   switch (request.format) {
     case OutputFormat::Html:
-      return ReportHtml(rin, PafTreeOf(database, settings), settings, text);
+      return tree ? ReportHtml(rin, *tree, settings, text)
+                  : ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
       const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
@@ -166,7 +186,8 @@ ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDa
       return outcome;
     }
     default:
-      return ReportJson(rin, database, settings, text);
+      return tree ? ReportJson(rin, *tree, settings, text)
+                  : ReportJson(rin, database, settings, text);
   }
 }
 
@@ -205,11 +226,11 @@ class DocumentReports {
         as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
 
   // One report's document; false, after saying why, when it could not be made or written.
-  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings,
-             ElementBuffer& index_element, SupportBlock& block) {
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, const FamilyTree* tree,
+             RunSettings& settings, ElementBuffer& index_element, SupportBlock& block) {
     std::string text;
     if (const ReportOutcome outcome =
-            MakeDocument(rin, request_, database, settings, index_element, block, text);
+            MakeDocument(rin, request_, database, tree, settings, index_element, block, text);
         !Ran(outcome)) {
       Complain(CommandLineWords("the report of RIN " + given, outcome));
       return false;
@@ -268,11 +289,25 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.directory);
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  const std::optional<std::string> named = DatabaseOfCommand(request.directory);
-  if (!named) return 2;
-  if (*named != request.directory) TakeAsHostPath(*named);
-  const std::string directory = DosDirectory(*named);
-  if (!CheckDatabase(*named, directory)) return 2;
+  // A GEDCOM file is read as the tree it is; a directory is a PAF database.
+  std::optional<GedcomTreeSource> gedcom;
+  std::string directory;
+  if (NamesGedcomFile(request.directory)) {
+    if (request.format == OutputFormat::Pdf) {
+      Complain(fmt::format("{}: --format pdf is made from a PAF database; import the file with "
+                           "--import first", request.directory));
+      return 2;
+    }
+    gedcom = TreeOfCommand(request.directory);
+    if (!gedcom) return 2;
+    directory = DirectoryOfFile(request.directory);
+  } else {
+    const std::optional<std::string> named = DatabaseOfCommand(request.directory);
+    if (!named) return 2;
+    if (*named != request.directory) TakeAsHostPath(*named);
+    directory = DosDirectory(*named);
+    if (!CheckDatabase(*named, directory)) return 2;
+  }
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
@@ -285,13 +320,20 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = OpenDatabase(directory);
-  TakeRecordCounts(database, settings);
+  PafDatabase database;
+  std::optional<PafFamily> paf_tree;
+  if (gedcom) {
+    settings.IndividualCount = gedcom->PersonCount();
+    settings.MarriageCount = gedcom->FamilyCount();
+  } else {
+    database = OpenDatabase(directory);
+    TakeRecordCounts(database, settings);
+    paf_tree.emplace(PafTreeOf(database, settings));
+  }
+  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
 
   std::vector<RinEntry> entries;
-  for (const std::string& given : request.reports) {
-    entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
-  }
+  for (const std::string& given : request.reports) entries.push_back(ReportEntryOf(given, tree));
   DosFile rin_file;
   if (!request.rin_file.empty()) {
     rin_file = OpenRinFile(request.rin_file);
@@ -299,7 +341,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   }
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
-  if (FileExists(directory + "KINREL.CFG") != 0) {
+  if (!gedcom && FileExists(directory + "KINREL.CFG") != 0) {
     if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
       ReadConfiguration(settings, directory + "KINREL.CFG");
     } else {
@@ -334,7 +376,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
   if (settings.Destination == kToScreen && !as_document) {
-    standard_output.emplace(output_gone, output_lost);
+    standard_output.emplace(output_gone, output_lost, tree.Texts() == TextCode::Utf8);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
     });
@@ -350,7 +392,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool a_report_failed = false;
   const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
-        RinEntryProblem(entry, database, settings.IndividualCount, record);
+        gedcom ? RinEntryProblem(entry, tree)
+               : RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       ComplainAboutEntry(problem + "; skipped");
       all_reported = false;
@@ -358,15 +401,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
     settings.LineCount = 0;
     if (documents) {
-      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database, settings,
-                            element, block)) {
+      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database,
+                            gedcom ? &tree : nullptr, settings, element, block)) {
         all_reported = false;
         a_report_failed = true;
       }
       return;
     }
-    const ReportOutcome outcome =
-        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    const int32_t rin = static_cast<int32_t>(entry.value);
+    const ReportOutcome outcome = gedcom
+                                      ? ReportRelatives(rin, tree, settings, element, block)
+                                      : ReportRelatives(rin, database, settings, element, block);
     // A report stopped because its reader went away has nothing more to say to anybody. One
     // whose printer failed counts as not reported: the menus still show it on the screen, but
     // here nothing else receives it.

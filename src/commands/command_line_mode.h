@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/output_format.h"
+#include "tree/gedcom_tree_source.h"
 
 namespace kr {
 
@@ -35,6 +36,15 @@ bool CheckDatabase(const std::string& given, const std::string& directory);
 // the user's cache it is imported into (an import made now puts its summary on standard error).
 // Nothing, after saying why, when the GEDCOM file cannot be imported.
 std::optional<std::string> DatabaseOfCommand(const std::string& given);
+
+// True when given names a GEDCOM file (FILE.ged) that exists: the reports and relations read
+// it as the tree it is, without a database.
+bool NamesGedcomFile(const std::string& given);
+// The file read as a family tree; nothing, after saying why, when it gives none.
+std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path);
+// The DOS directory a GEDCOM file lies in: its reports keep their work files in memory under
+// it, and an output file is checked against it as against a database directory.
+std::string DirectoryOfFile(const std::string& path);
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);

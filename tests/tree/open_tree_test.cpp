@@ -181,7 +181,7 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       const GedcomTreeSource family(*opened.tree);
       std::vector<PartnerFamily> partners;
       std::vector<ChildFamily> parents;
-      std::vector<int32_t> children;
+      std::vector<FamilyChild> children;
       PersonFacts facts;
       for (int32_t p = 1; p <= family.PersonCount(); ++p) {
         family.Describe(p, facts);
@@ -195,7 +195,9 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       }
       for (int32_t f = 1; f <= family.FamilyCount(); ++f) {
         family.Children(f, children);
-        for (int32_t child : children) ASSERT_TRUE(child >= 1 && child <= family.PersonCount());
+        for (const FamilyChild& child : children) {
+          ASSERT_TRUE(child.person >= 1 && child.person <= family.PersonCount());
+        }
         for (int place : {kFirstPartner, kSecondPartner}) family.LaterFamilies(f, place, partners);
       }
       opened.tree->FindPerson("@I2@");
