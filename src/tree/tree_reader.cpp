@@ -15,6 +15,7 @@
 #include "tree/owned_tables.h"
 #include "tree/text_arena.h"
 #include "tree/tree_dates.h"
+#include "tree/utf8_text.h"
 #include "tree/written_links.h"
 
 namespace kr {
@@ -379,6 +380,11 @@ TreeReading ReadGedcomTree(std::string bytes) {
       reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
       return reading;
     }
+    text = decoded.text;
+  }
+  if (!IsUtf8(text)) {
+    decoded.text = RepairedUtf8(text);
+    bytes = std::string();
     text = decoded.text;
   }
   TreeBuilder builder(text.size());
