@@ -167,7 +167,7 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 }
 
 // The document of one report in the form asked for (JSON, HTML or PDF), of the GEDCOM tree
-// when there is one (no PDF then), else of the database.
+// when there is one, else of the database.
 ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
                            const FamilyTree* tree, RunSettings& settings, ElementBuffer& element,
                            SupportBlock& block, std::string& text) {
@@ -177,7 +177,9 @@ ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDa
                   : ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
-      const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
+      const ReportOutcome outcome =
+          tree ? ReportPdf(rin, *tree, settings, element, block, typeset)
+               : ReportPdf(rin, database, settings, element, block, typeset);
       if (!Ran(outcome)) return outcome;
       if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
         Complain(note);
@@ -293,11 +295,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<GedcomTreeSource> gedcom;
   std::string directory;
   if (NamesGedcomFile(request.directory)) {
-    if (request.format == OutputFormat::Pdf) {
-      Complain(fmt::format("{}: --format pdf is made from a PAF database; import the file with "
-                           "--import first", request.directory));
-      return 2;
-    }
     gedcom = TreeOfCommand(request.directory);
     if (!gedcom) return 2;
     directory = DirectoryOfFile(request.directory);
