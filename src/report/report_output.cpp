@@ -48,6 +48,7 @@ struct ReportOutputState {
   // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
   // written.
   TextCode texts = TextCode::Cp437;
+  const FamilyTree* spelling = nullptr;
 };
 
 ReportOutputState g_output;
@@ -209,6 +210,8 @@ int32_t IndexPerson(std::string_view text) {
 
 }  // namespace
 
+void SpellPrintedLinesBy(const FamilyTree* tree) { g_output.spelling = tree; }
+
 void ScreenLine(std::string_view text) {
   const bool utf8 = g_output.texts == TextCode::Utf8;
   if (utf8) {
@@ -258,7 +261,8 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
   if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
   // A printer is driven in code page 437; the print queue typesets the names as they are.
   if (g_output.texts == TextCode::Utf8 && !PrinterIsPrintQueue()) {
-    line.append(Utf8ToCp437Letters(text));
+    line.append(g_output.spelling ? g_output.spelling->InCodePage437(text)
+                                  : Utf8ToCp437Letters(text));
   } else {
     line.append(text);
   }
@@ -342,6 +346,7 @@ void EndReportOutput() {
         PrinterFailure());
   }
   g_output.printer_problem_shown = false;
+  g_output.spelling = nullptr;
   g_output.end_at_exit.reset();
 }
 
