@@ -164,7 +164,8 @@ std::optional<GedcomTree> ReadTreeSnapshot(int directory_fd, const std::string& 
                    status.st_uid == ::geteuid() &&
                    static_cast<uint64_t>(status.st_size) >= sizeof(SnapshotHeader);
   auto mapped = std::make_shared<MappedSnapshot>();
-  if (own) mapped->file = MappedFile(fd, static_cast<size_t>(status.st_size));
+  // A report of a thousand people reads a few pages of the tables of a million.
+  if (own) mapped->file = MappedFile(fd, static_cast<size_t>(status.st_size), MapPages::AsRead);
   ::close(fd);
   if (!mapped->file.IsMapped()) return std::nullopt;
   const std::span<const uint8_t> bytes = mapped->file.Bytes();
