@@ -47,7 +47,7 @@ bool MeasureInRounds(const std::vector<Job>& jobs, int runs, std::vector<Figures
   figures.assign(jobs.size(), Figures{});
   for (int i = 0; i < runs; ++i) {
     for (size_t j = 0; j < jobs.size(); ++j) {
-      const bench::ChildRun run = bench::TimeProgram(jobs[j].args, jobs[j].stdout_path);
+      const bench::ChildRun run = bench::RunProgram(jobs[j].args, jobs[j].stdout_path);
       if (!run.ok) {
         std::fprintf(stderr, "bench_report: %s failed\n", jobs[j].args[0].c_str());
         return false;

@@ -37,7 +37,7 @@ int Measure(const std::string& program, const fs::path& work) {
   for (int i = 0; i < runs; ++i) {
     for (size_t f = 0; f < forms.size(); ++f) {
       fs::remove(forms[f].file);
-      const bench::ChildRun run = bench::TimeProgram(
+      const bench::ChildRun run = bench::RunProgram(
           {program, "--report", std::to_string(kr::kFirstFounder), forms[f].option,
            forms[f].file, database},
           "/dev/null", "/dev/null");

@@ -48,10 +48,10 @@ inline ChildRun TimeChild(const std::function<int()>& body) {
   return run;
 }
 
-// Runs args, its standard output into stdout_path and, when given, its standard error into
-// stderr_path.
-inline ChildRun TimeProgram(const std::vector<std::string>& args, const std::string& stdout_path,
-                            const std::string& stderr_path = {}) {
+// Runs the program args[0] with args, its standard output into stdout_path and, when given, its
+// standard error into stderr_path.
+inline ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path,
+                           const std::string& stderr_path = {}) {
   return TimeChild([&] {
     const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) return 126;
