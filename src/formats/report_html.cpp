@@ -7,7 +7,6 @@
 
 #include "family/person_names.h"
 #include "formats/html_text.h"
-#include "platform/cp437.h"
 #include "relations/reach_chain.h"
 
 namespace kr {
