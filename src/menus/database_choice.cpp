@@ -14,6 +14,7 @@
 #include "platform/text_screen.h"
 #include "menus/recent_directories.h"
 #include "support/dos_services.h"
+#include "tree/open_tree.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
 #include "ui/title_screen.h"
@@ -58,8 +59,9 @@ std::string AnchoredDirectory(const std::string& candidate) {
   return AsDirectoryText(ToCapitals(absolute.string()));
 }
 
-// The GEDCOM file that the directory chosen last was imported from, for ChosenGedcomFile.
+// The GEDCOM file chosen last, held as written, for ChosenGedcomFile and TakeChosenTree.
 std::string g_chosen_gedcom_file;
+std::optional<GedcomTree> g_chosen_tree;
 
 // The host path of the GEDCOM file a candidate names, when it names one: the typed text or the
 // recent entry, without the "\" that every directory text is given.
@@ -75,22 +77,6 @@ std::string AnchoredGedcomFile(std::string_view candidate) {
   std::string anchored = AnchoredDirectory(std::string(candidate));
   if (!anchored.empty() && anchored.back() == '\\') anchored.pop_back();
   return anchored;
-}
-
-// What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
-// screen's CP437, and a line longer than the screen goes on in the next row.
-void ShowImportSummary(const std::string& summary) {
-  ClearScreen();
-  size_t start = 0;
-  while (start < summary.size()) {
-    const size_t end = std::min(summary.find('\n', start), summary.size());
-    PrintLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start)));
-    start = end + 1;
-  }
-  PrintLine();
-  PrintLine("Hit any key to continue.");
-  WaitKey();
-  ClearScreen();
 }
 
 // The menu text of a recent directory. One too long for the window on the screen shows its
@@ -162,6 +148,12 @@ bool PassesDatabaseChecks(const std::string& directory) {
 
 const std::string& ChosenGedcomFile() { return g_chosen_gedcom_file; }
 
+std::optional<GedcomTree> TakeChosenTree() {
+  std::optional<GedcomTree> tree = std::move(g_chosen_tree);
+  g_chosen_tree.reset();
+  return tree;
+}
+
 void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
 
 void SayTryAgain(std::initializer_list<std::string_view> lines) {
@@ -176,6 +168,7 @@ void SayTryAgain(std::initializer_list<std::string_view> lines) {
 std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
                            std::string_view command_tail, std::string_view program_path) {
   g_chosen_gedcom_file.clear();
+  g_chosen_tree.reset();
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
   const std::string tail = CommandTailText(command_tail);
   bool use_tail = !tail.empty();
@@ -198,19 +191,24 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
       candidate = std::move(choice.candidate);
     }
     if (std::optional<std::string> gedcom = GedcomFileNamed(candidate)) {
-      const CachedGedcom cached = OpenCachedGedcom(*gedcom);
-      if (!cached.problem.empty()) {
+      // Held as written, of any size: no PAF database is made of it. Its own directory in the
+      // cache keeps what a database directory keeps beside the files.
+      OpenedTree opened = OpenGedcomTree(*gedcom);
+      std::string problem = opened.problem;
+      const std::string directory =
+          opened.tree ? TreeDirectory(*gedcom, problem) : std::string();
+      if (directory.empty()) {
         // The reason names the file, so it may take a second row.
-        SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + cached.problem));
+        SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + *gedcom + ": " + problem));
         use_tail = false;
         continue;
       }
-      if (!cached.summary.empty()) ShowImportSummary(cached.summary);
       g_chosen_gedcom_file = *gedcom;
+      g_chosen_tree = std::move(opened.tree);
       // The list keeps the GEDCOM file, so that choosing it again looks at the file again.
       MoveToFront(recent, AnchoredGedcomFile(candidate));
       WriteRecentDirectories(list_file, recent);
-      return AsDirectoryText(ToCapitals(cached.directory));
+      return AsDirectoryText(ToCapitals(directory));
     }
     if (!DirExists(candidate)) {
       SayTryAgain("The directory you have selected does not exist.");

@@ -2,10 +2,12 @@
 // The choice of the database directory: from the command tail, the list of recent directories
 // or typed, accepted only when it exists and holds NAME2.DAT.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "support/support_block.h"
+#include "tree/gedcom_tree.h"
 #include "ui/window_menu.h"
 
 namespace kr {
@@ -22,9 +24,11 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
 // screen, a key, and the screen cleared again.
 void SayTryAgain(std::initializer_list<std::string_view> lines);
 
-// The GEDCOM file (a host path) that the directory ChooseDatabase returned last was made from;
+// The GEDCOM file (a host path) whose directory of the cache ChooseDatabase returned last;
 // empty when it returned a PAF database's own directory.
 const std::string& ChosenGedcomFile();
+// That file held as written, handed over once.
+std::optional<GedcomTree> TakeChosenTree();
 void SayTryAgain(std::string_view first_line);
 
 }  // namespace kr
