@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "gedcom/gedcom_cache.h"
+#include "opening/database_opening.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -63,47 +63,20 @@ void TakeAsHostPathUnlessOnADrive(const std::string& path) {
 
 void Complain(const std::string& message) { Say(message, false); }
 
-std::string DosDirectory(std::string directory) {
-  if (directory.empty()) directory = ".";
-  if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
-  return directory;
-}
-
-// The database is usable when its directory holds NAME2.DAT, INDIV2.DAT and MARR2.DAT. Messages
-// name the directory as it was given.
-bool CheckDatabase(const std::string& given, const std::string& directory) {
-  const std::string shown = given.empty() ? "." : given;
-  if (DirExists(directory) == 0) {
-    Complain(fmt::format("{}: {}", shown,
-                         HostIsFile(HostPath(shown)) ? "not a directory" : "no such directory"));
-    return false;
-  }
-  for (const char* name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
-    if (FileExists(directory + name) == 0) {
-      Complain(fmt::format("{}: the directory holds no {}; it is not a PAF 2.1 database", shown,
-                           name));
-      return false;
-    }
-    // A named pipe or a device there would hold the program at its open or its first read.
-    if (!HostIsPlainFile(HostPath(directory + name))) {
-      Complain(fmt::format("{}: {} is not a plain file, so it is not read", shown, name));
-      return false;
-    }
-  }
-  return true;
-}
-
-std::optional<std::string> DatabaseOfCommand(const std::string& given) {
-  if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
-  const CachedGedcom cached = OpenCachedGedcom(given);
+std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given) {
+  DatabaseOpening opening = OpenGivenDatabase(given);
   // Ended as a signal ends a report: the cleanups run, and the status says which signal.
-  if (cached.interrupted) EndProgram(InterruptExitStatus());
-  if (!cached.problem.empty()) {
-    Complain(fmt::format("{}: {}", given, cached.problem));
+  if (opening.problem == OpeningProblem::Interrupted) EndProgram(InterruptExitStatus());
+  std::fputs(opening.import_summary.c_str(), stderr);
+  if (opening.problem != OpeningProblem::None) {
+    // A GEDCOM file is named as given; the database made of it by its directory.
+    const bool in_the_cache =
+        !opening.gedcom_file.empty() && opening.problem != OpeningProblem::GedcomFile;
+    Complain(OpeningProblemText(opening, in_the_cache ? opening.directory
+                                                      : given.empty() ? "." : given));
     return std::nullopt;
   }
-  std::fputs(cached.summary.c_str(), stderr);
-  return cached.directory;
+  return opening;
 }
 
 namespace {
@@ -193,15 +166,12 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::signal(SIGPIPE, SIG_IGN);
   SetReportWaitLimit(std::chrono::seconds(request.lock_wait_seconds));
 
-  // Paths given here are the host's, used as given: the DOS rules of letter case and "\\" are for
-  // names typed in the menus and kept in the database.
-  TakeAsHostPathUnlessOnADrive(request.directory);
+  // The report file is named as the host names it: the DOS rules of letter case and "\\" are
+  // for names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  const std::optional<std::string> named = DatabaseOfCommand(request.directory);
-  if (!named) return 2;
-  if (*named != request.directory) TakeAsHostPath(*named);
-  const std::string directory = DosDirectory(*named);
-  if (!CheckDatabase(*named, directory)) return 2;
+  std::optional<DatabaseOpening> opened = OpenCommandDatabase(request.directory);
+  if (!opened) return 2;
+  const std::string directory = opened->directory;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
@@ -214,7 +184,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = OpenDatabase(directory);
+  PafDatabase database = std::move(opened->database);
   TakeRecordCounts(database, settings);
 
   std::vector<RinEntry> entries;
@@ -229,22 +199,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // Every report would fail at its first work file, each with a message of its own; one says
   // why and what to do, with the status of a failed report.
   if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
-    Complain(fmt::format(
-        "{}: the database directory cannot be written, and the report keeps its work files "
-        "there; copy the database to a directory you may write to",
-        request.directory.empty() ? "." : request.directory));
+    Complain(UnwritableDatabaseText(request.directory.empty() ? "." : request.directory));
     return 1;
   }
 
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
-  if (FileExists(directory + "KINREL.CFG") != 0) {
-    if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
-      ReadConfiguration(settings, directory + "KINREL.CFG");
-    } else {
-      Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
-                           "from it", request.directory.empty() ? "." : request.directory));
-    }
+  if (!ReadDatabaseConfiguration(settings, directory)) {
+    Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
+                         "from it", request.directory.empty() ? "." : request.directory));
   }
   bool output_lost = false;
   if (!request.output_file.empty()) {

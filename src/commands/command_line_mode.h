@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/output_format.h"
+#include "opening/database_opening.h"
 
 namespace kr {
 
@@ -25,16 +26,10 @@ struct CommandLineRequest {
 
 // "kinrel: " and the message on standard error, a control byte shown as \xHH.
 void Complain(const std::string& message);
-// The DOS directory text of a directory as given on the command line (empty: the current one).
-std::string DosDirectory(std::string directory);
-// Whether directory (DosDirectory of given) holds a PAF database; says why not on standard error,
-// naming the directory as given.
-bool CheckDatabase(const std::string& given, const std::string& directory);
-
-// The database directory a command names: DIR as given, or for a GEDCOM file the directory of
+// The database a command names, opened: DIR as given, or for a GEDCOM file the database of
 // the user's cache it is imported into (an import made now puts its summary on standard error).
-// Nothing, after saying why, when the GEDCOM file cannot be imported.
-std::optional<std::string> DatabaseOfCommand(const std::string& given);
+// Nothing, after saying why on standard error, when there is no database to open.
+std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given);
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);

@@ -60,11 +60,12 @@ bool WriteOut(const std::string& text) {
 }
 
 int Answer(const RelationRequest& request) {
-  const std::string directory = DosDirectory(request.directory);
-  if (!CheckDatabase(request.directory, directory)) return kNoAnswer;
+  std::optional<DatabaseOpening> opened = OpenCommandDatabase(request.directory);
+  if (!opened) return kNoAnswer;
+  const std::string& directory = opened->directory;
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = OpenDatabase(directory);
+  PafDatabase database = std::move(opened->database);
   TakeRecordCounts(database, settings);
   IndividualRecord record;
   const std::optional<int32_t> a = PersonOf(request.a, database, settings, record);
@@ -76,10 +77,7 @@ int Answer(const RelationRequest& request) {
   }
   // The answer comes from the report's own walk, which keeps its work files there.
   if (!DirectoryWritable(directory)) {
-    Complain(fmt::format(
-        "{}: the database directory cannot be written, and the report's walk keeps its work "
-        "files there; copy the database to a directory you may write to",
-        request.directory.empty() ? "." : request.directory));
+    Complain(UnwritableDatabaseText(request.directory.empty() ? "." : request.directory));
     return kNoAnswer;
   }
   RelationAnswer answer;
