@@ -1,6 +1,7 @@
 #include "formats/relation_picture.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "family/person_names.h"
+#include "kinship/family_links.h"
 
 extern char** environ;
 
@@ -28,6 +30,16 @@ std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+// The relationship in words as well as the two people, so that a picture passed on alone
+// still says what it shows.
+std::string Title(const RelationAnswer& answer, const FamilyTree& tree) {
+  FamilyLinks links(tree);
+  const std::vector<std::string> words = RelationshipsOfB(links, answer);
+  std::string title = fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a);
+  if (!words.empty()) title += ": " + fmt::format("{}", fmt::join(words, "; "));
+  return title;
 }
 
 struct Graph {
@@ -77,7 +89,7 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
       "digraph relation {{\n"
       "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
       "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
-      Quoted(fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a)));
+      Quoted(Title(answer, tree)));
   PersonFacts facts;
   for (int32_t rin : graph.persons) {
     tree.Describe(rin, facts);

@@ -1,7 +1,7 @@
 #pragma once
 // The ways two people are related as a Graphviz graph: persons as boxes with name, years and
 // RIN, parent-to-child arrows along the lines, dashed lines for the marriages of the ways by
-// marriage; the common ancestors shaded, A and B outlined in bold.
+// marriage; the common ancestors shaded, A and B outlined in bold; the title says what B is to A.
 #include <string>
 
 #include "family/family_tree.h"

@@ -1,6 +1,10 @@
 #include "gedcom/gedcom_date_reader.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kr {
@@ -42,13 +46,85 @@ std::vector<std::string> UpperWords(std::string_view value) {
   return words;
 }
 
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr std::array<std::string_view, 7> kWeekdayNames = {
+    "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+
+// A name given whole or cut to three letters or more ("SEPT", "NOV"), as English writers cut
+// them; the number from 1, 0 for none.
+int NameNumber(std::string_view word, const auto& names) {
+  if (word.size() < 3) return 0;
+  for (size_t n = 0; n < names.size(); ++n) {
+    if (names[n].starts_with(word)) return static_cast<int>(n) + 1;
+  }
+  return 0;
+}
+
+// "9TH", "1ST", "22ND", "3RD" as their digits; other words unchanged.
+std::string_view WithoutOrdinal(std::string_view word) {
+  if (word.size() < 3) return word;
+  const std::string_view suffix = word.substr(word.size() - 2);
+  const std::string_view digits = word.substr(0, word.size() - 2);
+  if ((suffix == "ST" || suffix == "ND" || suffix == "RD" || suffix == "TH") &&
+      AllDigits(digits)) {
+    return digits;
+  }
+  return word;
+}
+
+// A date written out in English words ("TUESDAY, 9TH NOVEMBER 1841", "NOVEMBER 9, 1841", "THE
+// 9TH OF NOV. 1841") in the form the field is read from ("9 NOV 1841"); nothing when the words
+// are no such date, or already are that form.
+std::optional<std::vector<std::string>> DateFromWords(std::vector<std::string_view> parts) {
+  std::vector<std::string> plain;
+  bool rewritten = false;
+  for (std::string_view part : parts) {
+    std::string_view word = part;
+    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.remove_suffix(1);
+    const std::string_view bare = WithoutOrdinal(word);
+    if (bare.size() != part.size()) rewritten = true;
+    if (bare.empty() || bare == "THE" || bare == "OF") {
+      rewritten = true;
+      continue;
+    }
+    if (plain.empty() && !AllDigits(bare) && NameNumber(bare, kWeekdayNames) != 0 &&
+        NameNumber(bare, kMonthNames) == 0) {
+      rewritten = true;
+      continue;
+    }
+    plain.emplace_back(bare);
+  }
+  for (std::string& word : plain) {
+    if (AllDigits(word) || word.find('/') != std::string::npos) continue;
+    const int month = NameNumber(word, kMonthNames);
+    if (month == 0) return std::nullopt;
+    if (word != kMonths[month - 1]) {
+      word = kMonths[month - 1];
+      rewritten = true;
+    }
+  }
+  // The month first ("NOVEMBER 9 1841"): the day goes before it.
+  if (plain.size() == 3 && !AllDigits(plain[0]) && AllDigits(plain[1])) {
+    std::swap(plain[0], plain[1]);
+    rewritten = true;
+  }
+  if (!rewritten) return std::nullopt;
+  return plain;
+}
+
 struct SimpleDate {
   int day = 0;
   int month = 0;
   int year = 0;
   bool dual_year = false;
   bool julian = false;
+  bool in_words = false;
   std::string dropped;  // why the date cannot be held; empty when it can
+  // Set with dropped when the date's year is none this field can hold (another calendar's,
+  // before the common era, past its range): no year of it is kept either.
+  bool no_year_of_ours = false;
 };
 
 bool IsCalendarWord(const std::string& word) {
@@ -65,6 +141,7 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
       date.julian = true;
     } else if (calendar != "@#DGREGORIAN@" && calendar != "GREGORIAN") {
       date.dropped = "a date of another calendar";
+      date.no_year_of_ours = true;
       return date;
     }
   }
@@ -72,7 +149,14 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
                                       words.begin() + static_cast<std::ptrdiff_t>(stop));
   if (!parts.empty() && (parts.back() == "B.C." || parts.back() == "BC" || parts.back() == "BCE")) {
     date.dropped = "a year before the common era";
+    date.no_year_of_ours = true;
     return date;
+  }
+  std::vector<std::string> from_words;
+  if (std::optional<std::vector<std::string>> read = DateFromWords(parts)) {
+    from_words = std::move(*read);
+    parts.assign(from_words.begin(), from_words.end());
+    date.in_words = true;
   }
   if (parts.empty() || parts.size() > 3) {
     date.dropped = parts.empty() ? "no year" : "not a date";
@@ -97,6 +181,7 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
   date.year = NumberOf(year);
   if (date.year < 1 || date.year > kLatestYear) {
     date.dropped = "a year the field cannot hold";
+    date.no_year_of_ours = true;
     return date;
   }
   if (parts.size() >= 2) {
@@ -126,6 +211,33 @@ std::string DateText(std::string_view qualifier, const SimpleDate& date, bool ye
   return text + std::to_string(date.year);
 }
 
+// The first year a text holds that is no date as a whole ("WINTER 1850", "(born 1850)"), or 0:
+// a number of three or four digits the field can hold, brackets and punctuation around it aside.
+int YearInPhrase(const std::vector<std::string>& words, size_t at, size_t stop) {
+  for (size_t w = at; w < stop; ++w) {
+    std::string_view word = words[w];
+    while (!word.empty() && !AllDigits(word.substr(0, 1))) word.remove_prefix(1);
+    const size_t end = std::min(word.find_first_not_of("0123456789"), word.size());
+    const std::string_view digits = word.substr(0, end);
+    if (digits.size() < 3 || digits.size() > 4) continue;
+    const int year = NumberOf(digits);
+    if (year >= 1 && year <= kLatestYear) return year;
+  }
+  return 0;
+}
+
+// "ABOUT", "CIRCA", "C.", "BEFORE", "AFTER" and the cut forms with a full stop, as the
+// qualifier they mean.
+std::optional<std::string_view> QualifierInWords(std::string_view word) {
+  if (word.ends_with('.')) word.remove_suffix(1);
+  for (std::string_view about : {"ABOUT", "CIRCA", "CA", "C", "ABT"}) {
+    if (word == about) return "ABT";
+  }
+  if (word == "BEFORE" || word == "BEF") return "BEF";
+  if (word == "AFTER" || word == "AFT") return "AFT";
+  return std::nullopt;
+}
+
 size_t FindWord(const std::vector<std::string>& words, std::string_view word, size_t from) {
   for (size_t at = from; at < words.size(); ++at) {
     if (words[at] == word) return at;
@@ -144,18 +256,33 @@ MappedDate MapGedcomDate(std::string_view value) {
   const std::vector<std::string> words = UpperWords(joined);
   MappedDate mapped;
   if (words.empty()) return mapped;
-  auto dropped = [&mapped](std::string why) {
-    mapped.loss = ImportLoss::DateDropped;
-    mapped.why = std::move(why);
+  std::string_view qualifier;
+  // What cannot be read as a date still keeps a year it names, behind the qualifier read so far.
+  auto dropped = [&](std::string why, size_t from, size_t to) {
+    if (const int year = YearInPhrase(words, from, to); year != 0) {
+      mapped.text = std::string(qualifier) + (qualifier.empty() ? "" : " ") + std::to_string(year);
+      mapped.loss = ImportLoss::DateYearKept;
+      mapped.why = fmt::format("{}; only its year {} kept", why, year);
+    } else {
+      mapped.text.clear();
+      mapped.loss = ImportLoss::DateDropped;
+      mapped.why = std::move(why);
+    }
     return mapped;
   };
-  if (words[0].starts_with("(")) return dropped("a date phrase");
+  if (words[0].starts_with("(")) return dropped("a date phrase", 0, words.size());
 
-  std::string_view qualifier;
   bool year_only = false;
   size_t at = 1;
   size_t stop = words.size();
-  const std::string& first = words[0];
+  std::string first = words[0];
+  bool qualifier_in_words = false;
+  if (first != "ABT" && first != "BEF" && first != "AFT") {
+    if (const std::optional<std::string_view> meant = QualifierInWords(first)) {
+      first = *meant;
+      qualifier_in_words = true;
+    }
+  }
   if (first == "ABT" || first == "BEF" || first == "AFT") {
     qualifier = first;
   } else if (first == "EST" || first == "CAL") {
@@ -166,7 +293,7 @@ MappedDate MapGedcomDate(std::string_view value) {
     qualifier = "AFT";
     year_only = true;
     stop = FindWord(words, first == "BET" ? "AND" : "TO", 1);
-    if (first == "BET" && stop == words.size()) return dropped("BET without AND");
+    if (first == "BET" && stop == words.size()) return dropped("BET without AND", 1, stop);
     mapped.loss = ImportLoss::DateRange;
     mapped.why = (first == "BET" ? "a range" : "a period") +
                  std::string(" stored as AFT and the year of its first date");
@@ -191,8 +318,19 @@ MappedDate MapGedcomDate(std::string_view value) {
     at = 0;
   }
   const SimpleDate date = ReadSimpleDate(words, at, stop);
-  if (!date.dropped.empty()) return dropped(date.dropped);
+  if (!date.dropped.empty()) {
+    if (date.no_year_of_ours) {
+      mapped.loss = ImportLoss::DateDropped;
+      mapped.why = date.dropped;
+      return mapped;
+    }
+    return dropped(date.dropped, at, stop);
+  }
   mapped.text = DateText(qualifier, date, year_only);
+  if (!mapped.loss && (date.in_words || qualifier_in_words)) {
+    mapped.loss = ImportLoss::DateInWords;
+    mapped.why = "read as " + mapped.text;
+  }
   if (!mapped.loss && date.julian) {
     mapped.loss = ImportLoss::JulianDate;
     mapped.why = "a Julian date stored as written";

@@ -25,6 +25,8 @@ enum class ImportLoss {
   DateRange,
   JulianDate,
   DatePhrase,
+  DateInWords,
+  DateYearKept,
   DateDropped,
   PlaceJoined,
   MissingRecord,

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "relations/report_driver.h"
-#include "relations/vocabulary.h"
 #include "report/relative_listing.h"
 
 namespace kr {
@@ -53,10 +52,10 @@ WayWords DescribeBloodWay(const FamilyLinks& links, const BloodWay& way) {
   WayWords words;
   words.up_from_a = Steps(way.line_a);
   words.up_from_b = Steps(way.line_b);
-  words.b_to_a = NameBloodRelation(words.up_from_a, words.up_from_b, way.half,
-                                   links.Sex(way.line_b.front()));
-  words.a_to_b = NameBloodRelation(words.up_from_b, words.up_from_a, way.half,
-                                   links.Sex(way.line_a.front()));
+  const BloodKin kin{words.up_from_a, words.up_from_b, way.half};
+  const BloodKin reverse{words.up_from_b, words.up_from_a, way.half};
+  words.b_to_a = NameBloodRelation(kin, links.Sex(way.line_b.front()));
+  words.a_to_b = NameBloodRelation(reverse, links.Sex(way.line_a.front()));
   return words;
 }
 
@@ -66,31 +65,48 @@ WayWords DescribeMarriageWay(const FamilyLinks& links, const MarriageWay& marria
   const char sex_of_b = links.Sex(way.line_b.front());
   WayWords words;
   if (way.line_a.size() == 1 && way.line_b.size() == 2) {
-    const SectionWords spouses = NameSpouseSection(1);
-    words.b_to_a = {"Spouse", SectionCode(spouses.male_code, spouses.female_code, sex_of_b)};
-    words.a_to_b = {"Spouse", SectionCode(spouses.male_code, spouses.female_code, sex_of_a)};
+    words.b_to_a = NameSpouse(sex_of_b);
+    words.a_to_b = NameSpouse(sex_of_a);
     return words;
   }
   // The blood part runs between the spouse and the other person.
   BloodWay blood = way;
+  int32_t spouse = 0;
   if (marriage.spouse_of_a) {
+    spouse = way.line_a[1];
     blood.line_a.erase(blood.line_a.begin());
   } else {
+    spouse = way.line_b[marriage.step_child ? 2 : 1];
     blood.line_b.erase(blood.line_b.begin(), blood.line_b.begin() + (marriage.step_child ? 2 : 1));
   }
-  const WayWords inner = DescribeBloodWay(links, blood);
-  words.up_from_a = inner.up_from_a;
-  words.up_from_b = inner.up_from_b;
+  const char sex_of_spouse = links.Sex(spouse);
+  words.up_from_a = Steps(blood.line_a);
+  words.up_from_b = Steps(blood.line_b);
+  // What the far side of the blood part is to the near one, and the other way round.
+  const BloodKin kin{words.up_from_a, words.up_from_b, blood.half};
+  const BloodKin reverse{words.up_from_b, words.up_from_a, blood.half};
   if (marriage.step_child) {
-    words.b_to_a = {"Step-Child of " + inner.b_to_a.words, {}};
-    words.a_to_b = {"Step-Parent's " + inner.a_to_b.words, {}};
+    words.b_to_a = NameStepChildOfRelative(kin, sex_of_b, sex_of_spouse);
+    words.a_to_b = NameRelativeOfStepParent(reverse, sex_of_a, sex_of_spouse);
   } else if (marriage.spouse_of_a) {
-    words.b_to_a = NameRelativeOfSpouse(inner.b_to_a);
-    words.a_to_b = NameSpouseOfRelative(inner.a_to_b);
+    words.b_to_a = NameRelativeOfSpouse(kin, sex_of_b, sex_of_spouse);
+    words.a_to_b = NameSpouseOfRelative(reverse, sex_of_a, sex_of_spouse);
   } else {
-    words.b_to_a = NameSpouseOfRelative(inner.b_to_a);
-    words.a_to_b = NameRelativeOfSpouse(inner.a_to_b);
+    words.b_to_a = NameSpouseOfRelative(kin, sex_of_b, sex_of_spouse);
+    words.a_to_b = NameRelativeOfSpouse(reverse, sex_of_a, sex_of_spouse);
   }
+  return words;
+}
+
+std::vector<std::string> RelationshipsOfB(FamilyLinks& links, const RelationAnswer& answer) {
+  std::vector<std::string> words;
+  const auto add = [&words](const WayWords& way) {
+    if (std::find(words.begin(), words.end(), way.b_to_a.words) == words.end()) {
+      words.push_back(way.b_to_a.words);
+    }
+  };
+  for (const BloodWay& way : answer.blood.listed) add(DescribeBloodWay(links, way));
+  for (const MarriageWay& way : answer.marriage.listed) add(DescribeMarriageWay(links, way));
   return words;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "family/family_tree.h"
 #include "paf/paf_database.h"
@@ -45,5 +46,9 @@ struct WayWords {
 };
 WayWords DescribeBloodWay(const FamilyLinks& links, const BloodWay& way);
 WayWords DescribeMarriageWay(const FamilyLinks& links, const MarriageWay& way);
+
+// What B is to A along the ways listed, each word once, the ways by blood first: "first
+// cousin", "brother-in-law".
+std::vector<std::string> RelationshipsOfB(FamilyLinks& links, const RelationAnswer& answer);
 
 }  // namespace kr

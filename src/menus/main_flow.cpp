@@ -173,14 +173,7 @@ void ReportSearchedIndividual(Shell& shell) {
   int32_t rin = 0;
   SearchIndividual(shell.database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
                    shell.record);
-  if (rin > 0) {
-    RunReport(shell, rin);
-  } else if (rin == 0) {
-    // The last question of the scan stands on this row and is longer than the message.
-    SetColours(kNormalFg, kNormalBg);
-    BlankRow(kMessageRow, kScreenColumns);
-    SayAndWait(kMessageRow, 1, "No match found.  Hit <Enter>", 29);
-  }
+  if (rin > 0) RunReport(shell, rin);
 }
 
 Stage RunStartingMenu(Shell& shell) {

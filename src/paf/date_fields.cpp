@@ -1,5 +1,6 @@
 #include "paf/date_fields.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/pc_text.h"
@@ -114,14 +115,16 @@ bool IsSearchDateText(std::string_view text) {
     while (at < date.size() && IsDigit(date[at])) ++at;
   }
   if (at != date.size()) return false;
-  // In front of it, qualifiers only.
+  // In front of it, qualifiers and a month only: "AUG 1987" encodes as "0 AUG 1987" does.
   std::string_view before = date.substr(0, first_digit);
   while (!before.empty()) {
     const size_t word_start = before.find_first_not_of(' ');
     if (word_start == std::string_view::npos) break;
     before.remove_prefix(word_start);
     const std::string_view word = before.substr(0, before.find(' '));
-    if (word != "ABT" && word != "BEF" && word != "AFT") return false;
+    const bool month = std::find(kMonthTexts.begin(), kMonthTexts.begin() + 12, word) !=
+                       kMonthTexts.begin() + 12;
+    if (word != "ABT" && word != "BEF" && word != "AFT" && !month) return false;
     before.remove_prefix(word.size());
   }
   return true;

@@ -17,9 +17,9 @@ std::string DateYearText(const DateField& date);
 DateField EncodeDate(std::string_view text);
 // True for a date text the search form takes: every text the encoding has a rule for (a blank
 // follows the first run of digits, as in "12 JAN 1850" or "BEF 0 1850"), and a year alone with at
-// most a qualifier before it ("1850", "ABT 1850", "1850/51"). A text without a digit ("foo"), or a
-// month without a day ("AUG 1987", which is typed "0 AUG 1987"), would silently find nothing; so
-// would a day over 31 or a year over 4095 ("12 JAN 18500"), which the field holds as none.
+// most a qualifier and a month before it ("1850", "ABT 1850", "1850/51", "AUG 1987", which
+// encodes as "0 AUG 1987"). A text without a digit ("foo") would silently find nothing; so would
+// a day over 31 or a year over 4095 ("12 JAN 18500"), which the field holds as none.
 bool IsSearchDateText(std::string_view text);
 // Up to 16 characters "0"/"1", most significant first.
 uint16_t BitsToNumber(std::string_view bits);

@@ -15,9 +15,11 @@ namespace {
 struct PendingKey {
   uint16_t code;
   uint8_t shift_state;
+  char32_t character;
 };
 
 std::deque<PendingKey> g_keys;
+char32_t g_taken_character = 0;
 MouseState g_mouse;
 
 // Moves presenter input into the key queue; a mouse change ends the pump so that callers
@@ -27,7 +29,7 @@ void Pump() {
     InputEvent event = CurrentPresenter().Poll();
     if (event.kind == InputEvent::Kind::None) return;
     if (event.kind == InputEvent::Kind::Key) {
-      g_keys.push_back({event.key_code, event.shift_state});
+      g_keys.push_back({event.key_code, event.shift_state, event.character});
       continue;
     }
     g_mouse = {event.left_down, event.right_down, event.row, event.column};
@@ -49,9 +51,12 @@ uint8_t PeekShiftState() { return KeyWaiting() ? g_keys.front().shift_state : 0;
 uint16_t TakeKey() {
   if (!KeyWaiting()) return 0;
   uint16_t code = g_keys.front().code;
+  g_taken_character = g_keys.front().character;
   g_keys.pop_front();
   return code;
 }
+
+char32_t TakenCharacter() { return g_taken_character; }
 
 uint16_t BlockForKey() {
   for (;;) {

@@ -42,6 +42,9 @@ uint16_t PeekKey();
 uint8_t PeekShiftState();
 // Removes and returns the waiting key; 0 when none.
 uint16_t TakeKey();
+// The character of the key TakeKey returned last, as typed (a letter the PC set lacks too);
+// 0 after an extended key or a control key.
+char32_t TakenCharacter();
 // Shows the screen, then blocks until a key arrives and returns it (never 0).
 uint16_t BlockForKey();
 // Shows the screen, then blocks until some input may be there (for polling loops).

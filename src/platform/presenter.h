@@ -14,6 +14,8 @@ struct InputEvent {
   enum class Kind { None, Key, Mouse };
   Kind kind = Kind::None;
   uint16_t key_code = 0;  // character code, or scan code x 256
+  // The character typed, beyond the PC set too (key_code then holds "?"); 0 for other keys.
+  char32_t character = 0;
   uint8_t shift_state = 0;
   // Mouse: the new button state and the pointer cell (from 1).
   bool left_down = false;

@@ -136,6 +136,11 @@ PcKey PcKeyOfCharacter(char32_t character) {
   return {static_cast<uint16_t>(byte)};
 }
 
+char32_t TypedCharacter(char32_t character) {
+  const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+  return control || character > 0x10FFFF ? 0 : character;
+}
+
 void BindExtraTerminalKeys() {
   for (const auto& extra : kExtraKeys) {
     std::vector<const char*> sequences(extra.sequences.begin(), extra.sequences.end());

@@ -23,6 +23,8 @@ PcKey PcKeyOfCursesKey(int curses_key);
 // control codes as the PC keyboard gives them, Delete as Backspace, line feed as Enter, other
 // characters as their CP437 byte, "?" for characters the PC set lacks.
 PcKey PcKeyOfCharacter(char32_t character);
+// The character itself when it is one to type into a text; 0 for a control code.
+char32_t TypedCharacter(char32_t character);
 
 // Gives curses key numbers to the modified arrows that many terminal descriptions leave out
 // (Ctrl-Left and Ctrl-Right, which the search form uses for word moves). Needs a started

@@ -115,13 +115,18 @@ void DrawCell(TerminalState& state, int row, int column, const ScreenCell& cell)
   // The bottom-right cell of a terminal of exactly 80 x 25 reports an error for the wrap it
   // cannot do; the cell itself is drawn.
   if (state.unicode) {
-    const char32_t glyph = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
+    // The character in the cell before draws this one too.
+    if (cell.ch == kWideRightHalf) return;
+    const char32_t glyph = cell.ch == 0 ? U' ' : cell.ch;
     const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     cchar_t wide{};
     setcchar(&wide, text, attributes, pair, nullptr);
     mvadd_wch(row - 1, column - 1, &wide);
   } else {
-    mvaddch(row - 1, column - 1, NarrowGlyphOf(cell.ch) | attributes | COLOR_PAIR(pair));
+    const int byte = cell.ch == kWideRightHalf ? ' ' : UnicodeToCp437(cell.ch);
+    mvaddch(row - 1, column - 1,
+            NarrowGlyphOf(static_cast<uint8_t>(byte < 0 ? '?' : byte)) | attributes |
+                COLOR_PAIR(pair));
   }
 }
 
@@ -191,13 +196,14 @@ void TakeTerminalSize(TerminalState& state) {
   if (state.screen != nullptr) DrawScreen(state, *state.screen);
 }
 
-void QueueKey(TerminalState& state, PcKey key) {
+void QueueKey(TerminalState& state, PcKey key, char32_t character = 0) {
   // Keys typed while the screen cannot be seen are not the user's answer to anything.
   if (key.code == 0 || state.too_small) return;
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key_code = key.code;
   event.shift_state = key.shift_state;
+  event.character = character;
   state.events.push_back(event);
 }
 
@@ -242,7 +248,8 @@ void ReadTerminal(TerminalState& state, int timeout_ms) {
     }
     return;
   }
-  QueueKey(state, PcKeyOfCharacter(static_cast<char32_t>(input)));
+  const auto character = static_cast<char32_t>(input);
+  QueueKey(state, PcKeyOfCharacter(character), TypedCharacter(character));
 }
 
 // Flow control (Ctrl-S would freeze the screen), the quit key (its signal would leave the

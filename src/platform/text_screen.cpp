@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 namespace {
@@ -21,8 +23,8 @@ size_t CellIndex(const VirtualScreen& screen, int row, int column) {
   return static_cast<size_t>(ring_row * kScreenColumns + (column - 1));
 }
 
-// The old row 1 comes round as the new row 24, blank in the current colours. Three-byte cells
-// are filled one by one, so a blank row is kept ready and copied whole.
+// The old row 1 comes round as the new row 24, blank in the current colours. Cells are filled
+// one by one, so a blank row is kept ready and copied whole.
 void ScrollUp() {
   static std::array<ScreenCell, kScreenColumns> blank_row{};
   static int blank_colours = -1;
@@ -44,6 +46,49 @@ void NextRow() {
   } else {
     ++g_screen.cursor_row;
   }
+}
+
+// A wide character is gone as a whole once either of its halves is written over: the half left
+// would show as nothing or as half a glyph.
+void BreakWideCharactersAround(int row, int first_column, int last_column) {
+  if (first_column > 1 && CellAt(row, first_column).ch == kWideRightHalf) {
+    CellAt(row, first_column - 1).ch = U' ';
+  }
+  if (last_column < kScreenColumns && CellAt(row, last_column + 1).ch == kWideRightHalf) {
+    CellAt(row, last_column + 1).ch = U' ';
+  }
+}
+
+// Moves to the next row for a character that the rest of the row cannot hold; false on row 25,
+// which never scrolls, so that the character is dropped.
+bool MakeRoomFor(int columns) {
+  if (!g_screen.wrap_pending && g_screen.cursor_column + columns - 1 <= kScreenColumns) return true;
+  if (g_screen.cursor_row == kScreenRows) return false;
+  if (!g_screen.wrap_pending) {
+    BreakWideCharactersAround(g_screen.cursor_row, g_screen.cursor_column, kScreenColumns);
+    CellAt(g_screen.cursor_row, g_screen.cursor_column) = {U' ', g_screen.fg, g_screen.bg};
+  }
+  NextRow();
+  return true;
+}
+
+void PutCharacter(char32_t character, int columns) {
+  const int row = g_screen.cursor_row;
+  const int column = g_screen.cursor_column;
+  BreakWideCharactersAround(row, column, column + columns - 1);
+  CellAt(row, column) = {character, g_screen.fg, g_screen.bg};
+  if (columns == 2) CellAt(row, column + 1) = {kWideRightHalf, g_screen.fg, g_screen.bg};
+  if (column + columns > kScreenColumns) {
+    g_screen.cursor_column = kScreenColumns;
+    g_screen.wrap_pending = true;
+  } else {
+    g_screen.cursor_column = column + columns;
+  }
+}
+
+// Characters that would act as controls on a terminal are shown as the text's damage they are.
+char32_t ShownCharacter(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0) ? U'?' : character;
 }
 
 }  // namespace
@@ -97,10 +142,14 @@ void PrintText(std::string_view text) {
     ScreenCell* cell = &CellAt(g_screen.cursor_row, g_screen.cursor_column);
     const size_t room = static_cast<size_t>(kScreenColumns - g_screen.cursor_column + 1);
     const size_t count = std::min(room, text.size());
+    BreakWideCharactersAround(g_screen.cursor_row, g_screen.cursor_column,
+                              g_screen.cursor_column + static_cast<int>(count) - 1);
     // Held apart from the screen, whose bytes the cell stores could otherwise overwrite.
     const uint8_t fg = g_screen.fg;
     const uint8_t bg = g_screen.bg;
-    for (size_t i = 0; i < count; ++i) cell[i] = {static_cast<uint8_t>(text[i]), fg, bg};
+    for (size_t i = 0; i < count; ++i) {
+      cell[i] = {Cp437ToUnicode(static_cast<uint8_t>(text[i])), fg, bg};
+    }
     text.remove_prefix(count);
     if (count == room) {
       g_screen.cursor_column = kScreenColumns;
@@ -110,6 +159,27 @@ void PrintText(std::string_view text) {
     }
   }
   NoteScreenOutput();
+}
+
+void PrintUtf8(std::string_view text) {
+  if (g_transcript) g_transcript_line.append(text);
+  if (!ScreenIsShown()) return;
+  for (size_t at = 0; at < text.size();) {
+    const DecodedCharacter decoded = DecodeUtf8At(text, at);
+    at += decoded.length;
+    const int columns = CharacterColumns(decoded.character);
+    if (columns == 0) continue;
+    if (!MakeRoomFor(columns)) break;
+    PutCharacter(ShownCharacter(decoded.character), columns);
+  }
+  NoteScreenOutput();
+}
+
+void PrintUtf8In(std::string_view text, int columns) {
+  const std::string_view shown = text.substr(0, FittingBytes(text, columns));
+  PrintUtf8(shown);
+  const int blanks = columns - TextColumns(shown);
+  if (blanks > 0) PrintText(std::string(static_cast<size_t>(blanks), ' '));
 }
 
 void LineEnd() {
@@ -135,7 +205,21 @@ void PrintLine(std::string_view text) {
 
 std::string RowText(int row) {
   std::string text;
-  for (int c = 1; c <= kScreenColumns; ++c) text += static_cast<char>(CellAt(row, c).ch);
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    const char32_t character = CellAt(row, c).ch;
+    if (character == kWideRightHalf) continue;
+    const int byte = UnicodeToCp437(character);
+    text += static_cast<char>(byte < 0 ? '?' : byte);
+  }
+  return text;
+}
+
+std::string RowUtf8(int row) {
+  std::string text;
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    const char32_t character = CellAt(row, c).ch;
+    if (character != kWideRightHalf) AppendUtf8(text, character);
+  }
   return text;
 }
 

@@ -13,8 +13,11 @@ namespace kr {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
+// The cell that a wide character's right half takes: the character stands in the cell before.
+inline constexpr char32_t kWideRightHalf = 0x110000;
+
 struct ScreenCell {
-  uint8_t ch = ' ';
+  char32_t ch = U' ';  // the character shown; code page 437 text is held as its glyphs
   uint8_t fg = 7;
   uint8_t bg = 0;
 };
@@ -50,12 +53,19 @@ void SetCursorShape(int start_line, int end_line);
 void ClearScreen();
 // Prints CP437 text at the cursor, moving it; the text wraps at column 80.
 void PrintText(std::string_view text);
+// The same for UTF-8 text: a wide character takes two cells and goes to the next row whole when
+// only column 80 is left; a combining mark takes none and is not shown.
+void PrintUtf8(std::string_view text);
+// UTF-8 text in columns cells from the cursor, cut at a character boundary when it is wider and
+// filled with blanks when it is narrower, so that it never reaches past its room.
+void PrintUtf8In(std::string_view text, int columns);
 // PrintText, then the line end: column 1 of the next row, scrolling rows 1-24 at the bottom.
 void PrintLine(std::string_view text = {});
 void LineEnd();
 
-// The text of one row, blanks kept (CP437).
+// The text of one row, blanks kept: CP437, "?" for a character the set lacks; and UTF-8.
 std::string RowText(int row);
+std::string RowUtf8(int row);
 
 // While the scope lasts, sink receives every line that the program prints with a line end, as
 // the text printed since the cursor was last placed. The command-line mode uses it to send the

@@ -347,7 +347,9 @@ bool OrderRunByTails(SortRun& run, int64_t first, Leading* lines, size_t count, 
 // held as two numbers beside its place, so that most comparisons are two compares of numbers
 // in one small array; the lines of a run alike in all 16 are then ordered by the rest of their
 // bytes, fetched for that run alone. Fills order with the places in sorted order; false when
-// the memory cannot be had.
+// the memory cannot be had. Measured against a plain std::sort of copied lines: the whole
+// report of the generated 32k founder takes 101.7 M instructions with it and 111.5 M without
+// (the well-connected man 134.3 M and 149.1 M), so it stays.
 bool SortByLeadingBytes(SortRun& run, int64_t first, size_t count, size_t deciding,
                         uint32_t* order) {
   const size_t rest = deciding > kLeadingBytes ? deciding - kLeadingBytes : 0;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 
 struct OpenedTree {
-  std::optional<FamilyTree> tree;  // none when the file cannot be read as a tree
+  std::optional<GedcomTree> tree;  // none when the file cannot be read as a tree
   std::string problem;             // why not, for the user
   bool from_snapshot = false;
 };

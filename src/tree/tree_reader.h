@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "tree/family_tree.h"
+#include "tree/gedcom_tree.h"
 
 namespace kr {
 
 struct TreeReading {
-  FamilyTree tree;
+  GedcomTree tree;
   // Why the file gives no tree (not GEDCOM, no character set to read it by); the tree is then
   // empty. A file with faults still gives the tree of what could be read.
   std::string problem;
@@ -18,6 +18,7 @@ struct TreeReading {
   int64_t links_dropped = 0;
 };
 
-TreeReading ReadGedcomTree(std::string_view bytes);
+// The bytes are taken so that their memory goes as soon as they are decoded.
+TreeReading ReadGedcomTree(std::string bytes);
 
 }  // namespace kr

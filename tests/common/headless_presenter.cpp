@@ -1,6 +1,9 @@
 #include "common/headless_presenter.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 
@@ -19,13 +22,24 @@ void HeadlessPresenter::WaitForInput() {
 }
 
 void HeadlessPresenter::Type(std::string_view text) {
-  for (char c : text) Key(static_cast<uint8_t>(c));
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    Key(byte, byte >= 0x20 && byte != 0x7F ? Cp437ToUnicode(byte) : 0);
+  }
 }
 
-void HeadlessPresenter::Key(uint16_t code) {
+void HeadlessPresenter::TypeUtf8(std::string_view text) {
+  for (const char32_t character : Utf8ToCharacters(text)) {
+    const int byte = UnicodeToCp437(character);
+    Key(static_cast<uint16_t>(byte >= 0x20 && byte != 0x7F ? byte : '?'), character);
+  }
+}
+
+void HeadlessPresenter::Key(uint16_t code, char32_t character) {
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.key_code = code;
+  event.character = character;
   events_.push_back(event);
 }
 
@@ -43,9 +57,9 @@ void HeadlessPresenter::Click(int row, int column) {
 std::vector<std::string> ScreenLines() {
   std::vector<std::string> lines;
   for (int row = 1; row <= kScreenRows; ++row) {
-    std::string text = RowText(row);
+    std::string text = RowUtf8(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    lines.push_back(Cp437ToUtf8(text));
+    lines.push_back(std::move(text));
   }
   return lines;
 }

@@ -26,7 +26,9 @@ class HeadlessPresenter : public Presenter {
 
   // Each character of text as one key (CP437 bytes).
   void Type(std::string_view text);
-  void Key(uint16_t code);
+  // Each character of UTF-8 text as the terminal gives it: its PC key and the character.
+  void TypeUtf8(std::string_view text);
+  void Key(uint16_t code, char32_t character = 0);
   // A press and release of the primary button at the cell.
   void Click(int row, int column);
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }

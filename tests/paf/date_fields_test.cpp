@@ -93,12 +93,14 @@ TEST(DateFieldsTest, SearchDateTextsAreTheEncodedFormsAndTheYearAlone) {
       {"12 JAN 1850", true},  {"abt 3 mar 1901", true}, {"BEF 0 1850", true},
       {"12 850", true},       {"12 JAN", true},         {"1850", true},
       {"ABT 1850", true},     {"aft  1850", true},      {"1850/51", true},
-      {"foo", false},         {"aug 1987", false},      {"JAN 1850/51", false},
+      {"foo", false},         {"aug 1987", true},       {"JAN 1850/51", true},
+      {"abt aug 1987", true}, {"AUGUST 1987", false},
       {"1850s", false},       {"ABOUT 1850", false},
       {"31 DEC 4095", true},  {"32 JAN 1850", false},   {"12 JAN 18500", false},
       {"4096", false},        {"ABT 0 99999", false},
   };
   for (const auto& [text, taken] : cases) EXPECT_EQ(IsSearchDateText(text), taken) << text;
+  EXPECT_EQ(EncodeDate("aug 1987"), EncodeDate("0 AUG 1987"));
 }
 
 }  // namespace

@@ -117,6 +117,56 @@ TEST_F(TextScreenTest, ReadLineKeepsLongTextAndEditsIt) {
   EXPECT_EQ(ReadLine("Location: "), std::string(98, 'a') + "bc");
 }
 
+// Names in any script: a wide character takes two cells and never stands half on a row, a mark
+// that combines takes none, and writing over either half of a wide character leaves a blank.
+TEST_F(TextScreenTest, Utf8TextTakesTheCellsItsCharactersNeed) {
+  PrintUtf8("Zieliński 山田太郎 Ólafsdóttir");
+  EXPECT_EQ(ScreenLines()[0], "Zieliński 山田太郎 Ólafsdóttir");
+  EXPECT_EQ(Screen().cursor_column, 1 + 9 + 1 + 8 + 1 + 11);
+  EXPECT_EQ(CellAt(1, 11).ch, U'山');
+  EXPECT_EQ(CellAt(1, 12).ch, kWideRightHalf);
+  EXPECT_EQ(RowText(1).substr(0, 12), "Zieli?ski ??") << "CP437 lacks them";
+
+  LocateCursor(1, 12);
+  PrintText("x");
+  EXPECT_EQ(ScreenLines()[0], "Zieliński  x田太郎 Ólafsdóttir");
+  LocateCursor(1, 13);
+  PrintUtf8("y");
+  EXPECT_EQ(ScreenLines()[0], "Zieliński  xy 太郎 Ólafsdóttir");
+
+  LocateCursor(2, 79);
+  PrintUtf8("a山b");
+  EXPECT_EQ(ScreenLines()[1], std::string(78, ' ') + "a");
+  EXPECT_EQ(ScreenLines()[2], "山b");
+
+  LocateCursor(4, 1);
+  PrintUtf8("q\u0301e\u0301");  // no precomposed q with acute
+  EXPECT_EQ(ScreenLines()[3], "qe");
+}
+
+TEST_F(TextScreenTest, Utf8TextInARoomIsCutAtACharacterAndFilledWithBlanks) {
+  struct Case {
+    const char* text;
+    int columns;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Dąbrowski", 4, "Dąbr|"},
+      {"Dąb", 6, "Dąb   |"},
+      {"山田太郎", 5, "山田 |"},
+      {"山田太郎", 1, " |"},
+      {"", 2, "  |"},
+  };
+  for (const Case& c : cases) {
+    LocateCursor(5, 1);
+    PrintText(std::string(20, '|'));
+    LocateCursor(5, 1);
+    PrintUtf8In(c.text, c.columns);
+    EXPECT_EQ(ScreenLines()[4].substr(0, std::string(c.shown).size()), c.shown) << c.text;
+    EXPECT_EQ(Screen().cursor_column, 1 + c.columns) << c.text;
+  }
+}
+
 TEST_F(TextScreenTest, AWaitOnAnEmptyScriptFailsInsteadOfHanging) {
   EXPECT_THROW(BlockForKey(), ScriptExhausted);
 }

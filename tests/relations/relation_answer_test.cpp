@@ -130,54 +130,54 @@ TEST_F(RelationAnswerTest, EveryKindOfPairAgreesWithTheReportAndHasItsWays) {
   const auto& L = f.left;
   const auto& R = f.right;
   const std::vector<Case> cases = {
-      {"brothers", L[0], R[0], {{"Siblings", "b"}}, 1, "Sibling (b)", "Sibling (b)", 0},
-      {"half-brothers", L[0], f.half_brother, {{"Half-Siblings", "hb"}}, 1, "Half-Sibling (hb)",
-       "Half-Sibling (hb)", 0},
-      {"step-mother", L[0], f.second_wife, {{"Step-Parents", "sm"}}, 0, "Spouse of Parent",
-       "Spouse's Child", 1},
-      {"step-child", f.second_wife, L[0], {{"Step-Children", "ss"}}, 0, "Spouse's Child",
-       "Spouse of Parent", 1},
-      {"step-sister", L[0], f.step_sister, {{"Step-Siblings", "ss"}}, 0, "Step-Child of Parent",
-       "Step-Parent's Child", 1},
+      {"brothers", L[0], R[0], {{"Siblings", "b"}}, 1, "brother (b)", "brother (b)", 0},
+      {"half-brothers", L[0], f.half_brother, {{"Half-Siblings", "hb"}}, 1, "half-brother (hb)",
+       "half-brother (hb)", 0},
+      {"step-mother", L[0], f.second_wife, {{"Step-Parents", "sm"}}, 0, "stepmother",
+       "stepson", 1},
+      {"step-child", f.second_wife, L[0], {{"Step-Children", "ss"}}, 0, "stepson",
+       "stepmother", 1},
+      {"step-sister", L[0], f.step_sister, {{"Step-Siblings", "ss"}}, 0, "stepsister",
+       "stepbrother", 1},
       {"step-aunt", L[1], f.step_sister, {{"Step-Aunts and Uncles", "sa"}}, 0,
-       "Step-Child of GrandParent", "Step-Parent's GrandChild", 1},
-      {"nephew", L[0], R[1], {{"Nieces and Nephews", " n"}}, 1, "Nephew (n)", "Uncle (u)", 0},
-      {"grandfather", L[1], f.father, {{"GrandParents", "gf"}}, 1, "GrandParent (gf)",
-       "GrandChild (gs)", 0},
+       "step-aunt", "step-nephew", 1},
+      {"nephew", L[0], R[1], {{"Nieces and Nephews", " n"}}, 1, "nephew (n)", "uncle (u)", 0},
+      {"grandfather", L[1], f.father, {{"GrandParents", "gf"}}, 1, "grandfather (gf)",
+       "grandson (gs)", 0},
       {"great-grandson", f.father, L[3], {{"Second Great GrandChildren", "2ggs"}}, 1,
-       "Second Great GrandChild (2ggs)", "Second Great GrandParent (2ggf)", 0},
-      {"first cousins", L[1], R[1], {{"First Cousins", "1c"}}, 1, "First Cousin (1c)",
-       "First Cousin (1c)", 0},
+       "2nd great-grandson (2ggs)", "2nd great-grandfather (2ggf)", 0},
+      {"first cousins", L[1], R[1], {{"First Cousins", "1c"}}, 1, "first cousin (1c)",
+       "first cousin (1c)", 0},
       {"first cousin once removed, younger", L[1], R[2], {{"First Cousins Once Removed", "1c1r"}},
-       1, "First Cousin Once Removed (1c1r)", "First Cousin Once Removed (1c1r)", 0},
+       1, "first cousin once removed (1c1r)", "first cousin once removed (1c1r)", 0},
       {"first cousin twice removed, older", L[3], R[1], {{"First Cousins Twice Removed", "1c2r"}},
-       1, "First Cousin Twice Removed (1c2r)", "First Cousin Twice Removed (1c2r)", 0},
-      {"second cousins", L[2], R[2], {{"Second Cousins", "2c"}}, 1, "Second Cousin (2c)",
-       "Second Cousin (2c)", 0},
+       1, "first cousin twice removed (1c2r)", "first cousin twice removed (1c2r)", 0},
+      {"second cousins", L[2], R[2], {{"Second Cousins", "2c"}}, 1, "second cousin (2c)",
+       "second cousin (2c)", 0},
       {"third cousins once removed", L[4], R[3], {{"Third Cousins Once Removed", "3c1r"}}, 1,
-       "Third Cousin Once Removed (3c1r)", "Third Cousin Once Removed (3c1r)", 0},
-      {"fourth cousins", L[4], R[4], {{"Fourth Cousins", "4c"}}, 1, "Fourth Cousin (4c)",
-       "Fourth Cousin (4c)", 0},
-      {"fifth cousins", L[5], R[5], {{"Fifth Cousins", "5c"}}, 1, "Fifth Cousin (5c)",
-       "Fifth Cousin (5c)", 0},
+       "third cousin once removed (3c1r)", "third cousin once removed (3c1r)", 0},
+      {"fourth cousins", L[4], R[4], {{"Fourth Cousins", "4c"}}, 1, "fourth cousin (4c)",
+       "fourth cousin (4c)", 0},
+      {"fifth cousins", L[5], R[5], {{"Fifth Cousins", "5c"}}, 1, "fifth cousin (5c)",
+       "fifth cousin (5c)", 0},
       {"fifth cousin once removed, of unknown sex", L[5], R[6],
-       {{"Fifth Cousins Once Removed", "5c1r?"}}, 1, "Fifth Cousin Once Removed (5c1r?)",
-       "Fifth Cousin Once Removed (5c1r)", 0},
+       {{"Fifth Cousins Once Removed", "5c1r?"}}, 1, "fifth cousin once removed (5c1r?)",
+       "fifth cousin once removed (5c1r)", 0},
       {"great-grand-aunt by marriage", L[3], f.right_wives[0],
        {{"Great Grand Aunts and Uncles by marriage", "gga(m)"}}, 0,
-       "Spouse of Great Grand Uncle", "Spouse's Great Grand Nephew", 1},
+       "2nd great-aunt by marriage", "husband's 2nd great-nephew", 1},
       {"sister-in-law", R[0], f.left_wives[0], {{"Siblings-in-law", "sil"}}, 0,
-       "Spouse of Sibling", "Spouse's Sibling", 1},
+       "sister-in-law", "brother-in-law", 1},
       {"daughter-in-law", f.father, f.left_wives[0], {{"Children in-law", "dil"}}, 0,
-       "Spouse of Child", "Spouse's Parent", 1},
-      {"wife", L[0], f.left_wives[0], {{"Spouse(s)", "w"}}, 0, "Spouse (w)", "Spouse (h)", 1},
+       "daughter-in-law", "father-in-law", 1},
+      {"wife", L[0], f.left_wives[0], {{"Spouse(s)", "w"}}, 0, "wife (w)", "husband (h)", 1},
       {"double first cousins", f.double_a, f.double_b, {{"First Cousins", "1c"}}, 2,
-       "First Cousin (1c)", "First Cousin (1c)", 0},
+       "first cousin (1c)", "first cousin (1c)", 0},
       {"child of cousins and a second cousin twice over", f.cousins_child, f.second_cousin,
-       {{"Second Cousins", "2c"}}, 2, "Second Cousin (2c)", "Second Cousin (2c?)", 0},
+       {{"Second Cousins", "2c"}}, 2, "second cousin (2c)", "second cousin (2c?)", 0},
       {"child of cousins and a first cousin once removed, twice over", f.cousins_child, f.cousin_once_removed,
-       {{"First Cousins Once Removed", "1c1r"}}, 2, "First Cousin Once Removed (1c1r)",
-       "First Cousin Once Removed (1c1r?)", 0},
+       {{"First Cousins Once Removed", "1c1r"}}, 2, "first cousin once removed (1c1r)",
+       "first cousin once removed (1c1r?)", 0},
       {"a stranger", L[0], f.stranger, std::nullopt, 0, "", "", 0},
   };
   FamilyLinks links(database_, settings_);
@@ -205,6 +205,54 @@ TEST_F(RelationAnswerTest, EveryKindOfPairAgreesWithTheReportAndHasItsWays) {
     EXPECT_EQ(shown(words.a_to_b), c.a_to_b);
     // The walk leaves no work file behind.
     for (std::string_view name : kReportFileNames) EXPECT_FALSE(dir_.Exists(std::string(name)));
+  }
+}
+
+// The words apart from any family: unknown sex, far generations, half kin and the marriage
+// forms whose words depend on the sex of the spouse between.
+TEST(RelationWordsTest, AGenealogistsWordForEveryShapeOfKinship) {
+  struct WordCase {
+    RelationWords words;
+    std::string expected;
+  };
+  const auto kin = [](int32_t a, int32_t b, bool half = false) { return BloodKin{a, b, half}; };
+  const WordCase cases[] = {
+      {NameBloodRelation(kin(1, 0), 'M'), "father (f)"},
+      {NameBloodRelation(kin(1, 0), '?'), "parent (f?)"},
+      {NameBloodRelation(kin(3, 0), 'F'), "great-grandmother (ggm)"},
+      {NameBloodRelation(kin(13, 0), 'M'), "11th great-grandfather (11ggf)"},
+      {NameBloodRelation(kin(0, 2), ' '), "grandchild (gs?)"},
+      {NameBloodRelation(kin(0, 1), 'F'), "daughter (d)"},
+      {NameBloodRelation(kin(1, 1), 'F'), "sister (s)"},
+      {NameBloodRelation(kin(1, 1), 'U'), "sibling (b?)"},
+      {NameBloodRelation(kin(2, 1), '?'), "aunt or uncle (u?)"},
+      {NameBloodRelation(kin(3, 1), 'F'), "great-aunt (ga)"},
+      {NameBloodRelation(kin(2, 1, true), 'M'), "half-uncle (hu)"},
+      {NameBloodRelation(kin(3, 1, true), 'F'), "half great-aunt (gha)"},
+      {NameBloodRelation(kin(1, 3), 'F'), "great-niece (gn)"},
+      {NameBloodRelation(kin(1, 2, true), 'M'), "half-nephew"},
+      {NameBloodRelation(kin(2, 5), 'M'), "first cousin three times removed (1c3r)"},
+      {NameBloodRelation(kin(12, 12), 'F'), "11th cousin (11c)"},
+      {NameBloodRelation(kin(3, 3, true), 'F'), "half second cousin"},
+      {NameSpouse('?'), "spouse (h?)"},
+      {NameSpouseOfRelative(kin(0, 2), 'M', 'F'), "grandson-in-law"},
+      {NameSpouseOfRelative(kin(2, 0), 'F', 'M'), "step-grandmother"},
+      {NameSpouseOfRelative(kin(1, 2), 'F', 'M'), "niece-in-law"},
+      {NameSpouseOfRelative(kin(1, 1, true), 'F', 'M'), "wife of half-brother"},
+      {NameSpouseOfRelative(kin(2, 3), 'M', 'F'), "husband of first cousin once removed"},
+      {NameRelativeOfSpouse(kin(2, 0), 'F', 'F'), "grandmother-in-law"},
+      {NameRelativeOfSpouse(kin(0, 2), 'M', 'M'), "step-grandson"},
+      {NameRelativeOfSpouse(kin(2, 1), 'M', 'F'), "wife's uncle"},
+      {NameRelativeOfSpouse(kin(2, 2), 'F', '?'), "spouse's first cousin"},
+      {NameStepChildOfRelative(kin(0, 1), 'F', 'M'), "step-granddaughter"},
+      {NameStepChildOfRelative(kin(3, 0), 'M', 'M'), "step-great-uncle"},
+      {NameStepChildOfRelative(kin(1, 1), 'M', 'F'), "stepson of sister"},
+      {NameRelativeOfStepParent(kin(1, 1), 'M', 'F'), "stepmother's brother"},
+      {NameRelativeOfStepParent(kin(0, 3), 'F', 'M'), "step-great-niece"},
+  };
+  for (const WordCase& c : cases) {
+    const RelationWords& w = c.words;
+    EXPECT_EQ(w.code.empty() ? w.words : w.words + " (" + w.code + ")", c.expected);
   }
 }
 

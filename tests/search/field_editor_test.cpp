@@ -72,8 +72,11 @@ const EditCase kEditCases[] = {
     {"ctrl-left goes to the start of the previous word", "SALT LAKE CITY", 17,
      End + CtrlLeft + CtrlLeft + u"X" + Enter, "SALT XLAKE CITY", 6, FieldNext, 0},
     {"ctrl-left at the start stays", "ANN", 17, CtrlLeft + u"X" + Enter, "XANN", 1, FieldNext, 0},
-    {"ctrl-y blanks the whole field", "SMITH", 17, End + CtrlY + u"J" + Enter, "J", 1, FieldNext,
+    {"ctrl-y empties the whole field", "SMITH", 17, End + CtrlY + u"J" + Enter, "J", 1, FieldNext,
      0},
+    // End goes to the J: no blanks of SMITH are left for it to reach.
+    {"ctrl-y leaves no blanks behind", "SMITH", 17, CtrlY + u"J" + End + u"X" + Enter, "XJ", 1,
+     FieldNext, 0},
     {"ctrl-q y blanks from the cursor to the end", "SALT LAKE CITY", 17,
      CtrlRight + CtrlQ + u"y" + Enter, "SALT", 5, FieldNext, 0},
     {"ctrl-q capital Y blanks as well", "SALT LAKE", 17, Right + CtrlQ + u"Y" + Enter, "S", 1,
@@ -102,6 +105,49 @@ TEST_F(FieldEditorTest, KeysActAsTheTableSays) {
     EXPECT_EQ(presenter_.Bells() - bells_before, c.bells);
     EXPECT_TRUE(ScriptUsedUp());
   }
+}
+
+// A tree's names in any script: the keys work on characters, and a text longer than the field
+// scrolls sideways with the cursor always inside the field.
+TEST_F(FieldEditorTest, AFieldOfAnyCharactersScrollsSideways) {
+  const FieldRoom room{60, 17, true};
+  presenter_.TypeUtf8("Ólafsdóttir-Zieliński");
+  presenter_.Key(kKeyBackspace);
+  presenter_.Key(kKeyLeft);
+  presenter_.TypeUtf8("ń");
+  presenter_.Key(kKeyF2);
+  LocateCursor(3, 10);
+  std::string text;
+  EXPECT_EQ(EditField(text, room), FieldQuit);
+  EXPECT_EQ(text, "Ólafsdóttir-Zielińsńk");
+  // Scrolled as far as typing at the end took it: going back left needs no scroll.
+  EXPECT_EQ(ScreenLines()[2], std::string(9, ' ') + "dóttir-Zielińsńk");
+  EXPECT_EQ(Screen().cursor_column, 10 + 15);
+
+  presenter_.Key(kKeyHome);
+  presenter_.TypeUtf8("山田");
+  presenter_.Key(kKeyEnd);
+  presenter_.Key(kKeyEnter);
+  LocateCursor(3, 10);
+  EXPECT_EQ(EditField(text, room), FieldNext);
+  EXPECT_EQ(text, "山田Ólafsdóttir-Zielińsńk");
+  EXPECT_EQ(ScreenLines()[2], std::string(9, ' ') + "sdóttir-Zielińsńk");
+
+  presenter_.Key(kKeyRight);
+  presenter_.Key(kKeyEnter);
+  LocateCursor(3, 10);
+  EditField(text, room);
+  EXPECT_EQ(ScreenLines()[2], std::string(9, ' ') + "山田Ólafsdóttir-Z") << "no half character";
+  EXPECT_EQ(Screen().cursor_column, 12) << "on the second wide character";
+}
+
+TEST_F(FieldEditorTest, APafFieldTakesOnlyWhatItsCharacterSetHas) {
+  presenter_.TypeUtf8("Dąb");
+  presenter_.Key(kKeyEnter);
+  LocateCursor(3, 10);
+  std::string text;
+  EditField(text, 17);
+  EXPECT_EQ(text, "D?b");
 }
 
 TEST_F(FieldEditorTest, TheFieldOnScreenNeverShowsCharactersTheTextNoLongerHas) {

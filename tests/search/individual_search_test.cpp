@@ -97,24 +97,31 @@ TEST_F(IndividualSearchTest, ASurnameInLowerCaseOffersEverySmithInRinOrderDelete
 }
 
 TEST_F(IndividualSearchTest, SexMatchesItsCapitalAndTheFormShowsTheCriteriaAfterTheLastMatch) {
-  Keys({kKeyTab, kKeyTab, 'm', kKeyF1, 'n', 'y', 'x', 'n', 'x', 'y'});
-  EXPECT_EQ(Search(), 0);
+  Keys({kKeyTab, kKeyTab, 'm', kKeyF1, 'n', 'y', 'x', 'n', 'x', 'y', kKeyEnter, kKeyF2, 'y'});
+  EXPECT_EQ(Search(), -1);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(6)}));
-  // No more matches: the form shows what was asked for, not the man refused last.
+  const auto& moments = presenter_.moments();
+  EXPECT_EQ(moments[10].message_row, "No more matches.  Hit <Enter>");
+  // The form shows what was asked for, not the man refused last, and the user is back in the
+  // field F1 was pressed in.
   EXPECT_EQ(ScreenLines()[2], "Surname:                   Given1:                   Sex: m");
-  EXPECT_EQ(ScreenLines()[22], "");
+  EXPECT_EQ(ScreenLines()[24], "F1 - Search   F2 - Quit");
+  EXPECT_EQ(moments[11].message_row, "");
+  EXPECT_EQ(moments[11].cursor_column, 59);
 }
 
-TEST_F(IndividualSearchTest, ALetterOtherThanMOrFStaysInTheSexFieldAndAQuestionMarkIsTaken) {
-  Keys({kKeyTab, kKeyTab, 'X', kKeyEnter, '?', kKeyF1, 'y'});
-  EXPECT_EQ(Search(), 5);
+// Anything but M, F or nothing is said, and the user stays in the field.
+TEST_F(IndividualSearchTest, ASexOtherThanMOrFIsSaidAndKeepsTheUserInTheField) {
+  Keys({kKeyTab, kKeyTab, 'X', kKeyEnter, 'x', kKeyDelete, '?', kKeyF1, 'x', kKeyDelete, 'f',
+        kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 2);
   const auto& moments = presenter_.moments();
-  ASSERT_EQ(moments.size(), 7u);
-  // The key after Enter was asked for in the sex field again, without a tone.
-  EXPECT_EQ(moments[4].cursor_row, 3);
-  EXPECT_EQ(moments[4].cursor_column, 59);
-  EXPECT_EQ(presenter_.Bells(), 0);
-  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(5)});
+  const std::string said = "The sex is M, F or left blank.  Hit <Enter>";
+  EXPECT_EQ(moments[4].message_row, said);
+  EXPECT_EQ(moments[8].message_row, said) << "a question mark too";
+  EXPECT_EQ(moments[5].message_row, "");
+  EXPECT_EQ(moments[5].cursor_column, 59);
+  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(2)});
 }
 
 TEST_F(IndividualSearchTest, ADateMatchesExactlyAndNotTheSameDayAbout) {
@@ -190,6 +197,19 @@ TEST_F(IndividualSearchTest, ANameNotFoundShowsTheNearestNames) {
   }
 }
 
+// Only the names used in that field are offered: John is a given name, not a surname.
+TEST_F(IndividualSearchTest, TheNearestNamesAreThoseOfTheField) {
+  presenter_.Type("Jhon");
+  Keys({kKeyEnter});
+  EXPECT_THROW(Search(), ScriptExhausted);
+  EXPECT_EQ(ScreenLines()[23], "Nearest names:  Brown  Jones  Smith");
+  test::ScriptedScreenTest::SetUp();
+  presenter_.Type("\tJhon");
+  Keys({kKeyEnter});
+  EXPECT_THROW(Search(), ScriptExhausted);
+  EXPECT_EQ(ScreenLines()[23].rfind("Nearest names:  John", 0), 0u) << ScreenLines()[23];
+}
+
 // A date the form cannot read is said when the field is left, and the user stays in it.
 TEST_F(IndividualSearchTest, ADateTextThatDoesNotEncodeKeepsTheUserInTheField) {
   for (const char* typed : {"foo", "aug 1987"}) {
@@ -240,22 +260,32 @@ TEST_F(IndividualSearchTest, GivingUpEndsWithMinusOne) {
   EXPECT_EQ(Offers(), std::vector<std::string>{Offer(1)});
 }
 
-TEST_F(IndividualSearchTest, NoMatchEndsWithZero) {
+// The search is refined where it was started: the texts stay, the cursor in the field F1 was
+// pressed in.
+TEST_F(IndividualSearchTest, NoMatchIsSaidAndTheFormComesBackToBeRefined) {
   presenter_.Type("smith\tann");
-  Keys({kKeyF1});
-  EXPECT_EQ(Search(), 0);
-  EXPECT_TRUE(Offers().empty());
-  EXPECT_EQ(ScreenLines()[22], "Searching ...");
+  Keys({kKeyF1, kKeyEnter, 25});  // the message's key, then Ctrl-Y
+  presenter_.Type("tom");
+  Keys({kKeyF1, 'y'});
+  EXPECT_EQ(Search(), 6);
+  const auto& moments = presenter_.moments();
+  ASSERT_GE(moments.size(), 12u);
+  EXPECT_EQ(moments[10].message_row, "No match found.  Hit <Enter>");
+  EXPECT_EQ(moments[11].message_row, "");
+  EXPECT_EQ(moments[11].cursor_row, 3);
+  EXPECT_EQ(moments[11].cursor_column, 36);
+  EXPECT_EQ(Offers(), std::vector<std::string>{Offer(6)});
 }
 
-TEST_F(IndividualSearchTest, AnEmptyDatabaseEndsWithZeroAtOnce) {
+TEST_F(IndividualSearchTest, AnEmptyDatabaseFindsNoMatchAtOnce) {
   test::TempDirectory empty;
   ASSERT_TRUE(FamilyBuilder().Write(empty.path()));
   PafDatabase empty_database = OpenDatabase(empty.dos());
-  Keys({kKeyF1});
+  Keys({kKeyF1, kKeyEnter, kKeyF2, 'y'});
   int32_t rin = 7;
   SearchIndividual(empty_database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg, record_);
-  EXPECT_EQ(rin, 0);
+  EXPECT_EQ(rin, -1);
+  EXPECT_EQ(presenter_.moments()[1].message_row, "No match found.  Hit <Enter>");
 }
 
 // The search reads the database as it is when the search starts, not as the shell opened it.
@@ -271,8 +301,8 @@ TEST_F(IndividualSearchTest, APersonAddedAfterTheDatabaseWasOpenedIsFound) {
 TEST_F(IndividualSearchTest, ATruncatedFileIsScannedOnlyAsFarAsItGoes) {
   // The header still counts six individuals; RINs 1 to 3 are left whole, RIN 4 in part.
   std::filesystem::resize_file(database_.path() + "/INDIV2.DAT", 4 * kIndividualRecordSize + 50);
-  Keys({kKeyF1, 'n', 'y', 'n', 'y', 'n', 'y'});
-  EXPECT_EQ(Search(), 0);
+  Keys({kKeyF1, 'n', 'y', 'n', 'y', 'n', 'y', kKeyEnter, kKeyF2, 'y'});
+  EXPECT_EQ(Search(), -1);
   EXPECT_EQ(Offers(), (std::vector<std::string>{Offer(1), Offer(2), Offer(3)}));
 }
 

@@ -220,18 +220,26 @@ TEST_F(MainFlowTest, MissingIndividualFileIsSaid) {
   EXPECT_EQ(Run(Family()), 0);
 }
 
-TEST_F(MainFlowTest, SearchThatFindsNobodySaysSo) {
+// The form comes back as it was filled in, to be refined or left.
+TEST_F(MainFlowTest, SearchThatFindsNobodySaysSoAndGivesTheFormBack) {
   Type("12Jones\rJohn");
   Key(kKeyF1);
   Then([&] {
     EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
     Type("\r");
   });
+  Then([&] {
+    EXPECT_EQ(test::ScreenRow(3), "Surname: Jones             Given1: John              Sex:");
+    EXPECT_EQ(test::ScreenRow(23), "");
+    EXPECT_EQ(test::ScreenRow(25), "F1 - Search   F2 - Quit");
+    Key(kKeyF2);
+    Type("y");
+  });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
 }
 
-TEST_F(MainFlowTest, NoMatchAfterARefusedMatchStandsAloneOnItsRow) {
+TEST_F(MainFlowTest, NoMoreMatchesAfterARefusedMatchStandsAloneOnItsRow) {
   Type("12Smith\rTom");
   Key(kKeyF1);
   Then([&] {
@@ -239,8 +247,12 @@ TEST_F(MainFlowTest, NoMatchAfterARefusedMatchStandsAloneOnItsRow) {
     Type("ny");
   });
   Then([&] {
-    EXPECT_EQ(test::ScreenRow(23), "No match found.  Hit <Enter>");
+    EXPECT_EQ(test::ScreenRow(23), "No more matches.  Hit <Enter>");
     Type("\r");
+  });
+  Then([&] {
+    Key(kKeyF2);
+    Type("y");
   });
   EXPECT_EQ(Run(Family()), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");

@@ -143,7 +143,8 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(way["line_a"], Json::parse("[1, 2, 17, 33]"));
   EXPECT_EQ(way["line_b"], Json::parse("[60, 38, 36, 33]"));
   EXPECT_EQ(way["common"], Json::parse("[33, 34]"));
-  EXPECT_EQ(way["relationship"], "Spouse of First Cousin Once Removed");
+  EXPECT_EQ(way["relationship"], "wife of first cousin once removed");
+  EXPECT_EQ(way["reverse"], "husband's first cousin once removed");
   EXPECT_EQ(relation["persons"]["60"]["name"], "Lucy YATES");
 
   // A step-sister: the daughter of the father's second wife by her first marriage.
@@ -153,7 +154,7 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(step["marriage"][0]["spouse_of"], "b_parent");
   EXPECT_EQ(step["marriage"][0]["spouse"], 2);
   EXPECT_EQ(step["marriage"][0]["line_b"], Json::parse("[7, 4, 2]"));
-  EXPECT_EQ(step["marriage"][0]["relationship"], "Step-Child of Parent");
+  EXPECT_EQ(step["marriage"][0]["relationship"], "stepsister");
   const test::Finished step_dot = Kinrel({"--relation", "1", "7", "--format", "dot"});
   EXPECT_NE(step_dot.out.find("p2 -> p4 [dir=none, style=dashed"), std::string::npos)
       << step_dot.out;
@@ -165,6 +166,9 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
 
   const test::Finished dot = Kinrel({"--relation", "1", "13", "--format", "dot"});
   EXPECT_EQ(dot.status, 0);
+  EXPECT_NE(dot.out.find("label=\"How RIN 13 is related to RIN 1: great-niece\";"),
+            std::string::npos)
+      << dot.out;
   EXPECT_NE(dot.out.find("p13 [label=\"Lily FOX\\n1995-\\nRIN 13\", penwidth=3"),
             std::string::npos)
       << dot.out;

@@ -181,13 +181,13 @@ TEST_F(WindowMenuTest, TheWidestOfItemsTitleAndHintSetsTheWindow) {
     const std::vector<std::string> items = {std::string(c.item_width, 'a'), "b"};
     WindowMenu(window, items, c.title, c.hint, block_);
     EXPECT_EQ(window.Selection, 0);
-    EXPECT_EQ(CellAt(8, c.left).ch, 201);
-    EXPECT_EQ(CellAt(8, c.right_column).ch, 187);
-    EXPECT_EQ(CellAt(11, c.right_column).ch, 188);
-    EXPECT_EQ(CellAt(10, c.right_column - 1).ch, ' ');
-    EXPECT_EQ(CellAt(10, c.right_column - 2).ch, ' ') << "the second item is filled with blanks";
+    EXPECT_EQ(CellAt(8, c.left).ch, U'╔');
+    EXPECT_EQ(CellAt(8, c.right_column).ch, U'╗');
+    EXPECT_EQ(CellAt(11, c.right_column).ch, U'╝');
+    EXPECT_EQ(CellAt(10, c.right_column - 1).ch, U' ');
+    EXPECT_EQ(CellAt(10, c.right_column - 2).ch, U' ') << "the second item is filled with blanks";
     if (c.right_column < 80) {
-      EXPECT_EQ(CellAt(8, c.right_column + 1).ch, ' ');
+      EXPECT_EQ(CellAt(8, c.right_column + 1).ch, U' ');
     }
   }
 }
@@ -195,13 +195,13 @@ TEST_F(WindowMenuTest, TheWidestOfItemsTitleAndHintSetsTheWindow) {
 TEST_F(WindowMenuTest, EdgeTypesDrawTheirCorners) {
   struct Case {
     int16_t edge_type;
-    uint8_t top_left;
-    uint8_t vertical;
-    uint8_t horizontal;
-    uint8_t bottom_right;
+    char32_t top_left;
+    char32_t vertical;
+    char32_t horizontal;
+    char32_t bottom_right;
   };
-  for (Case c : {Case{0, ' ', ' ', ' ', ' '}, Case{1, 218, 179, 196, 217},
-                 Case{2, 201, 186, 205, 188}}) {
+  for (Case c : {Case{0, U' ', U' ', U' ', U' '}, Case{1, U'┌', U'│', U'─', U'┘'},
+                 Case{2, U'╔', U'║', U'═', U'╝'}}) {
     SCOPED_TRACE("edge type " + std::to_string(c.edge_type));
     MenuWindow window = ShellWindow();
     window.Mode = 0;

@@ -72,7 +72,7 @@ struct TreeDate {
 
 struct TreeEvent {
   TreeDate date;
-  TreeText place;  // whole, as written; its comma-separated parts through PlaceParts
+  TreeText place;  // whole, as written; its comma-separated parts through PlaceNames
   bool present = false;  // the record has the event, even with neither date nor place
   bool operator==(const TreeEvent&) const = default;
 };
@@ -82,7 +82,7 @@ inline constexpr int kTreeEventKinds = 4;
 
 // GEDCOM's pedigrees of a child in a family (FAMC.PEDI); None where the file names none, which
 // counts as birth.
-enum class Pedigree : uint8_t { None, Birth, Adopted, Foster, Sealing, Step, Other };
+enum class WrittenPedigree : uint8_t { None, Birth, Adopted, Foster, Sealing, Step, Other };
 
 // A range of one of the link tables.
 struct TreeSpan {
@@ -99,8 +99,8 @@ struct TreePerson {
   // title (TITL).
   TreeText given, surname, name_prefix, name_suffix, surname_prefix, title;
   TreeEvent events[kTreeEventKinds];
-  TreeSpan partner_families;  // into FamilyTree::PartnerLinks
-  TreeSpan child_families;    // into FamilyTree::ChildLinks
+  TreeSpan partner_families;  // into GedcomTree::PartnerLinks
+  TreeSpan child_families;    // into GedcomTree::ChildLinks
   char sex = ' ';  // 'M', 'F', 'X' or 'U' as written; ' ' when the record has no SEX line
   bool operator==(const TreePerson&) const = default;
 };
@@ -113,13 +113,13 @@ struct TreeFamily {
   int32_t husband = kNoPerson;
   int32_t wife = kNoPerson;
   TreeEvent marriage;
-  TreeSpan children;  // into FamilyTree::ChildrenLinks, in the order written
+  TreeSpan children;  // into GedcomTree::ChildrenLinks, in the order written
   bool operator==(const TreeFamily&) const = default;
 };
 
 struct ChildLink {
   int32_t family = kNoFamily;
-  Pedigree pedigree = Pedigree::None;
+  WrittenPedigree pedigree = WrittenPedigree::None;
   TreeText pedigree_text;  // the PEDI value as written, for an Other
   bool operator==(const ChildLink&) const = default;
 };
@@ -131,19 +131,24 @@ struct TreeTables {
   std::span<const int32_t> partner_links;   // families, for TreePerson::partner_families
   std::span<const ChildLink> child_links;   // for TreePerson::child_families
   std::span<const int32_t> children_links;  // people, for TreeFamily::children
-  std::span<const int32_t> xref_order;      // people sorted by xref bytes, for FindPerson
+  // An open-addressing table of people by xref (XrefHash, linear probing, a power of two long;
+  // kNoPerson for a free slot), for FindPerson.
+  std::span<const int32_t> xref_slots;
   std::string_view arena;
 };
+
+// The hash of an xref's bytes that places it in TreeTables::xref_slots.
+uint64_t XrefHash(std::string_view xref);
 
 // Every link of a tree is both ways: a family lists a person as a partner exactly when the
 // person lists the family among their partner families, and likewise for children; a link
 // that the file wrote on one side only is held on both, and a link to a record the file does
 // not have is not held. So a walk may follow either side.
-class FamilyTree {
+class GedcomTree {
  public:
-  FamilyTree() = default;
+  GedcomTree() = default;
   // storage keeps the memory the tables point into alive.
-  FamilyTree(TreeTables tables, std::shared_ptr<const void> storage)
+  GedcomTree(TreeTables tables, std::shared_ptr<const void> storage)
       : tables_(tables), storage_(std::move(storage)) {}
 
   int32_t PersonCount() const { return static_cast<int32_t>(tables_.people.size()); }
@@ -196,6 +201,6 @@ class FamilyTree {
 };
 
 // The comma-separated parts of a place, each trimmed, in the order written (town first).
-std::vector<std::string_view> PlaceParts(std::string_view place);
+std::vector<std::string_view> PlaceNames(std::string_view place);
 
 }  // namespace kr

@@ -1,0 +1,152 @@
+#include "tree/gedcom_family.h"
+
+namespace kr {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The first word of text and what follows it, blanks skipped.
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
+  text = SkipBlanks(text);
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  return {text.substr(0, end), SkipBlanks(text.substr(end))};
+}
+
+// The given names after the words of prefix, where they begin with them.
+std::string_view WithoutPrefix(std::string_view given, std::string_view prefix) {
+  std::string_view rest = given;
+  while (true) {
+    const auto [word, after] = FirstWord(prefix);
+    if (word.empty()) return rest;
+    const auto [given_word, given_after] = FirstWord(rest);
+    if (given_word != word) return given;
+    prefix = after;
+    rest = given_after;
+  }
+}
+
+bool IsBirth(WrittenPedigree pedigree) {
+  return pedigree == WrittenPedigree::None || pedigree == WrittenPedigree::Birth;
+}
+
+Pedigree PedigreeOf(WrittenPedigree pedigree) {
+  switch (pedigree) {
+    case WrittenPedigree::None:
+    case WrittenPedigree::Birth: return Pedigree::Birth;
+    case WrittenPedigree::Adopted: return Pedigree::Adopted;
+    case WrittenPedigree::Step: return Pedigree::Step;
+    // Not by birth, and the family interface has no closer name for them.
+    case WrittenPedigree::Foster:
+    case WrittenPedigree::Sealing:
+    case WrittenPedigree::Other: return Pedigree::Foster;
+  }
+  return Pedigree::Foster;
+}
+
+}  // namespace
+
+PersonNames GedcomNames(const GedcomTree& tree, const TreePerson& person) {
+  PersonNames names;
+  std::string_view given = tree.Text(person.given);
+  if (!person.name_prefix.Empty()) given = WithoutPrefix(given, tree.Text(person.name_prefix));
+  auto [first, after_first] = FirstWord(given);
+  auto [second, rest] = FirstWord(after_first);
+  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  names.given = {first, second, rest};
+  names.surname = tree.Text(person.surname);
+  for (const TreeText text : {person.name_suffix, person.name_prefix, person.title}) {
+    if (!text.Empty()) {
+      names.suffix = tree.Text(text);
+      break;
+    }
+  }
+  return names;
+}
+
+int32_t ListedYear(const TreeDate& date) {
+  if (date.qualifier == DateQualifier::Phrase || date.qualifier == DateQualifier::Unreadable) {
+    return 0;
+  }
+  return date.year > 0 ? date.year : 0;
+}
+
+char GedcomFamily::Sex(int32_t person) const {
+  return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
+}
+
+void GedcomFamily::Describe(int32_t person, PersonFacts& facts) const {
+  facts = PersonFacts{};
+  if (!tree_.IsPerson(person - 1)) return;
+  const TreePerson& record = tree_.Person(person - 1);
+  facts.sex = record.sex;
+  facts.names = GedcomNames(tree_, record);
+  auto year_of = [&record](TreeEventKind first, TreeEventKind second) {
+    const int32_t year = ListedYear(record.events[static_cast<int>(first)].date);
+    return year != 0 ? year : ListedYear(record.events[static_cast<int>(second)].date);
+  };
+  facts.birth_year = year_of(TreeEventKind::Birth, TreeEventKind::Christening);
+  facts.death_year = year_of(TreeEventKind::Death, TreeEventKind::Burial);
+}
+
+std::string_view GedcomFamily::Identifier(int32_t person) const {
+  if (!tree_.IsPerson(person - 1)) return {};
+  std::string_view xref = tree_.Text(tree_.Person(person - 1).xref);
+  if (xref.size() >= 2 && xref.front() == '@' && xref.back() == '@') {
+    xref = xref.substr(1, xref.size() - 2);
+  }
+  return xref;
+}
+
+void GedcomFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
+  out.clear();
+  if (!tree_.IsPerson(person - 1)) return;
+  for (const int32_t family : tree_.PartnerFamilies(person - 1)) {
+    out.push_back({family + 1, tree_.OtherPartner(family, person - 1) + 1});
+  }
+}
+
+void GedcomFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
+  out.clear();
+  if (!tree_.IsFamily(family - 1) || (place != kFirstPartner && place != kSecondPartner)) return;
+  const TreeFamily& record = tree_.Family(family - 1);
+  const int32_t partner = place == kFirstPartner ? record.husband : record.wife;
+  if (partner == kNoPerson) return;
+  bool after = false;
+  for (const int32_t later : tree_.PartnerFamilies(partner)) {
+    if (after) out.push_back({later + 1, tree_.OtherPartner(later, partner) + 1});
+    after = after || later == family - 1;
+  }
+}
+
+void GedcomFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
+  out.clear();
+  if (!tree_.IsPerson(person - 1)) return;
+  const std::span<const ChildLink> links = tree_.ChildFamilies(person - 1);
+  for (const bool birth : {true, false}) {
+    for (const ChildLink& link : links) {
+      if (IsBirth(link.pedigree) == birth) {
+        out.push_back({link.family + 1, PedigreeOf(link.pedigree)});
+      }
+    }
+  }
+}
+
+std::array<int32_t, 2> GedcomFamily::Partners(int32_t family) const {
+  if (!tree_.IsFamily(family - 1)) return {0, 0};
+  const TreeFamily& record = tree_.Family(family - 1);
+  return {record.husband + 1, record.wife + 1};
+}
+
+void GedcomFamily::Children(int32_t family, std::vector<int32_t>& out) const {
+  out.clear();
+  if (!tree_.IsFamily(family - 1)) return;
+  for (const int32_t child : tree_.Children(family - 1)) out.push_back(child + 1);
+}
+
+}  // namespace kr

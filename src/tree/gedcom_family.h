@@ -1,0 +1,43 @@
+#pragma once
+// A GEDCOM tree as the family the report walk, the relation calculator and the writers see:
+// people and families numbered from 1 in file order, both partners of a family walking it as
+// their own whatever their sex, a child belonging to every family that lists it, the birth
+// family first.
+#include "family/family_tree.h"
+#include "tree/gedcom_tree.h"
+
+namespace kr {
+
+class GedcomFamily final : public FamilyTree {
+ public:
+  explicit GedcomFamily(GedcomTree tree) : tree_(std::move(tree)) {}
+
+  const GedcomTree& Tree() const { return tree_; }
+
+  int32_t PersonCount() const override { return tree_.PersonCount(); }
+  int32_t FamilyCount() const override { return tree_.FamilyCount(); }
+  TextCode Texts() const override { return TextCode::Utf8; }
+  bool IsPresent(int32_t person) const override { return tree_.IsPerson(person - 1); }
+  char Sex(int32_t person) const override;
+  void Describe(int32_t person, PersonFacts& facts) const override;
+  // The xref without its @ signs.
+  std::string_view Identifier(int32_t person) const override;
+  void PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const override;
+  void LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const override;
+  void ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const override;
+  std::array<int32_t, 2> Partners(int32_t family) const override;
+  void Children(int32_t family, std::vector<int32_t>& out) const override;
+
+ private:
+  GedcomTree tree_;
+};
+
+// The names of a person as a listing shows them: the first two given names, the rest of them
+// together as the third, the surname, and the suffix (else the name's prefix, else the title).
+// A prefix that the name also writes before the given names is not a given name.
+PersonNames GedcomNames(const GedcomTree& tree, const TreePerson& person);
+// The year a listing shows for a date: that of a date read, of the first date of a range or
+// period; 0 for a phrase, a text that reads as no date, or a year before the common era.
+int32_t ListedYear(const TreeDate& date);
+
+}  // namespace kr

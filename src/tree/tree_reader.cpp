@@ -1,0 +1,315 @@
+#include "tree/tree_reader.h"
+
+#include <fmt/core.h>
+
+#include <limits>
+#include <optional>
+
+#include "gedcom/character_sets.h"
+#include "gedcom/gedcom_line_reader.h"
+#include "gedcom/import_log.h"
+#include "gedcom/unicode_module.h"
+#include "tree/owned_tables.h"
+#include "tree/text_arena.h"
+#include "tree/tree_dates.h"
+#include "tree/written_links.h"
+
+namespace kr {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+struct NameValue {
+  std::string_view given, surname, suffix;
+};
+
+// "Given names /Surname/ Suffix": a name without slashes is given names only; a slash left
+// open runs the surname to the end.
+NameValue SplitName(std::string_view value) {
+  NameValue name;
+  const size_t open = value.find('/');
+  name.given = Trimmed(value.substr(0, open));
+  if (open == std::string_view::npos) return name;
+  const size_t close = value.find('/', open + 1);
+  name.surname = Trimmed(value.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+  if (close != std::string_view::npos) name.suffix = Trimmed(value.substr(close + 1));
+  return name;
+}
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+WrittenPedigree PedigreeOf(std::string_view value) {
+  static constexpr std::pair<std::string_view, WrittenPedigree> kNames[] = {
+      {"BIRTH", WrittenPedigree::Birth},     {"ADOPTED", WrittenPedigree::Adopted},
+      {"FOSTER", WrittenPedigree::Foster},   {"SEALING", WrittenPedigree::Sealing},
+      {"STEP", WrittenPedigree::Step}};
+  for (const auto& [name, pedigree] : kNames) {
+    if (SameLetters(value, name)) return pedigree;
+  }
+  return WrittenPedigree::Other;
+}
+
+char SexOf(std::string_view value) {
+  if (value.empty()) return 'U';
+  char c = value[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c == 'M' || c == 'F' || c == 'X' ? c : 'U';
+}
+
+std::optional<TreeEventKind> PersonEventOf(std::string_view tag) {
+  if (tag == "BIRT") return TreeEventKind::Birth;
+  if (tag == "CHR" || tag == "BAPM") return TreeEventKind::Christening;
+  if (tag == "DEAT") return TreeEventKind::Death;
+  if (tag == "BURI") return TreeEventKind::Burial;
+  return std::nullopt;
+}
+
+// Reads the lines of the file one at a time, each once its continuations are joined, and keeps
+// what the tree holds of it.
+class TreeBuilder {
+ public:
+  void Take(const GedcomLine& line) {
+    if (line.level == 0) return StartRecord(line);
+    if (record_ == Record::Person) return TakePersonLine(line);
+    if (record_ == Record::Family) return TakeFamilyLine(line);
+  }
+
+  TreeReading Finish() && {
+    TreeReading reading;
+    tables_.arena = arena_.Take();
+    reading.links_dropped = LinkTree(tables_, links_) + links_dropped_;
+    reading.tree = TreeOfOwnedTables(std::move(tables_));
+    return reading;
+  }
+
+ private:
+  enum class Record { Other, Person, Family };
+  enum class Part { Other, Name, Event, ChildFamily };
+
+  void StartRecord(const GedcomLine& line) {
+    part_ = Part::Other;
+    if (line.tag == "INDI" && tables_.people.size() < kMostRecords) {
+      record_ = Record::Person;
+      tables_.people.emplace_back().xref = arena_.Add(line.xref);
+      name_taken_ = false;
+      christening_is_baptism_ = false;
+    } else if (line.tag == "FAM" && tables_.families.size() < kMostRecords) {
+      record_ = Record::Family;
+      tables_.families.emplace_back().xref = arena_.Add(line.xref);
+      husband_taken_ = wife_taken_ = false;
+    } else {
+      record_ = Record::Other;
+    }
+  }
+
+  TreePerson& Person() { return tables_.people.back(); }
+  TreeFamily& Family() { return tables_.families.back(); }
+  int32_t LastIndex(size_t size) { return static_cast<int32_t>(size) - 1; }
+
+  void TakePersonLine(const GedcomLine& line) {
+    TreePerson& person = Person();
+    if (line.level == 1) {
+      part_ = Part::Other;
+      const std::string_view tag = line.tag;
+      if (tag == "NAME") {
+        if (name_taken_) return;
+        name_taken_ = true;
+        part_ = Part::Name;
+        const NameValue name = SplitName(line.value);
+        person.given = arena_.Shared(name.given);
+        person.surname = arena_.Shared(name.surname);
+        person.name_suffix = arena_.Shared(name.suffix);
+      } else if (tag == "SEX") {
+        if (person.sex == ' ') person.sex = SexOf(Trimmed(line.value));
+      } else if (tag == "REFN") {
+        TakeFirst(person.refn, line.value, false);
+      } else if (tag == "TITL") {
+        TakeFirst(person.title, line.value, true);
+      } else if (tag == "FAMS") {
+        TakePointer(links_.spouse_families, LastIndex(tables_.people.size()), line.value);
+      } else if (tag == "FAMC") {
+        part_ = TakePointer(links_.child_families, LastIndex(tables_.people.size()), line.value)
+                    ? Part::ChildFamily
+                    : Part::Other;
+      } else if (const std::optional<TreeEventKind> kind = PersonEventOf(tag)) {
+        TreeEvent& event = person.events[static_cast<int>(*kind)];
+        // A CHR wins over a BAPM written before it; otherwise the first of each event counts.
+        const bool baptism = tag == "BAPM";
+        if (event.present && !(christening_is_baptism_ && !baptism &&
+                               *kind == TreeEventKind::Christening)) {
+          return;
+        }
+        if (*kind == TreeEventKind::Christening) christening_is_baptism_ = baptism;
+        event = TreeEvent{};
+        event.present = true;
+        event_ = &event;
+        part_ = Part::Event;
+      }
+      return;
+    }
+    if (line.level != 2) return;
+    if (part_ == Part::Name) {
+      if (line.tag == "NPFX") TakeFirst(person.name_prefix, line.value, true);
+      if (line.tag == "NSFX") TakeFirst(person.name_suffix, line.value, true);
+      if (line.tag == "SPFX") TakeFirst(person.surname_prefix, line.value, true);
+      if (line.tag == "GIVN") TakeFirst(person.given, line.value, true);
+      if (line.tag == "SURN") TakeFirst(person.surname, line.value, true);
+    } else if (part_ == Part::Event) {
+      TakeEventPart(*event_, line);
+    } else if (part_ == Part::ChildFamily && line.tag == "PEDI") {
+      WrittenPointer& pointer = links_.child_families.back();
+      if (pointer.pedigree != WrittenPedigree::None) return;
+      const std::string_view value = Trimmed(line.value);
+      if (value.empty()) return;
+      pointer.pedigree = PedigreeOf(value);
+      if (pointer.pedigree == WrittenPedigree::Other) pointer.pedigree_text = arena_.Shared(value);
+    }
+  }
+
+  void TakeFamilyLine(const GedcomLine& line) {
+    TreeFamily& family = Family();
+    const int32_t owner = LastIndex(tables_.families.size());
+    if (line.level == 1) {
+      part_ = Part::Other;
+      if (line.tag == "HUSB") {
+        if (!husband_taken_) husband_taken_ = TakePointer(links_.husbands, owner, line.value);
+      } else if (line.tag == "WIFE") {
+        if (!wife_taken_) wife_taken_ = TakePointer(links_.wives, owner, line.value);
+      } else if (line.tag == "CHIL") {
+        TakePointer(links_.children, owner, line.value);
+      } else if (line.tag == "REFN") {
+        TakeFirst(family.refn, line.value, false);
+      } else if (line.tag == "MARR" && !family.marriage.present) {
+        family.marriage.present = true;
+        event_ = &family.marriage;
+        part_ = Part::Event;
+      }
+      return;
+    }
+    if (line.level == 2 && part_ == Part::Event) TakeEventPart(*event_, line);
+  }
+
+  void TakeEventPart(TreeEvent& event, const GedcomLine& line) {
+    const std::string_view value = Trimmed(line.value);
+    if (line.tag == "DATE" && event.date.text.Empty() && !value.empty()) {
+      event.date = ReadTreeDate(value);
+      event.date.text = arena_.Shared(value);
+    } else if (line.tag == "PLAC" && event.place.Empty()) {
+      event.place = arena_.Shared(value);
+    }
+  }
+
+  void TakeFirst(TreeText& text, std::string_view value, bool shared) {
+    if (!text.Empty()) return;
+    value = Trimmed(value);
+    text = shared ? arena_.Shared(value) : arena_.Add(value);
+  }
+
+  // False when the value is no pointer, which counts as a link not held.
+  bool TakePointer(std::vector<WrittenPointer>& pointers, int32_t owner, std::string_view value) {
+    const std::string_view xref = Trimmed(value);
+    if (xref.size() < 3 || xref.front() != '@' || xref.back() != '@' ||
+        links_.xrefs.size() + xref.size() > std::numeric_limits<uint32_t>::max() ||
+        pointers.size() >= std::numeric_limits<uint32_t>::max()) {
+      ++links_dropped_;
+      return false;
+    }
+    pointers.push_back({owner, static_cast<uint32_t>(links_.xrefs.size()),
+                        static_cast<uint32_t>(xref.size()), WrittenPedigree::None, {}});
+    links_.xrefs.append(xref);
+    return true;
+  }
+
+  // Positions are int32_t; one fewer than that many, so that a count fits as well.
+  static constexpr size_t kMostRecords = std::numeric_limits<int32_t>::max() - 1;
+
+  OwnedTreeTables tables_;
+  WrittenLinks links_;
+  TextArena arena_;
+  int64_t links_dropped_ = 0;
+  Record record_ = Record::Other;
+  Part part_ = Part::Other;
+  TreeEvent* event_ = nullptr;
+  bool name_taken_ = false;
+  bool christening_is_baptism_ = false;
+  bool husband_taken_ = false;
+  bool wife_taken_ = false;
+};
+
+// The lines of the text in order, each passed to take once the CONC and CONT lines after it
+// are joined to it. A line deeper than the one before allows is skipped with the lines below
+// it, as are lines that cannot be read. False, with nothing taken, when the first line that is
+// not blank is not "0 HEAD".
+template <typename Take>
+bool ForEachJoinedLine(std::string_view text, Take take) {
+  std::optional<GedcomLine> pending;
+  int deepest_allowed = 0;
+  bool first = true;
+  bool headed = false;
+  ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
+    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    std::optional<GedcomLine> line = ParseGedcomLine(physical);
+    if (first) {
+      first = false;
+      headed = line && line->level == 0 && line->tag == "HEAD";
+      if (!headed) return false;
+    }
+    if (!line) return true;
+    if (line->level > deepest_allowed) return true;
+    if (line->tag == "CONC" || line->tag == "CONT") {
+      if (pending && line->xref.empty() && pending->level == line->level - 1) {
+        if (line->tag == "CONT") pending->value += '\n';
+        pending->value += line->value;
+      }
+      return true;
+    }
+    line->number = number;
+    deepest_allowed = line->level + 1;
+    if (pending) take(*pending);
+    pending = std::move(line);
+    return true;
+  });
+  if (pending) take(*pending);
+  return headed;
+}
+
+}  // namespace
+
+TreeReading ReadGedcomTree(std::string bytes) {
+  TreeReading reading;
+  if (bytes.empty()) {
+    reading.problem = "the file is empty";
+    return reading;
+  }
+  ImportLog log;
+  DecodedGedcom decoded = DecodeGedcomFile(bytes, log);
+  bytes = std::string();
+  if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
+    reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
+    return reading;
+  }
+  TreeBuilder builder;
+  const bool headed =
+      ForEachJoinedLine(decoded.text, [&builder](const GedcomLine& line) { builder.Take(line); });
+  if (!headed) {
+    reading.problem = "not a GEDCOM file (it does not begin with \"0 HEAD\")";
+    return reading;
+  }
+  decoded.text = std::string();
+  return std::move(builder).Finish();
+}
+
+}  // namespace kr
