@@ -157,12 +157,9 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
 
 void ScreenLine(std::string_view text) {
   PrintLine(text);
-  if (!g_output.keep_screen_lines) return;
-  // A line longer than the screen wraps onto the rows below, and is kept as those rows.
-  do {
-    g_output.screen_lines.emplace_back(text.substr(0, kScreenColumns));
-    text.remove_prefix(std::min<size_t>(text.size(), kScreenColumns));
-  } while (!text.empty());
+  // Kept whole: the viewer counts the report's lines, and shows a long one on the rows it
+  // wrapped onto.
+  if (g_output.keep_screen_lines) g_output.screen_lines.emplace_back(text);
 }
 
 void StartKeepingScreenLines() {

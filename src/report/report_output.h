@@ -23,7 +23,8 @@ void ScreenLine(std::string_view text);
 // have passed (the menus); the lines kept so far are dropped. The command line never asks: it
 // shows no screen, and a large report's lines would only cost memory.
 void StartKeepingScreenLines();
-// One entry per screen row, CP437, as the reports since StartKeepingScreenLines printed them.
+// One entry per line the reports since StartKeepingScreenLines printed (CP437); a line longer
+// than the screen took more than one row.
 const std::vector<std::string>& KeptScreenLines();
 // The left margin in front of a non-empty line, then CR LF.
 void PrinterLine(const RunSettings& settings, std::string_view text);

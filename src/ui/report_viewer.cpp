@@ -20,21 +20,44 @@ constexpr size_t kLongestFind = 60;
 constexpr int kCurrentFg = 0;
 constexpr int kCurrentBg = 7;
 
+// The viewer counts and moves by the report's lines; a line longer than the screen (a heading
+// of long names) goes on in the rows below it, as it did while the report passed.
 struct Viewer {
   const std::vector<std::string>& lines;
   size_t top = 0;
   size_t current = 0;
   std::string found_text;  // in capitals; empty before the first find
+  std::string typed_text;  // the text to find as the user typed it
   std::string note;        // said on the hint row until the next key
 };
 
+size_t RowsOf(const std::string& line) {
+  return line.empty() ? 1 : (line.size() + kScreenColumns - 1) / kScreenColumns;
+}
+
+// The rows the lines from first to last (both included) take.
+size_t RowsBetween(const Viewer& viewer, size_t first, size_t last) {
+  size_t rows = 0;
+  for (size_t index = first; index <= last; ++index) rows += RowsOf(viewer.lines[index]);
+  return rows;
+}
+
+// The top line of the last page: as many lines from the end as fill it.
 size_t LastTop(const Viewer& viewer) {
-  return viewer.lines.size() > kPageRows ? viewer.lines.size() - kPageRows : 0;
+  size_t top = viewer.lines.size();
+  size_t rows = 0;
+  while (top > 0 && rows + RowsOf(viewer.lines[top - 1]) <= kPageRows) {
+    rows += RowsOf(viewer.lines[--top]);
+  }
+  return std::min(top, viewer.lines.size() - 1);
 }
 
 void KeepCurrentInSight(Viewer& viewer) {
   if (viewer.current < viewer.top) viewer.top = viewer.current;
-  if (viewer.current >= viewer.top + kPageRows) viewer.top = viewer.current - kPageRows + 1;
+  while (viewer.top < viewer.current &&
+         RowsBetween(viewer, viewer.top, viewer.current) > kPageRows) {
+    ++viewer.top;
+  }
   viewer.top = std::min(viewer.top, LastTop(viewer));
 }
 
@@ -51,11 +74,19 @@ void PrintRow(int row, std::string_view text, int fg, int bg) {
 }
 
 void Draw(const Viewer& viewer, std::string_view action_hint) {
+  size_t index = viewer.top;
+  size_t part = 0;  // of the line's rows, the one this screen row shows
   for (int row = 1; row <= kPageRows; ++row) {
-    const size_t index = viewer.top + static_cast<size_t>(row - 1);
-    const bool current = index == viewer.current;
-    PrintRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
-             current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    std::string_view text;
+    const bool shown = index < viewer.lines.size();
+    if (shown) text = std::string_view(viewer.lines[index]).substr(
+                   std::min(part * kScreenColumns, viewer.lines[index].size()));
+    const bool current = shown && index == viewer.current;
+    PrintRow(row, text, current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    if (shown && ++part == RowsOf(viewer.lines[index])) {
+      ++index;
+      part = 0;
+    }
   }
   std::string hint = viewer.note;
   if (hint.empty()) {
@@ -87,7 +118,7 @@ void FindNext(Viewer& viewer) {
       return;
     }
   }
-  viewer.note = "Not found: " + viewer.found_text;
+  viewer.note = "Not found: " + viewer.typed_text;
   SoundBell();
 }
 
@@ -99,6 +130,7 @@ void AskAndFind(Viewer& viewer) {
   SetCursorVisible(false);
   if (text.empty()) return;
   viewer.found_text = ToCapitals(text);
+  viewer.typed_text = text;
   FindNext(viewer);
 }
 
@@ -134,7 +166,7 @@ bool IsReportViewerKey(uint16_t key) {
 void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
                      std::string_view action_hint, const ReportViewerAction& action) {
   if (lines.empty()) return;
-  Viewer viewer{lines, 0, 0, {}, {}};
+  Viewer viewer{lines, 0, 0, {}, {}, {}};
   viewer.current = lines.size() - 1;
   viewer.top = LastTop(viewer);
   const bool cursor_was_visible = Screen().cursor_visible;

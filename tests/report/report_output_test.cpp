@@ -107,6 +107,16 @@ TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoe
   EXPECT_EQ(dir.Read("spool/printer.out"), "second report\r\n");
 }
 
+// The screen wraps a line longer than itself, but what is kept for the viewer is the report's
+// line, so that the viewer numbers the lines after it as the report does.
+TEST_F(ReportOutputTest, ALineLongerThanTheScreenIsKeptAsOneLine) {
+  StartKeepingScreenLines();
+  const std::string heading = "Relatives of " + std::string(90, 'x');
+  ScreenLine(heading);
+  ScreenLine("next");
+  EXPECT_EQ(KeptScreenLines(), (std::vector<std::string>{heading, "next"}));
+}
+
 TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForever) {
   const std::string printer = dir.path() + "/printer.fifo";
   ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);

@@ -85,10 +85,39 @@ TEST_F(ReportViewerTest, ATextThatIsNowhereIsSaidAndNothingMoves) {
   presenter_.Key(kKeyEsc);
   const int bells = presenter_.Bells();
   ViewReportLines(lines_, '/');
-  EXPECT_EQ(RowText(25).substr(0, 15), "Not found: ZZ9 ");
+  EXPECT_EQ(RowText(25).substr(0, 15), "Not found: zz9 ");
   EXPECT_EQ(presenter_.Bells(), bells + 1);
   EXPECT_EQ(Trimmed(RowText(24)), "Line 100");
   EXPECT_EQ(CurrentRow(), 24);
+}
+
+// A line longer than the screen (a heading of long names) goes on in the row below it, but it
+// is one line: the lines after it keep their numbers, and the last page ends with the last line.
+TEST_F(ReportViewerTest, ALineLongerThanTheScreenIsOneLine) {
+  lines_[1] = std::string(80, 'a') + "tail of the heading";
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_EQ(Trimmed(RowText(2)), std::string(80, 'a'));
+  EXPECT_EQ(Trimmed(RowText(3)), "tail of the heading");
+  EXPECT_EQ(Trimmed(RowText(4)), "Line 003");
+  EXPECT_EQ(CurrentRow(), 4);
+  EXPECT_EQ(Trimmed(RowText(25)).substr(Trimmed(RowText(25)).size() - 6), " 3/100");
+
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyEnd);
+  EXPECT_EQ(Trimmed(RowText(24)), "Line 100");
+  EXPECT_EQ(Trimmed(RowText(1)), "Line 077");
+  EXPECT_EQ(Trimmed(RowText(25)).substr(Trimmed(RowText(25)).size() - 8), " 100/100");
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  // The current line shows on both its rows when it is the long one.
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_NE(CellAt(2, 1).bg, kNormalBg);
+  EXPECT_NE(CellAt(3, 1).bg, kNormalBg);
 }
 
 // The caller's own keys reach it with the current line; the others are passed over.
