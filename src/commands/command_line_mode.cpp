@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "opening/database_opening.h"
 #include "platform/dos_files.h"
@@ -121,19 +123,10 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// One report as JSON, to standard output or appended to the report file; false, after saying
-// why, when it could not be made or written.
-bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineRequest& request,
-                     PafDatabase& database, RunSettings& settings, bool& output_gone,
-                     bool& output_lost) {
-  std::string text;
-  if (ReportJson(rin, database, settings, text) != 0) {
-    const std::string why = ReportOutputProblem();
-    Complain("the report of RIN " + given + " could not be completed" +
-             (why.empty() ? std::string() : ": " + why));
-    ForgetReportOutputProblem();
-    return false;
-  }
+// Text as JSON, to standard output or appended to the report file; false, after saying why,
+// when it could not be written.
+bool WriteJsonText(std::string_view text, std::string_view what, const CommandLineRequest& request,
+                   const RunSettings& settings, bool& output_gone, bool& output_lost) {
   if (request.output_file.empty()) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
       output_lost = errno != EPIPE;
@@ -144,12 +137,69 @@ bool WriteJsonReport(int32_t rin, const std::string& given, const CommandLineReq
   const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
       std::fflush(file.get()) != 0) {
-    Complain(fmt::format("{}: the report of RIN {} cannot be written: {}", request.output_file,
-                         given, std::strerror(errno)));
+    Complain(fmt::format("{}: {} cannot be written: {}", request.output_file, what,
+                         std::strerror(errno)));
     return false;
   }
   return true;
 }
+
+// Several reports make one JSON array, so that a reader takes the run's output as one document;
+// a single --report stays the document it always was.
+class JsonReports {
+ public:
+  JsonReports(const CommandLineRequest& request, const RunSettings& settings, bool& output_gone,
+              bool& output_lost)
+      : request_(request),
+        settings_(settings),
+        output_gone_(output_gone),
+        output_lost_(output_lost),
+        as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
+
+  // One report's document; false, after saying why, when it could not be made or written.
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings) {
+    std::string text;
+    if (ReportJson(rin, database, settings, text) != 0) {
+      const std::string why = ReportOutputProblem();
+      Complain("the report of RIN " + given + " could not be completed" +
+               (why.empty() ? std::string() : ": " + why));
+      ForgetReportOutputProblem();
+      return false;
+    }
+    const std::string what = "the report of RIN " + given;
+    if (!as_array_) return Put(text, what);
+    // The document indented as an element of the array; no JSON text holds a line end of its own
+    // inside a string, so every line end is one of the layout.
+    std::string element = reports_written_ == 0 ? "[\n" : ",\n";
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      if (end > at) element += "  " + text.substr(at, end - at);
+      at = end + 1;
+      if (at < text.size()) element += '\n';
+    }
+    ++reports_written_;
+    return Put(element, what);
+  }
+
+  // The array's end, also after reports that failed or were skipped; false when it could not be
+  // written.
+  bool Finish() {
+    if (!as_array_ || output_gone_) return true;
+    return Put(reports_written_ == 0 ? "[]\n" : "\n]\n", "the end of the reports");
+  }
+
+ private:
+  bool Put(std::string_view text, std::string_view what) {
+    return WriteJsonText(text, what, request_, settings_, output_gone_, output_lost_);
+  }
+
+  const CommandLineRequest& request_;
+  const RunSettings& settings_;
+  bool& output_gone_;
+  bool& output_lost_;
+  const bool as_array_;
+  size_t reports_written_ = 0;
+};
 
 }  // namespace
 
@@ -196,13 +246,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     rin_file = OpenRinFile(request.rin_file);
     if (!rin_file) return 2;
   }
-  // Every report would fail at its first work file, each with a message of its own; one says
-  // why and what to do, with the status of a failed report.
-  if ((!entries.empty() || rin_file) && !DirectoryWritable(directory)) {
-    Complain(UnwritableDatabaseText(request.directory.empty() ? "." : request.directory));
-    return 1;
-  }
-
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
   if (!ReadDatabaseConfiguration(settings, directory)) {
@@ -235,6 +278,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     });
   }
 
+  std::optional<JsonReports> json_reports;
+  if (as_json) json_reports.emplace(request, settings, output_gone, output_lost);
+
   IndividualRecord record;
   ElementBuffer element{};
   SupportBlock block;
@@ -248,9 +294,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
-    if (as_json) {
-      if (!WriteJsonReport(static_cast<int32_t>(entry.value), entry.text, request, database,
-                           settings, output_gone, output_lost)) {
+    if (json_reports) {
+      if (!json_reports->Write(static_cast<int32_t>(entry.value), entry.text, database,
+                               settings)) {
         all_reported = false;
       }
       return;
@@ -284,6 +330,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
   }
+  if (json_reports && !json_reports->Finish()) all_reported = false;
   if (standard_output) standard_output->Flush();
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;

@@ -75,11 +75,6 @@ int Answer(const RelationRequest& request) {
     Complain(fmt::format("RIN {} is asked for twice; give two different people", *a));
     return kNoAnswer;
   }
-  // The answer comes from the report's own walk, which keeps its work files there.
-  if (!DirectoryWritable(directory)) {
-    Complain(UnwritableDatabaseText(request.directory.empty() ? "." : request.directory));
-    return kNoAnswer;
-  }
   RelationAnswer answer;
   if (AnswerRelation(*a, *b, database, settings, answer) != 0) {
     if (InterruptRequested()) return InterruptExitStatus();

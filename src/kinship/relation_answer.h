@@ -29,8 +29,8 @@ struct RelationAnswer {
 };
 
 // a and b are different RINs of records that are not deleted. The place comes from the report's
-// own walk for a, which needs the database directory writable for its work files, as a report
-// does. 0, or the report driver's kReportFailed, kReportRinOutOfRange or kReportNotMade.
+// own walk for a, with its work files where a report keeps them. 0, or the report driver's
+// kReportFailed, kReportRinOutOfRange or kReportNotMade.
 int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
                    RelationAnswer& answer);
 int AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,

@@ -138,14 +138,8 @@ bool PassesDatabaseChecks(const DatabaseOpening& opening) {
       SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + opening.why));
       return false;
   }
-  // Said now, not by the first report that fails to make its work files. A database installed
-  // read-only for users, as the packaged demo is, is copied first.
-  if (!DirectoryWritable(opening.directory)) {
-    SayTryAgain({"The directory you have selected cannot be written to, and the report keeps its",
-                 "work files there.  Copy the database to a directory you may write to, and",
-                 "select that one."});
-    return false;
-  }
+  // A directory that cannot be written (read-only media, the packaged demo) is taken as well:
+  // its reports keep their work files in memory.
   return true;
 }
 

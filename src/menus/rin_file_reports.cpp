@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "paf/database_readers.h"
 #include "platform/dos_files.h"
@@ -22,6 +24,16 @@
 #include "ui/screen_colours.h"
 
 namespace kr {
+namespace {
+
+// "/home/ann/rins.txt", "\LISTS\RINS.TXT" or "D:\RINS.TXT" names a file of its own; any other
+// answer is a file below the database directory.
+bool IsAbsoluteName(std::string_view name) {
+  if (name.starts_with('/') || name.starts_with('\\')) return true;
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+}  // namespace
 
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block) {
@@ -30,7 +42,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   std::string answer = ReadLine("Location and name of input file: ");
   ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
-  std::string file_name = database.directory + answer;
+  std::string file_name = IsAbsoluteName(answer) ? answer : database.directory + answer;
   if (FileExists(file_name) == 0) {
     // In the prompt's colours, which are the normal ones.
     ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",

@@ -149,11 +149,4 @@ std::string OpeningProblemText(const DatabaseOpening& opening, std::string_view 
   return {};
 }
 
-std::string UnwritableDatabaseText(std::string_view shown) {
-  return fmt::format(
-      "{}: the database directory cannot be written, and the report keeps its work files "
-      "there; copy the database to a directory you may write to",
-      shown);
-}
-
 }  // namespace kr

@@ -44,9 +44,6 @@ DatabaseOpening OpenGivenDatabase(std::string_view given, bool capitals = false)
 // the user gave it.
 std::string OpeningProblemText(const DatabaseOpening& opening, std::string_view shown);
 
-// Said before a report when the database directory cannot be written.
-std::string UnwritableDatabaseText(std::string_view shown);
-
 // The name by which the file layer reaches what was given: the text itself, its host path
 // taken as the host's from now on when it exists as written. With capitals, in capitals
 // wherever the capitals reach the same file or directory by the DOS rules (as every name did

@@ -10,6 +10,7 @@
 #include "family/paf_family.h"
 #include "family/person_names.h"
 #include "platform/clock.h"
+#include "platform/dos_files.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
@@ -299,21 +300,32 @@ bool DatabaseStayedWhole(ReportWalk& walk) {
   return false;
 }
 
-// Runs body, the walk, once the database directory is this walk's alone and its leftovers are
-// gone, with the work files removed however the program ends meanwhile; the result of body,
-// or why the walk could not start.
+// Runs body once the report's files are this walk's alone and the leftovers are gone, with
+// the work files removed however the program ends meanwhile.
 template <typename Body>
-int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
-  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
-  // Held to the end of the report: the work files below are this report's alone.
-  const ReportLock lock(walk.directory);
-  if (!lock.Held()) return kReportNotMade;
+int WalkWithOwnFiles(ReportWalk& walk, Body body) {
   if (walk.database) ReopenDatabase(*walk.database);
   if (!StartWalk(walk)) return kReportFailed;
   const std::string directory = walk.directory;
   // A way out of the program in mid-report still takes the work files with it.
   const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
   return body();
+}
+
+// Runs body, the walk; its result, or why the walk could not start.
+template <typename Body>
+int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
+  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
+  // A database on read-only media or a share, and a tree that is no database directory, keep
+  // the report's files in memory, where they are this report's alone.
+  if (!walk.database || !DirectoryWritable(walk.directory)) {
+    const ReportFilesInMemory in_memory(walk.directory);
+    return WalkWithOwnFiles(walk, body);
+  }
+  // Held to the end of the report: the work files in the directory are this report's alone.
+  const ReportLock lock(walk.directory);
+  if (!lock.Held()) return kReportNotMade;
+  return WalkWithOwnFiles(walk, body);
 }
 
 int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {

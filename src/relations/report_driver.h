@@ -8,6 +8,10 @@
 //
 // A key at a stop test, or Ctrl-C / SIGTERM, ends the report there without an index. Whatever
 // way the report ends, no work file and no KR.IDX is left in the database directory.
+//
+// The work files and KR.IDX are kept in the database directory of settings, under a lock that
+// keeps other reports out; where the directory cannot be written, and for a tree that is no
+// PAF database, they are kept in memory, with the same names and contents.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +53,7 @@ using SectionVisitor =
 
 // The walk of ReportRelatives without any output: no heading, no lines, no index, no key read;
 // every section the report would print goes to visit instead, and everybody in it counts as
-// listed. The work files are made in the database directory and removed as the report's are.
+// listed. The work files are made where the report's are, and removed as the report's are.
 // 0 (nothing is visited for a deleted starting individual), kReportFailed when the work files
 // cannot be written, kReportRinOutOfRange or kReportNotMade.
 int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,

@@ -93,7 +93,7 @@ std::string_view WithoutPadding(std::string_view text) {
 // none when the file is missing. A line ends at CR, and the LF after it belongs to the line end.
 int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handle,
                        ElementBuffer& element) {
-  DosFile file = OpenFileInDirectory(directory, "KR.IDX");
+  DosFile file = OpenOwnFile(directory, "KR.IDX");
   if (!file) return 0;
   int32_t loaded = 0;
   std::string line;

@@ -8,10 +8,21 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "report/memory_files.h"
 
 namespace kr {
 
 namespace {
+
+// The directory whose report files are in memory, if any: one report runs at a time.
+std::optional<std::string>& MemoryDirectory() {
+  static std::optional<std::string> directory;
+  return directory;
+}
+
+bool InMemory(std::string_view directory) {
+  return MemoryDirectory() && *MemoryDirectory() == directory;
+}
 
 bool IsReportFileName(std::string_view file_name) {
   return std::any_of(kReportFileNames.begin(), kReportFileNames.end(), [&](std::string_view own) {
@@ -36,7 +47,37 @@ std::optional<std::vector<std::string>> ReportFilesPresent(std::string_view dire
 
 }  // namespace
 
+ReportFilesInMemory::ReportFilesInMemory(std::string_view directory) {
+  DeleteAllMemoryFiles();
+  MemoryDirectory() = std::string(directory);
+}
+
+ReportFilesInMemory::~ReportFilesInMemory() {
+  DeleteAllMemoryFiles();
+  MemoryDirectory().reset();
+}
+
+DosFile CreateOwnFile(std::string_view directory, std::string_view name) {
+  return InMemory(directory) ? CreateMemoryFile(name) : CreateFileInDirectory(directory, name);
+}
+
+DosFile OpenOwnFile(std::string_view directory, std::string_view name) {
+  return InMemory(directory) ? OpenMemoryFile(name) : OpenFileInDirectory(directory, name);
+}
+
+bool DeleteOwnFile(std::string_view directory, std::string_view name) {
+  return InMemory(directory) ? DeleteMemoryFile(name) : DeleteFileInDirectory(directory, name);
+}
+
+bool RenameOwnFile(std::string_view directory, std::string_view from, std::string_view to) {
+  return InMemory(directory) ? RenameMemoryFile(from, to) : RenameInDirectory(directory, from, to);
+}
+
 bool DeleteReportFiles(std::string_view directory) {
+  if (InMemory(directory)) {
+    DeleteAllMemoryFiles();
+    return true;
+  }
   // KR.IDX and kr.idx copied from different disks are both the index, so every spelling goes;
   // one left over would be appended to or read. A link goes too, whether or not it leads
   // anywhere. The directory is looked at once for all of them, not once per name and spelling.

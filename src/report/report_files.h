@@ -1,6 +1,8 @@
 #pragma once
 // Every file a report makes in the database directory, KR.IDX first: the end of every report,
 // the start of the next (a killed run may have left them) and the exit cleanup remove them.
+// Where the directory cannot be written, or the family tree has none, they are kept in memory
+// instead, under the same names and with the same contents.
 #include <array>
 #include <string_view>
 
@@ -11,6 +13,23 @@ namespace kr {
 inline constexpr std::array<std::string_view, 9> kReportFileNames = {
     "KR.IDX",      "AUNTS.DAT",  "HALF.DAT",  "TEMP.DAT",   "CHILDREN.DAT",
     "PARENTS.DAT", "SPOUSE.DAT", "OTHER.DAT", "COUSINS.DAT"};
+
+// While it lasts, the report files of directory are kept in memory, and none of the calls below
+// touches the directory for them. The files go with it.
+class ReportFilesInMemory {
+ public:
+  explicit ReportFilesInMemory(std::string_view directory);
+  ~ReportFilesInMemory();
+  ReportFilesInMemory(const ReportFilesInMemory&) = delete;
+  ReportFilesInMemory& operator=(const ReportFilesInMemory&) = delete;
+};
+
+// A report file of directory made anew, opened for reading (null when missing), removed (false
+// when nothing was) and renamed (replacing whatever had the name to), wherever it is kept.
+DosFile CreateOwnFile(std::string_view directory, std::string_view name);
+DosFile OpenOwnFile(std::string_view directory, std::string_view name);
+bool DeleteOwnFile(std::string_view directory, std::string_view name);
+bool RenameOwnFile(std::string_view directory, std::string_view from, std::string_view to);
 
 // Deletes each of them that exists; false when one of them is still there.
 bool DeleteReportFiles(std::string_view directory);

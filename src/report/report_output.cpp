@@ -132,8 +132,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
-  g_output.index_file =
-      BlockWriter(CreateFileInDirectory(g_output.directory, "KR.IDX"), kReportBlockBytes);
+  g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes);
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/report_files.h"
+
 namespace kr {
 namespace {
 
@@ -52,7 +54,7 @@ bool TakeWrittenNumber(WorkFileReader& reader, int32_t& number) {
 
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
-  writer.file = BlockWriter(CreateFileInDirectory(directory, name), kWorkFileBlockBytes);
+  writer.file = BlockWriter(CreateOwnFile(directory, name), kWorkFileBlockBytes);
   writer.failed = !writer.file.IsOpen();
   return writer;
 }
@@ -76,7 +78,7 @@ int CloseWorkFile(WorkFileWriter& writer) {
 
 WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
   WorkFileReader reader;
-  reader.file = OpenFileInDirectory(directory, name);
+  reader.file = OpenOwnFile(directory, name);
   if (reader.file) {
     reader.block.reset(new char[kWorkFileBlockBytes]);
     // The block is the only buffer: the stream reads into it directly.
@@ -125,11 +127,11 @@ int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, in
 }
 
 void DeleteWorkFile(std::string_view directory, std::string_view name) {
-  DeleteFileInDirectory(directory, name);
+  DeleteOwnFile(directory, name);
 }
 
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
-  return RenameInDirectory(directory, from, to) ? 0 : kWorkFileFailed;
+  return RenameOwnFile(directory, from, to) ? 0 : kWorkFileFailed;
 }
 
 }  // namespace kr

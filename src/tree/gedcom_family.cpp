@@ -103,11 +103,20 @@ std::string_view GedcomFamily::Identifier(int32_t person) const {
   return xref;
 }
 
+int32_t GedcomFamily::Number(int32_t person) const {
+  return tree_.IsPerson(person) ? person + 1 : 0;
+}
+
+void GedcomFamily::AppendPartnerFamily(int32_t family, int32_t person,
+                                       std::vector<PartnerFamily>& out) const {
+  if (tree_.IsFamily(family)) out.push_back({family + 1, Number(tree_.OtherPartner(family, person))});
+}
+
 void GedcomFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsPerson(person - 1)) return;
   for (const int32_t family : tree_.PartnerFamilies(person - 1)) {
-    out.push_back({family + 1, tree_.OtherPartner(family, person - 1) + 1});
+    AppendPartnerFamily(family, person - 1, out);
   }
 }
 
@@ -116,10 +125,10 @@ void GedcomFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerF
   if (!tree_.IsFamily(family - 1) || (place != kFirstPartner && place != kSecondPartner)) return;
   const TreeFamily& record = tree_.Family(family - 1);
   const int32_t partner = place == kFirstPartner ? record.husband : record.wife;
-  if (partner == kNoPerson) return;
+  if (!tree_.IsPerson(partner)) return;
   bool after = false;
   for (const int32_t later : tree_.PartnerFamilies(partner)) {
-    if (after) out.push_back({later + 1, tree_.OtherPartner(later, partner) + 1});
+    if (after) AppendPartnerFamily(later, partner, out);
     after = after || later == family - 1;
   }
 }
@@ -130,7 +139,7 @@ void GedcomFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) 
   const std::span<const ChildLink> links = tree_.ChildFamilies(person - 1);
   for (const bool birth : {true, false}) {
     for (const ChildLink& link : links) {
-      if (IsBirth(link.pedigree) == birth) {
+      if (tree_.IsFamily(link.family) && IsBirth(link.pedigree) == birth) {
         out.push_back({link.family + 1, PedigreeOf(link.pedigree)});
       }
     }
@@ -140,13 +149,15 @@ void GedcomFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) 
 std::array<int32_t, 2> GedcomFamily::Partners(int32_t family) const {
   if (!tree_.IsFamily(family - 1)) return {0, 0};
   const TreeFamily& record = tree_.Family(family - 1);
-  return {record.husband + 1, record.wife + 1};
+  return {Number(record.husband), Number(record.wife)};
 }
 
 void GedcomFamily::Children(int32_t family, std::vector<int32_t>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1)) return;
-  for (const int32_t child : tree_.Children(family - 1)) out.push_back(child + 1);
+  for (const int32_t child : tree_.Children(family - 1)) {
+    if (tree_.IsPerson(child)) out.push_back(child + 1);
+  }
 }
 
 }  // namespace kr

@@ -2,7 +2,8 @@
 // A GEDCOM tree as the family the report walk, the relation calculator and the writers see:
 // people and families numbered from 1 in file order, both partners of a family walking it as
 // their own whatever their sex, a child belonging to every family that lists it, the birth
-// family first.
+// family first. A number the tree's tables hold that is no person or family is left out, or
+// given as 0 for a partner, as the family interface asks of every source.
 #include "family/family_tree.h"
 #include "tree/gedcom_tree.h"
 
@@ -29,6 +30,11 @@ class GedcomFamily final : public FamilyTree {
   void Children(int32_t family, std::vector<int32_t>& out) const override;
 
  private:
+  // From 1, or 0 for a position that is no person.
+  int32_t Number(int32_t person) const;
+  // The family with person's partner in it, unless the number is no family.
+  void AppendPartnerFamily(int32_t family, int32_t person, std::vector<PartnerFamily>& out) const;
+
   GedcomTree tree_;
 };
 

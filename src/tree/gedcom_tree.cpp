@@ -28,7 +28,7 @@ std::optional<int32_t> GedcomTree::FindPerson(std::string_view xref) const {
   for (size_t probes = 0; probes < slots.size(); ++probes, at = (at + 1) & mask) {
     const int32_t person = slots[at];
     if (person == kNoPerson) return std::nullopt;
-    if (Text(Person(person).xref) == xref) return person;
+    if (IsPerson(person) && Text(Person(person).xref) == xref) return person;
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // records and one arena of text, indexed by 32-bit numbers, so that a tree of millions of
 // people costs little more memory than its file, and the tables can be written to a snapshot
 // and used again from it unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -158,7 +159,11 @@ class GedcomTree {
 
   const TreePerson& Person(int32_t person) const { return tables_.people[Checked(person)]; }
   const TreeFamily& Family(int32_t family) const { return tables_.families[Checked(family)]; }
+  // Every reference a tree holds may come from a damaged snapshot, so none is trusted: a text
+  // beyond the arena is empty, a span beyond its table is cut at the table's end, and whoever
+  // follows a person or family number from the tables checks it with IsPerson or IsFamily.
   std::string_view Text(TreeText text) const {
+    if (text.Offset() > tables_.arena.size()) return {};
     return tables_.arena.substr(text.Offset(), text.Length());
   }
 
@@ -177,7 +182,7 @@ class GedcomTree {
   std::span<const int32_t> Children(int32_t family) const {
     return Slice(tables_.children_links, Family(family).children);
   }
-  // The other partner of a family, kNoPerson when it has none.
+  // The other partner of a family, kNoPerson when it has none (or names no person, see Text).
   int32_t OtherPartner(int32_t family, int32_t person) const {
     const TreeFamily& f = Family(family);
     return f.husband == person ? f.wife : f.husband;
@@ -193,7 +198,8 @@ class GedcomTree {
   static size_t Checked(int32_t index) { return static_cast<size_t>(index); }
   template <typename T>
   static std::span<const T> Slice(std::span<const T> table, TreeSpan span) {
-    return table.subspan(span.first, span.count);
+    if (span.first > table.size()) return {};
+    return table.subspan(span.first, std::min<size_t>(span.count, table.size() - span.first));
   }
 
   TreeTables tables_;

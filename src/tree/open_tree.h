@@ -13,6 +13,9 @@ struct OpenedTree {
   std::optional<GedcomTree> tree;  // none when the file cannot be read as a tree
   std::string problem;             // why not, for the user
   bool from_snapshot = false;
+  // Why no snapshot could be used or written, if that was for want of a cache: the tree is
+  // whole all the same, only the next open is slower.
+  std::string cache_problem;
 };
 
 // gedcom_path is a host path; the file is only read. A snapshot that cannot be written (no

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -81,6 +82,13 @@ std::optional<TreeEventKind> PersonEventOf(std::string_view tag) {
 // what the tree holds of it.
 class TreeBuilder {
  public:
+  // Room for as many records as a file of that size is likely to hold, so that the tables
+  // need not be copied as they grow; memory reserved and never written costs nothing.
+  explicit TreeBuilder(size_t text_size) {
+    tables_.people.reserve(text_size / 128);
+    tables_.families.reserve(text_size / 512);
+  }
+
   void Take(const GedcomLine& line) {
     if (line.level == 0) return StartRecord(line);
     if (record_ == Record::Person) return TakePersonLine(line);
@@ -286,6 +294,24 @@ bool ForEachJoinedLine(std::string_view text, Take take) {
   return headed;
 }
 
+// The text of a file that says it is UTF-8 is its bytes, without a byte order mark: read in
+// place, with no copy of a file that may be hundreds of megabytes. Which set a file says it is
+// written in is known from its header alone, unless the bytes must decide; those files, and
+// every file of another set, go through the decoding.
+std::optional<std::string_view> AsWritten(std::string_view bytes) {
+  size_t head_end = bytes.size();
+  for (std::string_view next_record : {"\n0 ", "\r0 "}) {
+    head_end = std::min(head_end, bytes.find(next_record));
+  }
+  ImportLog log;
+  const DecodedGedcom head = DecodeGedcomFile(bytes.substr(0, head_end), log);
+  if (head.set != GedcomCharacterSet::Utf8 || head.found_by.starts_with("the bytes")) {
+    return std::nullopt;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return bytes;
+}
+
 }  // namespace
 
 TreeReading ReadGedcomTree(std::string bytes) {
@@ -295,20 +321,28 @@ TreeReading ReadGedcomTree(std::string bytes) {
     return reading;
   }
   ImportLog log;
-  DecodedGedcom decoded = DecodeGedcomFile(bytes, log);
-  bytes = std::string();
-  if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
-    reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
-    return reading;
+  DecodedGedcom decoded;
+  std::string_view text;
+  if (const std::optional<std::string_view> utf8 = AsWritten(bytes)) {
+    text = *utf8;
+  } else {
+    decoded = DecodeGedcomFile(bytes, log);
+    bytes = std::string();
+    if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
+      reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
+      return reading;
+    }
+    text = decoded.text;
   }
-  TreeBuilder builder;
+  TreeBuilder builder(text.size());
   const bool headed =
-      ForEachJoinedLine(decoded.text, [&builder](const GedcomLine& line) { builder.Take(line); });
+      ForEachJoinedLine(text, [&builder](const GedcomLine& line) { builder.Take(line); });
   if (!headed) {
     reading.problem = "not a GEDCOM file (it does not begin with \"0 HEAD\")";
     return reading;
   }
   decoded.text = std::string();
+  bytes = std::string();
   return std::move(builder).Finish();
 }
 

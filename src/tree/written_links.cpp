@@ -29,23 +29,47 @@ std::vector<TreeSpan> SpansOfCounts(const std::vector<uint32_t>& counts) {
   return spans;
 }
 
+// The xrefs of the records in a table of their own, which the look-ups of millions of pointers
+// read in place of the far larger tables of records.
+template <typename Record>
+std::vector<TreeText> XrefsOf(const std::vector<Record>& records) {
+  std::vector<TreeText> xrefs;
+  xrefs.reserve(records.size());
+  for (const Record& record : records) xrefs.push_back(record.xref);
+  return xrefs;
+}
+
 struct Resolver {
-  const OwnedTreeTables& tables;
-  const WrittenLinks& written;
-  std::vector<int32_t> family_slots;
+  Resolver(const OwnedTreeTables& tables, const WrittenLinks& written)
+      : arena(tables.arena),
+        written(written),
+        person_xrefs(XrefsOf(tables.people)),
+        family_xrefs(XrefsOf(tables.families)),
+        person_slots(Slots(person_xrefs)),
+        family_slots(Slots(family_xrefs)) {}
+
+  struct XrefOf {
+    std::string_view arena;
+    const std::vector<TreeText>& xrefs;
+    std::string_view operator()(int32_t i) const {
+      return arena.substr(xrefs[i].Offset(), xrefs[i].Length());
+    }
+  };
 
   int32_t Person(const WrittenPointer& pointer) const {
-    return LookUpXref(tables.xref_slots, written.Xref(pointer), [this](int32_t i) {
-      return std::string_view(tables.arena).substr(tables.people[i].xref.Offset(),
-                                                   tables.people[i].xref.Length());
-    });
+    return LookUpXref(person_slots, written.Xref(pointer), XrefOf{arena, person_xrefs});
   }
   int32_t Family(const WrittenPointer& pointer) const {
-    return LookUpXref(family_slots, written.Xref(pointer), [this](int32_t i) {
-      return std::string_view(tables.arena).substr(tables.families[i].xref.Offset(),
-                                                   tables.families[i].xref.Length());
-    });
+    return LookUpXref(family_slots, written.Xref(pointer), XrefOf{arena, family_xrefs});
   }
+  std::vector<int32_t> Slots(const std::vector<TreeText>& xrefs) const {
+    return BuildXrefSlots(static_cast<int32_t>(xrefs.size()), XrefOf{arena, xrefs});
+  }
+
+  std::string_view arena;
+  const WrittenLinks& written;
+  std::vector<TreeText> person_xrefs, family_xrefs;
+  std::vector<int32_t> person_slots, family_slots;
 };
 
 struct PartnerLink {
@@ -230,18 +254,11 @@ int64_t LinkChildren(OwnedTreeTables& tables, const WrittenLinks& written,
 }  // namespace
 
 int64_t LinkTree(OwnedTreeTables& tables, const WrittenLinks& written) {
-  auto xref_of = [&tables](const auto& records) {
-    return [&tables, &records](int32_t i) {
-      return std::string_view(tables.arena).substr(records[i].xref.Offset(),
-                                                   records[i].xref.Length());
-    };
-  };
-  tables.xref_slots =
-      BuildXrefSlots(static_cast<int32_t>(tables.people.size()), xref_of(tables.people));
-  Resolver resolve{tables, written,
-                   BuildXrefSlots(static_cast<int32_t>(tables.families.size()),
-                                  xref_of(tables.families))};
-  return LinkPartners(tables, written, resolve) + LinkChildren(tables, written, resolve);
+  const Resolver resolve(tables, written);
+  const int64_t dropped =
+      LinkPartners(tables, written, resolve) + LinkChildren(tables, written, resolve);
+  tables.xref_slots = resolve.person_slots;
+  return dropped;
 }
 
 }  // namespace kr

@@ -175,13 +175,6 @@ TEST_F(ChooseDatabaseTest, ARefusedDatabaseIsSaidAndTheListStaysAsItWas) {
          ::mkfifo((d + "/INDIV2.DAT").c_str(), 0600);
        },
        "The INDIV2.DAT of the directory you have selected is not a plain file."},
-      {"a directory that cannot be written",
-       [](const std::string& d) {
-         SetFileFailureHook([d](FileOp op, const std::string& path) {
-           return op == FileOp::Create && path.starts_with(d);
-         });
-       },
-       "The directory you have selected cannot be written to, and the report keeps its"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -322,6 +322,24 @@ TEST_F(MainFlowTest, FileInputOfNoRinAtAllSaysSoOnAClearedScreen) {
   EXPECT_EQ(Run(Family()), -1);
 }
 
+// A file named from the root is that file, wherever it is; other names are below the database.
+TEST_F(MainFlowTest, FileInputTakesAnAbsolutePathAsGiven) {
+  std::filesystem::create_directories(root_.path() + "/lists");
+  root_.Write("lists/RINS.TXT", "1\r\n");
+  Type("13" + root_.path() + "/lists/RINS.TXT\r");
+  Then([&] {
+    EXPECT_NE(ScreenText().find("Relatives of "), std::string::npos) << ScreenText();
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    Type("\r3lists/RINS.TXT\r");
+  });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(18, 15, 56),
+              "lists/RINS.TXT doesn't exists.  Hit any key to continue.");
+    Type(" ");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+}
+
 TEST_F(MainFlowTest, MissingInputFileLeadsBackToTheMenu) {
   Type("13\r");
   Then([&] {

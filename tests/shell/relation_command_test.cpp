@@ -76,14 +76,20 @@ struct ListedPerson {
   bool operator==(const ListedPerson&) const = default;
 };
 
-TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsSaidBeforeTheWalk) {
+// A real read-only directory, where the user is not root; the failure hook stands for one in
+// unwritable_database_test.
+TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsAnsweredAndLeftAsItWas) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
-  fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(Database(), fs::perms::all, fs::perm_options::remove);
+  fs::permissions(Database(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::add);
   const test::Finished run = Kinrel({"--relation", "1", "13"});
+  const test::Finished report = Kinrel({"--report", "1"});
   fs::permissions(Database(), fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("the database directory cannot be written"), std::string::npos)
-      << run.err;
+  EXPECT_LE(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Index of Names"), std::string::npos);
+  EXPECT_TRUE(test::ReportFilesLeft(Database()).empty());
 }
 
 TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfTheReportFile) {
@@ -128,6 +134,35 @@ TEST_F(RelationCommandTest, TheJsonOfAReportHoldsThePersonsSectionsAndIndexOfThe
   EXPECT_NE(dir_.Read("report.txt").find(report["heading"].get<std::string>()), std::string::npos);
   EXPECT_TRUE(report["index"][0]["code"].is_string());
   EXPECT_EQ(report["sections"][0]["persons"][0]["code"], "w");
+}
+
+// Several reports are one JSON array in the order they ran, whether they come from --report or
+// a RIN file, skipped entries left out, to standard output or the report file; one --report is
+// the report's own object.
+TEST_F(RelationCommandTest, SeveralReportsAsJsonAreOneArray) {
+  const auto headings = [](const Json& reports) {
+    std::vector<int> rins;
+    for (const Json& report : reports) rins.push_back(report["starting"]["rin"].get<int>());
+    return rins;
+  };
+  const test::Finished two = Kinrel({"--report", "1", "--report", "13", "--format", "json"});
+  ASSERT_EQ(two.status, 0) << two.err;
+  const Json both = Json::parse(two.out);
+  ASSERT_TRUE(both.is_array());
+  EXPECT_EQ(headings(both), (std::vector<int>{1, 13}));
+
+  dir_.Write("rins.txt", "13 999 x 2\n");
+  const test::Finished listed = Kinrel({"--rin-file", dir_.path() + "/rins.txt", "--format",
+                                        "json", "--output", dir_.path() + "/reports.json"});
+  EXPECT_EQ(listed.status, 1);  // two entries skipped
+  EXPECT_EQ(headings(Json::parse(dir_.Read("reports.json"))), (std::vector<int>{13, 2}));
+
+  dir_.Write("none.txt", "999\n");
+  const test::Finished none = Kinrel({"--rin-file", dir_.path() + "/none.txt", "--format", "json"});
+  EXPECT_EQ(Json::parse(none.out), Json::array());
+
+  const test::Finished one = Kinrel({"--report", "1", "--format", "json"});
+  EXPECT_TRUE(Json::parse(one.out).is_object());
 }
 
 TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {

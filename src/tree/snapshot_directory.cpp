@@ -1,0 +1,101 @@
+#include "tree/snapshot_directory.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/host_files.h"
+#include "tree/gedcom_tree.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTreesName = "trees";
+
+// Missing directories on the way to the cache are made private, as the XDG rules ask.
+bool MakeDirectories(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return true;
+  if (path.has_parent_path() && path.parent_path() != path &&
+      !MakeDirectories(path.parent_path())) {
+    return false;
+  }
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// A directory of the user's own, made private; false for one of another user.
+bool MakeOwn(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) return false;
+  if ((status.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+  return true;
+}
+
+int OpenDirectoryAt(int parent_fd, const char* name) {
+  return ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+SnapshotDirectory::SnapshotDirectory() {
+  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
+  if (root.empty()) {
+    problem_ = "there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path";
+    return;
+  }
+  if (!MakeDirectories(fs::path(root).parent_path()) ||
+      (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)) {
+    problem_ = "the cache directory " + root + " cannot be made: " + std::strerror(errno);
+    return;
+  }
+  const int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (root_fd < 0) {
+    problem_ = errno == ELOOP || errno == ENOTDIR
+                   ? "the cache directory " + root + " is not a directory (a link is not followed)"
+                   : "the cache directory " + root + " cannot be opened: " + std::strerror(errno);
+    return;
+  }
+  if (!MakeOwn(root_fd)) {
+    problem_ = "the cache directory " + root + " belongs to another user";
+    ::close(root_fd);
+    return;
+  }
+  // Twice at most: whatever stands at the name the first time that is not a directory goes.
+  for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
+    if (::mkdirat(root_fd, kTreesName, 0700) != 0 && errno != EEXIST) break;
+    fd_ = OpenDirectoryAt(root_fd, kTreesName);
+    if (fd_ < 0 && (errno == ELOOP || errno == ENOTDIR)) ::unlinkat(root_fd, kTreesName, 0);
+  }
+  const std::string trees = root + "/" + kTreesName;
+  if (fd_ < 0) {
+    problem_ = "the directory " + trees + " cannot be opened: " + std::strerror(errno);
+  } else if (!MakeOwn(fd_)) {
+    problem_ = "the directory " + trees + " belongs to another user";
+    ::close(fd_);
+    fd_ = -1;
+  }
+  ::close(root_fd);
+}
+
+SnapshotDirectory::~SnapshotDirectory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string SnapshotName(const std::string& full_path) {
+  std::string name;
+  for (unsigned char c : fs::path(full_path).stem().string()) {
+    if (name.size() == 40) break;
+    name += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+  }
+  return fmt::format("{}-{:016x}.tree", name, XrefHash(full_path));
+}
+
+}  // namespace kr
