@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace kr {
@@ -28,8 +29,30 @@ std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
   for (size_t t = 0; t < std::min(sorted.size(), kShown); ++t) {
     text += fmt::format("{}{} {}", t == 0 ? "" : ", ", sorted[t].first, sorted[t].second);
   }
-  if (sorted.size() > kShown) text += fmt::format(" and {} more tags", sorted.size() - kShown);
+  if (sorted.size() > kShown) {
+    const size_t more = sorted.size() - kShown;
+    text += fmt::format(" and {} more tag{}", more, more == 1 ? "" : "s");
+  }
   return text;
+}
+
+// "Leroy as LeRoy, Paris as PARIS": each spelling joined with an earlier one, once, in the
+// order met.
+std::string JoinedSpellings(const std::vector<const ImportLogEntry*>& entries) {
+  std::vector<std::string> seen;
+  std::string text;
+  for (const ImportLogEntry* entry : entries) {
+    const std::string& pair = entry->tag;
+    if (std::find(seen.begin(), seen.end(), pair) != seen.end()) continue;
+    text += (seen.empty() ? "" : ", ") + pair;
+    seen.push_back(pair);
+  }
+  return text;
+}
+
+// "1 individual", "2 individuals".
+std::string Counted(int64_t count, std::string_view one, std::string_view more) {
+  return fmt::format("{:>7} {}\n", count, count == 1 ? one : more);
 }
 
 }  // namespace
@@ -38,8 +61,8 @@ std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_
                           const std::string& directory) {
   std::string text = fmt::format("Imported {} into {}\n{}\n", gedcom_name, directory,
                                  SourceLine(import));
-  text += fmt::format("{:>7} individuals\n{:>7} marriages\n{:>7} names\n", import.individuals,
-                      import.marriages, import.names);
+  text += Counted(import.individuals, "individual", "individuals") +
+          Counted(import.marriages, "marriage", "marriages") + Counted(import.names, "name", "names");
   std::map<ImportLoss, std::vector<const ImportLogEntry*>> by_kind;
   for (const ImportLogEntry& entry : import.log.Entries()) by_kind[entry.kind].push_back(&entry);
   if (by_kind.empty()) return text + "Everything in the file was held exactly.\n";
@@ -49,6 +72,7 @@ std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_
     if (kind == ImportLoss::DataNotHeld || kind == ImportLoss::RecordNotHeld) {
       text += ": " + TagCounts(entries);
     }
+    if (kind == ImportLoss::SpellingJoined) text += ": " + JoinedSpellings(entries);
     text += '\n';
   }
   return text;

@@ -61,14 +61,33 @@ std::string AnchoredDirectory(const std::string& candidate) {
   return AsDirectoryText(absolute.string());
 }
 
+// A summary line longer than the screen goes on in the rows below, broken between words and
+// set in under the text after the count, as "      9 lines of data ...: MARR 2, ..." reads.
+std::vector<std::string> SummaryRows(std::string line) {
+  constexpr size_t kIndent = 8;
+  // A row that filled the screen's width would leave the cursor on the next row already.
+  constexpr size_t kWidest = kScreenColumns - 1;
+  std::vector<std::string> rows;
+  while (line.size() > kWidest) {
+    size_t cut = line.rfind(' ', kWidest);
+    if (cut == std::string::npos || cut <= kIndent) cut = kWidest;
+    rows.push_back(line.substr(0, cut));
+    const size_t next = line.find_first_not_of(' ', cut);
+    line = std::string(kIndent, ' ') + (next == std::string::npos ? "" : line.substr(next));
+  }
+  rows.push_back(std::move(line));
+  return rows;
+}
+
 // What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
-// screen's CP437, and a line longer than the screen goes on in the next row.
+// screen's CP437.
 void ShowImportSummary(const std::string& summary) {
   ClearScreen();
   size_t start = 0;
   while (start < summary.size()) {
     const size_t end = std::min(summary.find('\n', start), summary.size());
-    PrintLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start)));
+    const std::string line = Utf8ToCp437(std::string_view(summary).substr(start, end - start));
+    for (const std::string& row : SummaryRows(line)) PrintLine(row);
     start = end + 1;
   }
   PrintLine();

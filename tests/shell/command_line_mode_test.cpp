@@ -139,7 +139,7 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
              "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Åse /Berg/\n1 SEX F\n0 TRLR\n");
   const Finished imported = Kinrel({"--import", Path("tree.ged"), Path("new/tree")});
   EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_NE(imported.out.find("      1 individuals\n"), std::string::npos) << imported.out;
+  EXPECT_NE(imported.out.find("      1 individual\n"), std::string::npos) << imported.out;
   const Finished report = Kinrel({"--report", "1", Path("new/tree")});
   EXPECT_EQ(report.status, 0) << report.err;
   EXPECT_NE(report.out.find("Relatives of Åse BERG (1)"), std::string::npos) << report.out;

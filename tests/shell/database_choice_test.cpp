@@ -379,7 +379,9 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsRead
 // first time, and the list keeps the file, whose database is made again only when it changes.
 TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
   setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
-  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n"
+                         "1 OCCU a\n1 EDUC b\n1 RELI c\n1 RESI\n1 NATI d\n1 CAST e\n1 DSCR f\n"
+                         "1 PROP g\n1 SSN h\n0 TRLR\n");
   const std::string gedcom = ToCapitals(root_.path() + "/tree.ged");
   screen_.keys().Type("1");
   screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/tree.ged\r"); });
@@ -387,8 +389,11 @@ TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
     EXPECT_EQ(test::ScreenRow(1).rfind("Imported ", 0), 0u) << test::ScreenRow(1);
     std::string shown;
     for (int row = 2; row <= 12; ++row) shown += test::ScreenRow(row) + "\n";
-    EXPECT_NE(shown.find("\n      1 individuals\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\nHit any key to continue.\n"), std::string::npos) << shown;
+    // The summary's longest line goes on in the next row between two words, set in.
+    EXPECT_NE(shown.find("CAST 1, DSCR 1, EDUC 1,\n        NATI 1, OCCU 1"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\n      1 individual\n"), std::string::npos) << shown;
     screen_.keys().Type("x");
   });
   const std::string chosen = Run();
