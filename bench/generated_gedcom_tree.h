@@ -122,7 +122,8 @@ inline GeneratedTreeShape WriteGeneratedTree(int32_t wanted_people, std::FILE* o
                       static_cast<int16_t>(p.birth_year + static_cast<int>(random() % 7) - 3));
   };
 
-  marry(new_person(true, 0, 0, 1500), new_person(false, 0, 1, 1502), 1525);
+  const int32_t founder = new_person(true, 0, 0, 1500);
+  marry(founder, new_person(false, 0, 1, 1502), 1525);
   GeneratedTreeShape shape;
   int32_t generation_start = 0;  // families of the generation being filled
   int32_t generation_end = 1;
@@ -173,7 +174,7 @@ inline GeneratedTreeShape WriteGeneratedTree(int32_t wanted_people, std::FILE* o
     const uint32_t mix = static_cast<uint32_t>(i) * 2654435761u;
     std::fprintf(out, "1 BIRT\n2 DATE %u %s %d\n2 PLAC %s\n", 1 + mix % 28, kMonths[(mix >> 8) % 12],
                  p.birth_year, Places()[(mix >> 12) % Places().size()]);
-    if ((mix >> 16) % 10 < 6) {
+    if ((mix >> 16) % 10 < 5) {
       std::fprintf(out, "1 DEAT\n2 DATE %d\n2 PLAC %s\n", p.birth_year + 40 + (mix >> 20) % 50,
                    Places()[(mix >> 24) % Places().size()]);
     }

@@ -1,6 +1,8 @@
 // Builds databases with the PAF writer, damages them, and runs the whole relatives report and
-// the individual search over each, one case per child process under a time limit. A crash, a
-// hang, a sanitizer report, a work file left behind or a change to a PAF file is a fault.
+// the individual search over each, one case per child process under a time limit; in one case
+// in three a work file or a database file is changed while a report runs. A crash, a hang, a
+// sanitizer report, a work file left behind, a change to a PAF file or a report that succeeds
+// over a file changed under it is a fault.
 //   fuzz_database                          200 cases from seed 1, four at a time
 //   fuzz_database --seeds 5000 --jobs 8    more cases
 //   fuzz_database --minutes 10             as many cases as ten minutes allow
@@ -9,6 +11,7 @@
 //                                          the database made of it reported on and searched
 // The same seed always builds the same damaged database, so a fault found once can be replayed.
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,15 +26,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "paf/paf_writer.h"
+#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -125,11 +131,23 @@ kr::PafDatabasePlan RandomFamily(Rng& rng) {
 }
 
 
+// A file changed by "another program" while a report runs: a work file just before the report
+// reads it back for the at-th time, or a database file while the report creates its first
+// CHILDREN.DAT. The report that meets it must fail; the rest of the case runs on what is there.
+struct ChangeDuringReport {
+  enum class Kind { CutShort, Emptied, HardLinkOfAnother, OtherDigits, DatabaseCutShort,
+                    DatabaseRewritten, DatabaseReplaced };
+  Kind kind = Kind::CutShort;
+  std::string file;
+  int at = 1;
+};
+
 struct Case {
   uint64_t seed = 0;
   std::string directory;  // host path
   std::vector<std::string> damage;
   std::string gedcom;  // the GEDCOM file a GEDCOM case imports first; empty for a PAF case
+  std::optional<ChangeDuringReport> change;
 };
 
 int32_t HostileReference(Rng& rng, int32_t count) {
@@ -368,6 +386,85 @@ void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string
 }
 
 
+const std::vector<std::string> kReadBackWorkFiles = {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT",
+                                                     "HALF.DAT",    "AUNTS.DAT",    "COUSINS.DAT",
+                                                     "OTHER.DAT"};
+
+// One case in three of a PAF database gets a change during a report; drawn from a generator of
+// its own, so that the damage of every seed stays what it was before the changes were added.
+std::optional<ChangeDuringReport> PickChange(uint64_t seed, std::vector<std::string>& damage) {
+  using Kind = ChangeDuringReport::Kind;
+  Rng rng(seed * 104729 + 3);
+  if (!OneIn(rng, 3)) return std::nullopt;
+  ChangeDuringReport change;
+  change.kind = static_cast<Kind>(Below(rng, 7));
+  const bool database = change.kind >= Kind::DatabaseCutShort;
+  change.file = database ? PickOf(rng, kPafFiles) : PickOf(rng, kReadBackWorkFiles);
+  change.at = 1 + Below(rng, 3);
+  static const char* const kWhat[] = {"cut short",          "emptied",
+                                      "replaced by a hard link of another file",
+                                      "rewritten with other digits", "cut short",
+                                      "rewritten without its last record",
+                                      "replaced by a file renamed over it"};
+  damage.push_back(database ? fmt::format("{} {} during a report", change.file,
+                                          kWhat[static_cast<int>(change.kind)])
+                            : fmt::format("{} {} before its read-back {}", change.file,
+                                          kWhat[static_cast<int>(change.kind)], change.at));
+  return change;
+}
+
+// What a report can know of a database file without reading it again.
+std::tuple<ino_t, off_t, int64_t> Identity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_size,
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// Applies the change to the file at path; true when its bytes are not what they were, or, for a
+// database file, when it was written at all (an empty file rewritten empty is still a file that
+// another program wrote while the report read it).
+bool ApplyChange(const ChangeDuringReport& change, const std::string& path) {
+  using Kind = ChangeDuringReport::Kind;
+  const std::string before = ReadHostFile(path);
+  const auto identity = Identity(path);
+  std::error_code error;
+  switch (change.kind) {
+    case Kind::CutShort:
+    case Kind::DatabaseCutShort:
+      fs::resize_file(path, before.size() / 2, error);
+      break;
+    case Kind::Emptied:
+      fs::resize_file(path, 0, error);
+      break;
+    case Kind::HardLinkOfAnother: {
+      const std::string other = path + ".other";
+      WriteHostFile(other, " 1 \r\n 2 \r\n");
+      fs::remove(path, error);
+      fs::create_hard_link(other, path, error);
+      fs::remove(other, error);
+      break;
+    }
+    case Kind::OtherDigits: {
+      std::string bytes = before;
+      for (char& c : bytes) {
+        if (c >= '0' && c <= '9') c = c == '9' ? '1' : static_cast<char>(c + 1);
+      }
+      WriteHostFile(path, bytes);
+      break;
+    }
+    case Kind::DatabaseRewritten:
+      WriteHostFile(path, before.substr(0, before.size() > 92 ? before.size() - 92 : 0));
+      break;
+    case Kind::DatabaseReplaced:
+      WriteHostFile(path + ".new", before + std::string(92, '\0'));
+      fs::rename(path + ".new", path, error);
+      break;
+  }
+  const bool database_file = change.kind >= Kind::DatabaseCutShort;
+  return ReadHostFile(path) != before || (database_file && Identity(path) != identity);
+}
+
 // Nobody at the keyboard: a report is never stopped by a key, a message's wait is answered with
 // Enter, and the search form is filled in and walked through every match as a user might.
 class FuzzPresenter : public kr::Presenter {
@@ -554,15 +651,43 @@ int RunCase(const Case& fuzz_case) {
   kr::IndividualRecord record;
   kr::ElementBuffer element{};
   kr::SupportBlock block;
+  // The change once, in the first report that meets its moment; what it changed in the
+  // database is then the database the rest of the case expects to find.
+  bool change_pending = fuzz_case.change.has_value();
+  bool changed_now = false;
+  int reads_seen = 0;
+  auto database_before = before;
+  if (fuzz_case.change) {
+    const ChangeDuringReport& change = *fuzz_case.change;
+    const bool database_file = change.kind >= ChangeDuringReport::Kind::DatabaseCutShort;
+    kr::SetFileFailureHook([&, database_file](kr::FileOp op, const std::string& path) {
+      if (!change_pending) return false;
+      if (database_file && op == kr::FileOp::Create && path.ends_with("/CHILDREN.DAT")) {
+        const std::string target = fuzz_case.directory + "/" + change.file;
+        if (!fs::exists(target)) return false;
+        change_pending = false;
+        changed_now = ApplyChange(change, target);
+        database_before = SnapshotDatabase(fuzz_case.directory);
+      } else if (!database_file && op == kr::FileOp::OpenRead &&
+                 path.ends_with("/" + change.file) && ++reads_seen == change.at) {
+        change_pending = false;
+        changed_now = ApplyChange(change, path);
+      }
+      return false;
+    });
+  }
   for (int32_t rin : StartingRins(rng, settings.IndividualCount)) {
     presenter.StartReport();
     settings.LineCount = 0;
+    reads_seen = 0;
+    changed_now = false;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
     const int result = kr::ReportRelatives(rin, database, settings, element, block);
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
     const int expected = !in_range ? kr::kReportRinOutOfRange
-                         : HoldsEveryDatabaseFile(fuzz_case.directory) ? 0
-                                                                        : kr::kReportFailed;
+                         : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
+                             ? kr::kReportFailed
+                             : 0;
     if (result != expected) {
       Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
                                    kr::ReportOutputProblem()));
@@ -577,13 +702,15 @@ int RunCase(const Case& fuzz_case) {
     }
   }
 
+  kr::SetFileFailureHook({});
+
   for (int search = 0; search < 2; ++search) {
     presenter.StartSearch(FormKeys(rng, database), rng());
     int32_t found = 0;
     kr::SearchIndividual(database, found, 7, 1, 14, 4, record);
   }
 
-  if (SnapshotDatabase(fuzz_case.directory) != before) {
+  if (SnapshotDatabase(fuzz_case.directory) != database_before) {
     Fault(fuzz_case, "the database files changed");
     status = kFaultStatus;
   }
@@ -790,6 +917,7 @@ Case MakeCase(uint64_t seed, const std::string& directory, bool gedcom) {
   if (!kr::WritePafRecords(directory, records)) fuzz_case.damage.push_back("WRITE FAILED");
   DamageBytes(rng, directory, fuzz_case.damage);
   LeaveStrayFiles(rng, directory, fuzz_case.damage);
+  fuzz_case.change = PickChange(seed, fuzz_case.damage);
   return fuzz_case;
 }
 

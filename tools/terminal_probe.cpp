@@ -1,6 +1,8 @@
 // Shows every input event the terminal presenter delivers on row 25, for looking at a terminal by
 // hand and for the terminal tests, which run it inside tmux and send it keys, mouse bytes,
-// resizes and signals. Exit status 3 when the terminal cannot show the menus.
+// resizes and signals; row 3 holds names in several scripts, wide characters among them. A
+// character typed that code page 437 lacks is shown beside its key as "char" and its number.
+// Exit status 3 when the terminal cannot show the menus.
 //   q leaves, f fails as a fatal error does, o prints 3000 lines, h hides the cursor,
 //   b and u show it as a block or an underline at row 10, column 20.
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
@@ -49,6 +52,8 @@ int main() {
   kr::PrintLine(fmt::format("probe ready pid {} mouse {}", getpid(), presenter->MouseButtons()));
   kr::SetColours(7, 1);
   kr::PrintLine("\xDA\xC4\xBF\xB2\x82\xCD");
+  kr::PrintUtf8("Zieliński 山田太郎 Ólafsdóttir Παπαδόπουλος");
+  kr::LineEnd();
   kr::LocateCursor(24, 80);
   kr::PrintText("Z");
   int count = 0;
@@ -56,7 +61,11 @@ int main() {
   for (;;) {
     if (kr::KeyWaiting()) {
       const uint16_t key = kr::TakeKey();
-      ShowEventLine(++count, fmt::format("key {}", key));
+      const char32_t character = kr::TakenCharacter();
+      const bool beyond_cp437 = character != 0 && kr::UnicodeToCp437(character) < 0;
+      ShowEventLine(++count, beyond_cp437 ? fmt::format("key {} char {}", key,
+                                                        static_cast<uint32_t>(character))
+                                          : fmt::format("key {}", key));
       if (key == 'q') return 0;
       ActOnKey(key);
       continue;

@@ -317,6 +317,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     ForgetReportOutputProblem();
   };
   const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
+  const PrinterRun printer_run;
   for (const RinEntry& entry : entries) {
     if (!going_on()) break;
     report(entry);

@@ -239,7 +239,10 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
   }
   now.content_hash = Fnv1a(*bytes);
   if (!stamped || before.path != now.path || before.content_hash != now.content_hash) {
-    const DirectoryImport import = ImportGedcomIntoDirectory(full.string(), directory.string(), true);
+    // The bytes that were hashed, not the file read once more: one changed in between would be
+    // kept under the other content's stamp for good.
+    const DirectoryImport import =
+        ImportGedcomBytesIntoDirectory(*bytes, full.string(), directory.string(), true);
     if (import.result != DirectoryImport::Result::Imported) {
       opened.problem = import.message.empty() ? "the import was interrupted" : import.message;
       opened.interrupted = import.result == DirectoryImport::Result::Interrupted;

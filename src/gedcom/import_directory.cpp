@@ -5,14 +5,18 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gedcom/gedcom_import.h"
 #include "gedcom/import_report.h"
+#include "platform/directory_lock.h"
 #include "platform/host_files.h"
 #include "platform/program_exit.h"
 
@@ -50,7 +54,119 @@ DirectoryImport Failed(std::string message) {
   return {DirectoryImport::Result::Failed, std::move(message), {}};
 }
 
+DirectoryImport Interrupted() { return {DirectoryImport::Result::Interrupted, "interrupted", {}}; }
+
 std::string ErrorText(const std::error_code& error) { return error.message(); }
+
+void SyncNames(const fs::path& directory) {
+  if (const HostDirectory open(directory.string()); open.IsOpen()) SyncDirectory(open.fd());
+}
+
+// The names the import puts into the database directory.
+std::vector<std::string_view> NewFileNames() {
+  std::vector<std::string_view> names(kPafFiles.begin(), kPafFiles.end());
+  names.push_back(kReportFile);
+  return names;
+}
+
+// Waits while a report uses the directory, as another report would; false when the program is
+// interrupted meanwhile. A directory that cannot be locked is used unlocked, as reports use it.
+bool WaitForReports(DirectoryLock& lock) {
+  while (lock.TryLock() == DirectoryLock::Attempt::Busy) {
+    if (InterruptRequested()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Where the old files wait while the new ones come in, removed with them afterwards. Not removed
+// by the program's exit cleanups: in the middle of the swap it holds the only copy of the old
+// database.
+class AsideDirectory {
+ public:
+  explicit AsideDirectory(const fs::path& pattern) : path_(pattern.string()) {
+    if (::mkdtemp(path_.data()) == nullptr) path_.clear();
+  }
+  ~AsideDirectory() {
+    std::error_code ignored;
+    if (!path_.empty() && !kept_) fs::remove_all(path_, ignored);
+  }
+  AsideDirectory(const AsideDirectory&) = delete;
+  AsideDirectory& operator=(const AsideDirectory&) = delete;
+
+  bool Made() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+// Renames, remembering each, so that a failure part of the way can take all of them back.
+class Moves {
+ public:
+  bool Move(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    done_.emplace_back(from, to);
+    return true;
+  }
+  // The last first; false when one could not be taken back.
+  bool Undo() {
+    bool all = true;
+    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+      all = ::rename(it->second.c_str(), it->first.c_str()) == 0 && all;
+    }
+    done_.clear();
+    return all;
+  }
+
+ private:
+  std::vector<std::pair<fs::path, fs::path>> done_;
+};
+
+struct Swap {
+  bool interrupted = false;
+  std::string problem;  // empty when the new files are in place
+};
+
+// Moves the new files of work into target in place of the old ones, under target's report lock:
+// every spelling of the old PAF files and IMPORT.TXT goes aside into a directory of its own,
+// then the new files come in; on any failure whatever moved goes back.
+Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& shown) {
+  DirectoryLock lock(target.string());
+  if (!WaitForReports(lock)) return {true, {}};
+  std::vector<fs::path> old_files = PafFilesIn(target);
+  std::error_code error;
+  if (fs::exists(target / kReportFile, error)) old_files.push_back(target / kReportFile);
+  AsideDirectory aside(target / ".import-old-XXXXXX");
+  if (!aside.Made()) {
+    return {false, fmt::format("{}: cannot write there ({})", shown, std::strerror(errno))};
+  }
+  Moves moves;
+  const auto fail = [&](const std::string& what) {
+    std::string problem = fmt::format("{}: cannot {} ({})", shown, what, std::strerror(errno));
+    if (!moves.Undo()) {
+      // What could not be put back is all there is of the old database now.
+      aside.Keep();
+      problem += "; the old files are kept in " + aside.Path();
+    }
+    SyncNames(target);
+    return Swap{false, problem};
+  };
+  for (const fs::path& old : old_files) {
+    if (!moves.Move(old, fs::path(aside.Path()) / old.filename())) {
+      return fail("move " + old.filename().string() + " aside");
+    }
+  }
+  for (std::string_view name : NewFileNames()) {
+    if (!moves.Move(work / name, target / name)) {
+      return fail("put " + std::string(name) + " in place");
+    }
+  }
+  SyncNames(target);
+  return {};
+}
 
 }  // namespace
 
@@ -67,7 +183,13 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
     bytes.append(buffer, static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
+  return ImportGedcomBytesIntoDirectory(bytes, gedcom_path, directory, force);
+}
 
+DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
+                                               const std::string& gedcom_path,
+                                               const std::string& directory, bool force) {
+  std::error_code error;
   const std::string shown = directory.empty() ? "." : directory;
   fs::path target = fs::absolute(shown, error).lexically_normal();
   if (!target.has_filename()) target = target.parent_path();
@@ -96,7 +218,7 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
   if (!import.refusal.empty()) return Refused(gedcom_path + ": " + import.refusal);
 
   // A new directory is made whole beside its place and renamed into it; an existing one may be
-  // a mount point, so its files are made inside it and renamed one by one.
+  // a mount point, so its files are made inside it and swapped in.
   const fs::path parent = target.parent_path();
   if (!exists && !fs::create_directories(parent, error) && error) {
     return Failed(fmt::format("{}: cannot create it ({})", parent.string(), ErrorText(error)));
@@ -110,32 +232,26 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
       !ReplaceHostFile((fs::path(work.Path()) / kReportFile).string(),
                        ImportReportText(import, gedcom_path, shown))
            .empty()) {
-    if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
+    if (InterruptRequested()) return Interrupted();
     return Failed(fmt::format("{}: cannot write the database files ({})", work.Path(),
                               std::strerror(errno)));
   }
-  if (InterruptRequested()) return {DirectoryImport::Result::Interrupted, "interrupted", {}};
+  if (InterruptRequested()) return Interrupted();
+  bool swap = exists;
   if (!exists) {
     if (const std::string why = work.Commit(); !why.empty()) {
-      return Failed(fmt::format("{}: cannot put the database in place ({})", shown, why));
-    }
-  } else {
-    const std::vector<fs::path> old_spellings = PafFilesIn(target);
-    std::vector<std::string_view> names(kPafFiles.begin(), kPafFiles.end());
-    names.push_back(kReportFile);
-    for (std::string_view name : names) {
-      fs::rename(fs::path(work.Path()) / name, target / name, error);
-      if (error) {
-        return Failed(fmt::format("{}: cannot put {} in place ({})", shown, name,
-                                  ErrorText(error)));
+      // Another import made the directory meanwhile: this one replaces its files as if it had
+      // been there.
+      swap = force && (errno == ENOTEMPTY || errno == EEXIST);
+      if (!swap) {
+        return Failed(fmt::format("{}: cannot put the database in place ({})", shown, why));
       }
     }
-    // An old file spelt in other letters would stand beside the new one.
-    for (const fs::path& old : old_spellings) {
-      const std::string name = old.filename().string();
-      if (Upper(name) != name) fs::remove(old, error);
-    }
-    if (const HostDirectory renamed(target.string()); renamed.IsOpen()) SyncDirectory(renamed.fd());
+  }
+  if (swap) {
+    const Swap swapped = SwapInto(work.Path(), target, shown);
+    if (swapped.interrupted) return Interrupted();
+    if (!swapped.problem.empty()) return Failed(swapped.problem);
   }
   return {DirectoryImport::Result::Imported, {}, ImportSummary(import, gedcom_path, shown)};
 }

@@ -1,8 +1,18 @@
 #pragma once
 // An import written as a database directory: the three PAF files and IMPORT.TXT are written
-// into a new directory beside it and moved into place only once all of them are complete, so a
-// failed or interrupted import leaves the directory as it was.
+// (and synced to the disk) in a new directory beside their place and moved into place only once
+// all of them are complete, so a failed or interrupted import leaves the directory as it was.
+//
+// A directory that did not exist is renamed into place whole. Into one that exists (--force,
+// the cache), the files are swapped while the import holds the directory's report lock, which
+// every report holds from its start to its end: the old files are moved aside into a directory
+// of their own, the new ones moved in, and on a failure part of the way whatever moved is moved
+// back. So a report, and another import, finds either all the old files or all the new ones,
+// never a mix. A program that opens the files without the lock may find them missing for the
+// moment of the swap, and a machine that stops in the middle of it can leave the old files in
+// .import-old-* inside the directory.
 #include <string>
+#include <string_view>
 
 namespace kr {
 
@@ -17,5 +27,10 @@ struct DirectoryImport {
 // replaced; without it such a directory is refused. The GEDCOM file is only read.
 DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
                                           const std::string& directory, bool force);
+// The same for the bytes of the GEDCOM file, read already; gedcom_path names it in messages and
+// in IMPORT.TXT.
+DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
+                                               const std::string& gedcom_path,
+                                               const std::string& directory, bool force);
 
 }  // namespace kr

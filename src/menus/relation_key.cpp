@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "kinship/relation_answer.h"
 #include "kinship/relation_lines.h"
@@ -45,6 +46,8 @@ ReportViewerAction RelationKey(const std::vector<std::string>& lines, PafDatabas
                            starting_rin, why.empty() ? "." : ":"),
                why};
     }
+    // The viewer shows UTF-8; a PAF database's lines are code page 437.
+    for (std::string& line : shown) line = Cp437ToUtf8(line);
     ViewReportLines(shown, kKeyHome);
     return true;
   };

@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
+#include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
 #include "relations/report_driver.h"
@@ -61,6 +62,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   size_t skipped_count = 0;
   bool reported = false;
   RinEntry entry;
+  const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
@@ -78,6 +80,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   if (skipped_count > kSkippedShown) {
     skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
                       " more entries skipped.");
+  }
+  // Said by the report in which it happened, whose screen the next report cleared.
+  if (PrinterStalledInRun()) {
+    skipped.push_back("Printer " + PrinterName() + ": " + PrinterProblem() +
+                      "; the reports from then on are on screen only.");
   }
   if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
   if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");

@@ -1,8 +1,10 @@
 #include "paf/paf_database.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -28,33 +30,47 @@ FileIdentity IdentityOf(const struct stat& info) {
                       .modified_ns = Nanoseconds(info.st_mtim)};
 }
 
+// size bytes from the start of the file into bytes; false when the file ends or fails before.
+bool ReadFrom(int fd, size_t size, std::vector<uint8_t>& bytes) {
+  bytes.resize(size);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t now = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) break;
+    got += static_cast<size_t>(now);
+  }
+  bytes.resize(got);
+  return got == size;
+}
+
 void Read(HeldFile& held, const std::string& dos_name, const std::string& host_path) {
   held.host_path = host_path;
   held.identity = FileIdentity{};
   held.read_young = false;
   held.read_whole = false;
-  held.mapped = MappedFile();
-  held.copy.clear();
+  held.bytes.clear();
   DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
   if (!file) return;
-  struct stat info {};
-  if (::fstat(::fileno(file.get()), &info) != 0) return;
+  const int fd = ::fileno(file.get());
   // The identity is taken from the open file itself, so a file replaced between the look and
   // the open is read again at the next reopen instead of being trusted with the old identity.
-  held.identity = IdentityOf(info);
+  // A file another program writes while it is read shows a new identity afterwards; what was
+  // read then mixes two states and is read again.
+  constexpr int kReadAttempts = 3;
+  for (int attempt = 0; attempt < kReadAttempts && !held.read_whole; ++attempt) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return;
+    held.identity = IdentityOf(before);
+    const bool whole = ReadFrom(fd, static_cast<size_t>(std::max<off_t>(before.st_size, 0)),
+                                held.bytes);
+    struct stat after {};
+    if (::fstat(fd, &after) != 0) return;
+    held.read_whole = whole && IdentityOf(after) == held.identity;
+  }
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   held.read_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
-  const auto size = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
-  held.mapped = MappedFile(::fileno(file.get()), size);
-  if (held.mapped.IsMapped()) {
-    held.read_whole = true;
-    return;
-  }
-  held.copy.resize(size);
-  size_t got = std::fread(held.copy.data(), 1, held.copy.size(), file.get());
-  held.read_whole = got == held.copy.size() && !std::ferror(file.get());
-  held.copy.resize(got);
 }
 
 // True when the file was read again.
@@ -137,15 +153,25 @@ void ReopenDatabase(PafDatabase& database) {
 
 std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database) {
   for (DatabaseFile file : kDatabaseFiles) {
+    if (!database.files[static_cast<size_t>(file)].read_whole) return file;
+  }
+  return std::nullopt;
+}
+
+std::optional<DatabaseFile> ChangedFile(const PafDatabase& database) {
+  for (DatabaseFile file : kDatabaseFiles) {
     const HeldFile& held = database.files[static_cast<size_t>(file)];
-    if (!held.read_whole || held.mapped.CutShort()) return file;
+    struct stat info {};
+    if (held.host_path.empty() || ::stat(held.host_path.c_str(), &info) != 0 ||
+        IdentityOf(info) != held.identity) {
+      return file;
+    }
   }
   return std::nullopt;
 }
 
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file) {
-  const HeldFile& held = database.files[static_cast<size_t>(file)];
-  return held.mapped.IsMapped() ? held.mapped.Bytes() : std::span<const uint8_t>(held.copy);
+  return database.files[static_cast<size_t>(file)].bytes;
 }
 
 }  // namespace kr

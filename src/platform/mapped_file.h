@@ -1,6 +1,7 @@
 #pragma once
-// The bytes of a file read in place from the system's cache instead of copied: a report reads
-// megabytes of database files that it never changes, and the copy cost more than the reading.
+// The bytes of a file read in place from the system's cache instead of copied (a GEDCOM tree's
+// snapshot in the user's cache). The database files of a report are copied instead: a report
+// must read one state of them, which a mapping that another program changes is not.
 //
 // Another program may cut such a file short while it is mapped; reading the lost part would
 // then end the program by SIGBUS. Instead, the first such read turns the whole mapping into

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/dos_files.h"
 #include "platform/program_exit.h"
 
@@ -26,8 +28,9 @@ namespace kr {
 namespace {
 
 // A printer that takes no byte for this long is given up: a command that never reads, a device
-// that is off, a named pipe whose reader stopped.
-constexpr auto kStallLimit = std::chrono::seconds(10);
+// that is off, a named pipe whose reader stopped. KINREL_PRINTER_STALL_MS sets another limit,
+// so that the tests of a stalled printer need not wait out ten seconds.
+constexpr auto kStallLimit = std::chrono::milliseconds(10000);
 constexpr int kPollSlice_ms = 100;
 constexpr size_t kBufferSize = 8192;
 
@@ -43,6 +46,15 @@ struct PrinterState {
 };
 
 PrinterState g_printer;
+
+// Within a run of reports, once its printer has stalled: what the run's later reports are told
+// at once, without waiting for the printer again.
+struct StalledRun {
+  bool running = false;
+  std::optional<std::string> stalled;
+};
+
+StalledRun g_run;
 
 bool ExecutableOnPath(const char* name) {
   const char* path = std::getenv("PATH");
@@ -62,6 +74,28 @@ bool ExecutableOnPath(const char* name) {
 void Fail(std::string problem) {
   g_printer.failed = true;
   g_printer.problem = std::move(problem);
+}
+
+std::chrono::milliseconds StallLimit() {
+  const char* setting = std::getenv("KINREL_PRINTER_STALL_MS");
+  if (setting && *setting) {
+    char* end = nullptr;
+    const long milliseconds = std::strtol(setting, &end, 10);
+    if (*end == '\0' && milliseconds > 0) return std::chrono::milliseconds(milliseconds);
+  }
+  return kStallLimit;
+}
+
+bool Stalled(std::chrono::steady_clock::time_point last_progress) {
+  return std::chrono::steady_clock::now() - last_progress >= StallLimit();
+}
+
+// The printer took nothing for the stall limit; the rest of a run does not wait for it again.
+void FailStalled() {
+  const double seconds = static_cast<double>(StallLimit().count()) / 1000;
+  Fail(fmt::format("took nothing for {:g} second{} and was left", seconds,
+                   seconds == 1 ? "" : "s"));
+  if (g_run.running) g_run.stalled = g_printer.problem;
 }
 
 // The command runs in a process group of its own, so that the program can end the whole of it
@@ -166,8 +200,8 @@ bool Drain() {
       Fail("ended with the program");
       break;
     }
-    if (std::chrono::steady_clock::now() - last_progress >= kStallLimit) {
-      Fail("took nothing for 10 seconds and was left");
+    if (Stalled(last_progress)) {
+      FailStalled();
       break;
     }
     pollfd wait{g_printer.fd, POLLOUT, 0};
@@ -198,8 +232,8 @@ bool AwaitPipeEmptied() {
       Fail("ended with the program");
       return false;
     }
-    if (std::chrono::steady_clock::now() - last_progress >= kStallLimit) {
-      Fail("took nothing for 10 seconds and was left");
+    if (Stalled(last_progress)) {
+      FailStalled();
       return false;
     }
     ::usleep(kPollSlice_ms * 1000);
@@ -238,7 +272,14 @@ std::string DefaultPrinterName() { return ExecutableOnPath("lp") ? "|lp -o raw" 
 void SetPrinterName(std::string printer_name) {
   ClosePrinter();
   g_printer.printer_name = std::move(printer_name);
+  g_run.stalled.reset();
 }
+
+PrinterRun::PrinterRun() { g_run = StalledRun{true, std::nullopt}; }
+
+PrinterRun::~PrinterRun() { g_run = StalledRun{}; }
+
+bool PrinterStalledInRun() { return g_run.stalled.has_value(); }
 
 const std::string& PrinterName() {
   if (!g_printer.printer_name) g_printer.printer_name = DefaultPrinterName();
@@ -251,6 +292,10 @@ void RefusePrinter(std::string problem) {
 
 bool WritePrinterBytes(std::string_view bytes) {
   if (g_printer.failed) return false;
+  if (g_run.stalled) {
+    Fail(*g_run.stalled);
+    return false;
+  }
   if (g_printer.fd < 0 && !OpenStream()) return false;
   g_printer.buffer.append(bytes);
   return g_printer.buffer.size() < kBufferSize || Drain();

@@ -25,4 +25,18 @@ void RefusePrinter(std::string problem);
 // PrinterProblem() set, when the last bytes could not be delivered or the command failed.
 bool ClosePrinter();
 
+// Held for a run of reports one after another (a RIN file, the RINs of a command line): once
+// the printer has stalled in one of them (taken nothing for the stall limit, 10 seconds), the
+// run's later reports are not held up by it again; their writes fail at once with the same
+// problem. A new printer name clears the stall. One run at a time.
+class PrinterRun {
+ public:
+  PrinterRun();
+  ~PrinterRun();
+  PrinterRun(const PrinterRun&) = delete;
+  PrinterRun& operator=(const PrinterRun&) = delete;
+};
+// True within a run once its printer has stalled.
+bool PrinterStalledInRun();
+
 }  // namespace kr

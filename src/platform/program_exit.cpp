@@ -31,7 +31,7 @@ void OnInterrupt(int signal_number) { g_interrupt_signal = signal_number; }
 void (*volatile g_crash_restore)() = nullptr;
 
 void OnCrash(int signal_number, siginfo_t* info, void*) {
-  // A database file cut short under a report is no crash: it reads as zeros from then on.
+  // A mapped file cut short while it is read is no crash: it reads as zeros from then on.
   if (signal_number == SIGBUS && RecoverMappedFileFault(info->si_addr)) return;
   void (*restore)() = g_crash_restore;
   g_crash_restore = nullptr;

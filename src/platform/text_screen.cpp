@@ -86,8 +86,10 @@ void PutCharacter(char32_t character, int columns) {
   }
 }
 
-// Characters that would act as controls on a terminal are shown as the text's damage they are.
+// Characters that would act as controls on a terminal are shown as the text's damage they are;
+// a zero, which ends a text on the PC, as the blank the PC showed for it.
 char32_t ShownCharacter(char32_t character) {
+  if (character == 0) return U' ';
   return character < 0x20 || (character >= 0x7F && character < 0xA0) ? U'?' : character;
 }
 

@@ -90,7 +90,7 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
     outputs.push_back(CreateWorkFile(expansion.directory, name));
   }
   WorkFileReader reader = OpenWorkFile(expansion.directory, input);
-  bool failed = !reader.file;
+  bool failed = false;
   for (const WorkFileWriter& output : outputs) failed = failed || output.failed;
   if (!failed) {
     int32_t rin = 0;
@@ -99,7 +99,8 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
   for (WorkFileWriter& output : outputs) {
     if (CloseWorkFile(output) != 0) failed = true;
   }
-  return failed ? kWorkFileFailed : 0;
+  if (failed) return kWorkFileFailed;
+  return WorkFileReadAsWritten(reader) ? 0 : kWorkFileChanged;
 }
 
 }  // namespace

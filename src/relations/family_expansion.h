@@ -10,7 +10,8 @@
 // anything else counts as none, and a chain that loops ends where it comes back (see
 // family/family_tree.h).
 //
-// Results: 0, or kWorkFileFailed when the input cannot be read or an output cannot be written.
+// Results: 0; kWorkFileFailed when an output cannot be written; kWorkFileChanged when the input
+// is missing, cannot be read or is not what the report wrote into it (see WorkFileLedger).
 #include <string_view>
 
 #include "family/family_tree.h"

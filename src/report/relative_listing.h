@@ -13,7 +13,8 @@ namespace kr {
 
 // A work file that holds no RIN from 1 to IndividualCount is an empty section: nothing is
 // printed or counted. Numbers outside that range (a damaged file) are passed over. False, with
-// nothing printed, when the work file cannot be opened.
+// nothing printed, when the work file cannot be opened or is not what the report wrote into it
+// (see WorkFileLedger).
 bool PrintSection(std::string_view title, std::string_view work_file_name, int32_t& running_total,
                   std::string_view male_code, std::string_view female_code, const FamilyTree& tree,
                   RunSettings& settings, SeenFlags& seen_flags);

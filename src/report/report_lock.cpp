@@ -1,10 +1,5 @@
 #include "report/report_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <thread>
 
@@ -24,27 +19,14 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 std::optional<std::chrono::milliseconds> g_wait_limit;
 
-enum class Attempt { Taken, Busy, Unlockable };
-
-Attempt TryLock(int fd) {
-  if (fd < 0) return Attempt::Unlockable;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return Attempt::Busy;
-    if (errno != EINTR) return Attempt::Unlockable;
-  }
-  return Attempt::Taken;
-}
+using Attempt = DirectoryLock::Attempt;
 
 }  // namespace
 
 void SetReportWaitLimit(std::optional<std::chrono::milliseconds> limit) { g_wait_limit = limit; }
 
-ReportLock::ReportLock(std::string_view directory) {
-  const std::string host_path = HostPath(directory);
-  if (!host_path.empty()) {
-    fd_ = ::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  Attempt attempt = TryLock(fd_);
+ReportLock::ReportLock(std::string_view directory) : lock_(HostPath(directory)) {
+  Attempt attempt = lock_.TryLock();
   if (attempt != Attempt::Busy) {
     held_ = true;
     if (attempt == Attempt::Taken) names_.emplace(directory);
@@ -55,7 +37,7 @@ ReportLock::ReportLock(std::string_view directory) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::this_thread::sleep_for(kRetryEvery);
-    attempt = TryLock(fd_);
+    attempt = lock_.TryLock();
     if (attempt != Attempt::Busy) {
       held_ = true;
       if (attempt == Attempt::Taken) names_.emplace(directory);
@@ -73,11 +55,6 @@ ReportLock::ReportLock(std::string_view directory) {
       return;
     }
   }
-}
-
-ReportLock::~ReportLock() {
-  // Closing the descriptor drops the lock.
-  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace kr

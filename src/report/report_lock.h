@@ -1,12 +1,12 @@
 #pragma once
 // One report at a time per database directory, between processes: the work files have fixed
-// names there, so a second report would read and delete the first one's. The lock is an
-// flock on the open directory, which the system drops when the holder ends in any way, so a
-// killed report never leaves the directory locked.
+// names there, so a second report would read and delete the first one's, and an import that
+// replaces the database files waits for the report to end (see DirectoryLock).
 #include <chrono>
 #include <optional>
 #include <string_view>
 
+#include "platform/directory_lock.h"
 #include "platform/dos_files.h"
 
 namespace kr {
@@ -21,14 +21,13 @@ class ReportLock {
   // SIGTERM, or at the wait limit; the last three leave the lock not held, with a message.
   // A directory that cannot be locked at all (a file system without locks) is used unlocked.
   explicit ReportLock(std::string_view directory);
-  ~ReportLock();
   ReportLock(const ReportLock&) = delete;
   ReportLock& operator=(const ReportLock&) = delete;
 
   bool Held() const { return held_; }
 
  private:
-  int fd_ = -1;
+  DirectoryLock lock_;
   bool held_ = false;
   // With the lock taken no other report changes the directory, so its names are held.
   std::optional<DirectoryNamesHeld> names_;

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
@@ -30,6 +32,9 @@ struct ReportOutputState {
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
+  // written.
+  TextCode texts = TextCode::Cp437;
 };
 
 ReportOutputState g_output;
@@ -122,12 +127,14 @@ void ShowReportNote(std::string_view text) {
   PrintText(text.substr(0, shown));
 }
 
-bool StartReportOutput(std::string_view directory, const RunSettings& settings) {
+bool StartReportOutput(std::string_view directory, const RunSettings& settings, TextCode texts) {
   EndReportOutput();
+  g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
   g_output.failed = false;
-  g_output.printer_problem_shown = false;
+  // A printer that stalled in an earlier report of the run was said to be left then, once.
+  g_output.printer_problem_shown = PrinterStalledInRun();
   g_output.problem.clear();
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
@@ -155,10 +162,18 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings) 
 }
 
 void ScreenLine(std::string_view text) {
-  PrintLine(text);
-  // Kept whole: the viewer counts the report's lines, and shows a long one on the rows it
-  // wrapped onto.
-  if (g_output.keep_screen_lines) g_output.screen_lines.emplace_back(text);
+  const bool utf8 = g_output.texts == TextCode::Utf8;
+  if (utf8) {
+    PrintUtf8(text);
+    LineEnd();
+  } else {
+    PrintLine(text);
+  }
+  // Kept whole, in UTF-8 whatever the report's character set: the viewer counts the report's
+  // lines, and shows a long one on the rows it wrapped onto.
+  if (g_output.keep_screen_lines) {
+    g_output.screen_lines.push_back(utf8 ? std::string(text) : Cp437ToUtf8(text));
+  }
 }
 
 void StartKeepingScreenLines() {
@@ -179,7 +194,9 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowReportMessage(PrinterMessage("; report on screen only."));
+  ShowReportMessage(PrinterMessage(PrinterStalledInRun()
+                                       ? "; this and the later reports on screen only."
+                                       : "; report on screen only."));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -226,7 +243,8 @@ void CloseReportFiles() {
 void EndReportOutput() {
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowReportMessage(PrinterMessage("."));
+    ShowReportMessage(
+        PrinterMessage(PrinterStalledInRun() ? "; the later reports on screen only." : "."));
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();

@@ -10,20 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
 // Opens KR.IDX for appending in directory and, for kToReportFile, the report file; a printer
 // that cannot be opened gives a message on screen and the report goes on to the screen. False,
-// with the message shown, when KR.IDX or the report file cannot be opened.
-bool StartReportOutput(std::string_view directory, const RunSettings& settings);
+// with the message shown, when KR.IDX or the report file cannot be opened. texts is the
+// character set of the report's lines, which the screen shows as such.
+bool StartReportOutput(std::string_view directory, const RunSettings& settings,
+                       TextCode texts = TextCode::Cp437);
 void ScreenLine(std::string_view text);
 // From now on every screen line of the reports is also kept, for paging through them once they
 // have passed (the menus); the lines kept so far are dropped. The command line never asks: it
 // shows no screen, and a large report's lines would only cost memory.
 void StartKeepingScreenLines();
-// One entry per line the reports since StartKeepingScreenLines printed (CP437); a line longer
+// One entry per line the reports since StartKeepingScreenLines printed, in UTF-8; a line wider
 // than the screen took more than one row.
 const std::vector<std::string>& KeptScreenLines();
 // The left margin in front of a non-empty line, then CR LF.

@@ -11,6 +11,12 @@ namespace {
 
 constexpr size_t kWorkFileBlockBytes = 16384;
 
+std::map<std::string, WorkFileCheck>* g_ledger = nullptr;
+
+std::string LedgerKey(std::string_view directory, std::string_view name) {
+  return std::string(directory) + std::string(name);
+}
+
 // Blank, tab, CR and LF, as one test of a bit in a word: the reader tests every character.
 bool IsSeparator(int c) {
   constexpr uint64_t kSeparators =
@@ -22,10 +28,14 @@ bool IsSeparator(int c) {
 int NextCharacter(WorkFileReader& reader) {
   if (reader.at == reader.end) {
     // A short read has met the end: asking the system again would only be told so once more.
-    if (feof_unlocked(reader.file.get())) return EOF;
+    if (reader.ended) return EOF;
     const size_t got =
         fread_unlocked(reader.block.get(), 1, kWorkFileBlockBytes, reader.file.get());
-    if (got == 0) return EOF;
+    if (got == 0) {
+      reader.ended = true;
+      return EOF;
+    }
+    reader.read.bytes += got;
     reader.at = reader.block.get();
     reader.end = reader.at + got;
   }
@@ -50,44 +60,8 @@ bool TakeWrittenNumber(WorkFileReader& reader, int32_t& number) {
   return true;
 }
 
-}  // namespace
-
-WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
-  WorkFileWriter writer;
-  writer.file = BlockWriter(CreateOwnFile(directory, name), kWorkFileBlockBytes);
-  writer.failed = !writer.file.IsOpen();
-  return writer;
-}
-
-void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
-  if (writer.failed) return;
-  char line[16];
-  line[0] = ' ';
-  char* end = std::to_chars(line + 1, line + sizeof line, rin).ptr;
-  *end++ = ' ';
-  *end++ = '\r';
-  *end++ = '\n';
-  const size_t length = static_cast<size_t>(end - line);
-  if (!writer.file.Write({line, length})) writer.failed = true;
-}
-
-int CloseWorkFile(WorkFileWriter& writer) {
-  if (!writer.file.Close()) writer.failed = true;
-  return writer.failed ? kWorkFileFailed : 0;
-}
-
-WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
-  WorkFileReader reader;
-  reader.file = OpenOwnFile(directory, name);
-  if (reader.file) {
-    reader.block.reset(new char[kWorkFileBlockBytes]);
-    // The block is the only buffer: the stream reads into it directly.
-    std::setvbuf(reader.file.get(), nullptr, _IONBF, 0);
-  }
-  return reader;
-}
-
-bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
+// The next number of the file; false at its end.
+bool ParseNextNumber(WorkFileReader& reader, int32_t& number) {
   if (!reader.file) return false;
   if (TakeWrittenNumber(reader, number)) return true;
   int c = NextCharacter(reader);
@@ -107,6 +81,68 @@ bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
   }
 }
 
+}  // namespace
+
+WorkFileLedger::WorkFileLedger() { g_ledger = &written_; }
+
+WorkFileLedger::~WorkFileLedger() { g_ledger = nullptr; }
+
+WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
+  WorkFileWriter writer;
+  writer.file = BlockWriter(CreateOwnFile(directory, name), kWorkFileBlockBytes);
+  writer.failed = !writer.file.IsOpen();
+  writer.path = LedgerKey(directory, name);
+  return writer;
+}
+
+void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
+  if (writer.failed) return;
+  char line[16];
+  line[0] = ' ';
+  char* end = std::to_chars(line + 1, line + sizeof line, rin).ptr;
+  *end++ = ' ';
+  *end++ = '\r';
+  *end++ = '\n';
+  const size_t length = static_cast<size_t>(end - line);
+  if (!writer.file.Write({line, length})) writer.failed = true;
+  writer.written.bytes += length;
+  writer.written.AddNumber(rin);
+}
+
+int CloseWorkFile(WorkFileWriter& writer) {
+  if (!writer.file.Close()) writer.failed = true;
+  if (g_ledger && !writer.failed) (*g_ledger)[writer.path] = writer.written;
+  return writer.failed ? kWorkFileFailed : 0;
+}
+
+WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
+  WorkFileReader reader;
+  if (g_ledger) {
+    reader.checked = true;
+    if (const auto entry = g_ledger->find(LedgerKey(directory, name)); entry != g_ledger->end()) {
+      reader.written = entry->second;
+    }
+  }
+  reader.file = OpenOwnFile(directory, name);
+  if (reader.file) {
+    reader.block.reset(new char[kWorkFileBlockBytes]);
+    // The block is the only buffer: the stream reads into it directly.
+    std::setvbuf(reader.file.get(), nullptr, _IONBF, 0);
+  }
+  return reader;
+}
+
+bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number) {
+  if (!ParseNextNumber(reader, number)) return false;
+  reader.read.AddNumber(number);
+  return true;
+}
+
+bool WorkFileReadAsWritten(const WorkFileReader& reader) {
+  if (!reader.file || !reader.ended || std::ferror(reader.file.get())) return false;
+  return !reader.checked || reader.read == reader.written;
+}
+
 std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
                                                   std::string_view name,
                                                   int32_t individual_count) {
@@ -117,6 +153,7 @@ std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
   while (ReadWorkFileNumber(reader, rin)) {
     if (rin >= 1 && rin <= individual_count) rins.push_back(rin);
   }
+  if (!WorkFileReadAsWritten(reader)) return std::nullopt;
   return rins;
 }
 
@@ -128,10 +165,20 @@ int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, in
 
 void DeleteWorkFile(std::string_view directory, std::string_view name) {
   DeleteOwnFile(directory, name);
+  if (g_ledger) g_ledger->erase(LedgerKey(directory, name));
 }
 
 int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
-  return RenameOwnFile(directory, from, to) ? 0 : kWorkFileFailed;
+  if (!RenameOwnFile(directory, from, to)) return kWorkFileFailed;
+  if (g_ledger) {
+    auto entry = g_ledger->extract(LedgerKey(directory, from));
+    g_ledger->erase(LedgerKey(directory, to));
+    if (!entry.empty()) {
+      entry.key() = LedgerKey(directory, to);
+      g_ledger->insert(std::move(entry));
+    }
+  }
+  return 0;
 }
 
 }  // namespace kr

@@ -3,8 +3,10 @@
 // written as a blank, the digits, a blank and CR LF. Readers take the numbers one after another;
 // blanks and line ends only separate them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +16,43 @@
 namespace kr {
 
 inline constexpr int kWorkFileFailed = -1;
+// A work file read back is not what the report wrote into it, or is gone.
+inline constexpr int kWorkFileChanged = -2;
+
+// What a work file holds: its length, and a checksum of its numbers in their order. Another
+// program that cuts a work file short, empties it or puts another file (or a hard link of one)
+// under its name changes one of them; a change that leaves both alone leaves the report as it
+// was. The numbers are summed, not the bytes: a byte checksum cost a tenth of the whole report.
+struct WorkFileCheck {
+  uint64_t bytes = 0;
+  uint64_t numbers = 14695981039346656037ULL;
+
+  void AddNumber(int32_t number) {
+    numbers = (numbers ^ static_cast<uint32_t>(number)) * 1099511628211ULL;
+  }
+  bool operator==(const WorkFileCheck&) const = default;
+};
+
+// What a report wrote into each of its work files, for the life of the report: meanwhile every
+// work file read back must be one the report wrote, as it wrote it, or the reader says it was
+// changed. Created and renamed files are entered, deleted ones forgotten. Without a ledger (a
+// reader given a file it did not write) nothing is checked. One is kept at a time.
+class WorkFileLedger {
+ public:
+  WorkFileLedger();
+  ~WorkFileLedger();
+  WorkFileLedger(const WorkFileLedger&) = delete;
+  WorkFileLedger& operator=(const WorkFileLedger&) = delete;
+
+ private:
+  std::map<std::string, WorkFileCheck> written_;
+};
 
 struct WorkFileWriter {
   BlockWriter file;
   bool failed = false;
+  std::string path;  // the directory and the name, as the ledger knows the file
+  WorkFileCheck written;
 };
 
 // Creates the file anew, removing whatever had its name (see CreateFileInDirectory); failed is
@@ -34,6 +69,11 @@ struct WorkFileReader {
   std::unique_ptr<char[]> block;
   const char* at = nullptr;
   const char* end = nullptr;
+  // What was read of the file, and what the ledger says was written into it.
+  WorkFileCheck read;
+  bool ended = false;
+  bool checked = false;
+  std::optional<WorkFileCheck> written;
 };
 
 // file is null when the work file cannot be opened.
@@ -41,11 +81,14 @@ WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name);
 // The next number; false at the end of the file. A stretch that is not a number of 32 bits (a
 // damaged file) is passed over rather than read as somebody.
 bool ReadWorkFileNumber(WorkFileReader& reader, int32_t& number);
+// After the last number: true when the file was read to its end and, while a ledger is kept,
+// held what the report wrote into it; false when it could not be opened or read.
+bool WorkFileReadAsWritten(const WorkFileReader& reader);
 
 // The RINs from 1 to individual_count of a work file, in their order; nothing when it cannot be
-// opened (the report made it just before, so it was removed under the report). Only the
-// expansion writes work files, and it writes valid RINs: anything else is damage and is passed
-// over.
+// opened or was not read as written (the report made it just before, so it was removed or
+// changed under the report). Only the expansion writes work files, and it writes valid RINs:
+// anything else is damage and is passed over.
 std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
                                                   std::string_view name,
                                                   int32_t individual_count);

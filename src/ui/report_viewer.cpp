@@ -4,9 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
-#include "platform/pc_text.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
 
@@ -20,20 +21,31 @@ constexpr size_t kLongestFind = 60;
 constexpr int kCurrentFg = 0;
 constexpr int kCurrentBg = 7;
 
-// The viewer counts and moves by the report's lines; a line longer than the screen (a heading
+// The viewer counts and moves by the report's lines; a line wider than the screen (a heading
 // of long names) goes on in the rows below it, as it did while the report passed.
 struct Viewer {
   const std::vector<std::string>& lines;
   size_t top = 0;
   size_t current = 0;
-  std::string found_text;  // in capitals; empty before the first find
-  std::string typed_text;  // the text to find as the user typed it
+  std::string typed_text;  // the text to find as the user typed it; empty before the first find
+  std::string found_key;   // what the lines are searched for: letter case and accents aside
   std::string note;        // said on the hint row until the next key
 };
 
-size_t RowsOf(const std::string& line) {
-  return line.empty() ? 1 : (line.size() + kScreenColumns - 1) / kScreenColumns;
+// Where each screen row of a line starts, in bytes: a row holds what fits in the screen's width
+// and breaks at a character, never inside a wide one.
+std::vector<size_t> RowStarts(std::string_view line) {
+  std::vector<size_t> starts{0};
+  for (size_t at = 0;;) {
+    const size_t fitting = std::max<size_t>(FittingBytes(line.substr(at), kScreenColumns), 1);
+    if (at + fitting >= line.size()) break;
+    at += fitting;
+    starts.push_back(at);
+  }
+  return starts;
 }
+
+size_t RowsOf(const std::string& line) { return RowStarts(line).size(); }
 
 // The rows the lines from first to last (both included) take.
 size_t RowsBetween(const Viewer& viewer, size_t first, size_t last) {
@@ -73,17 +85,26 @@ void PrintRow(int row, std::string_view text, int fg, int bg) {
   PrintText(RowOf(text));
 }
 
+void PrintLineRow(int row, std::string_view line, int fg, int bg) {
+  SetColours(fg, bg);
+  LocateCursor(row, 1);
+  PrintUtf8In(line, kScreenColumns);
+}
+
 void Draw(const Viewer& viewer, std::string_view action_hint) {
   size_t index = viewer.top;
+  std::vector<size_t> starts;
   size_t part = 0;  // of the line's rows, the one this screen row shows
   for (int row = 1; row <= kPageRows; ++row) {
-    std::string_view text;
     const bool shown = index < viewer.lines.size();
-    if (shown) text = std::string_view(viewer.lines[index]).substr(
-                   std::min(part * kScreenColumns, viewer.lines[index].size()));
+    std::string_view text;
+    if (shown) {
+      if (part == 0) starts = RowStarts(viewer.lines[index]);
+      text = std::string_view(viewer.lines[index]).substr(starts[part]);
+    }
     const bool current = shown && index == viewer.current;
-    PrintRow(row, text, current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
-    if (shown && ++part == RowsOf(viewer.lines[index])) {
+    PrintLineRow(row, text, current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    if (shown && ++part == starts.size()) {
       ++index;
       part = 0;
     }
@@ -109,7 +130,7 @@ void FindNext(Viewer& viewer) {
   const size_t count = viewer.lines.size();
   for (size_t step = 1; step <= count; ++step) {
     const size_t index = (viewer.current + step) % count;
-    if (ToCapitals(viewer.lines[index]).find(viewer.found_text) != std::string::npos) {
+    if (SearchKey(viewer.lines[index]).find(viewer.found_key) != std::string::npos) {
       viewer.current = index;
       // A match off the page comes to its middle, with what leads up to it and follows it.
       if (index < viewer.top || index >= viewer.top + kPageRows) {
@@ -129,8 +150,8 @@ void AskAndFind(Viewer& viewer) {
   const std::string text = ReadLine("Find: ", kLongestFind);
   SetCursorVisible(false);
   if (text.empty()) return;
-  viewer.found_text = ToCapitals(text);
   viewer.typed_text = text;
+  viewer.found_key = SearchKey(Cp437ToUtf8(text));
   FindNext(viewer);
 }
 
@@ -188,7 +209,7 @@ void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
       case '/': AskAndFind(viewer); break;
       case 'n':
       case 'N':
-        if (viewer.found_text.empty()) {
+        if (viewer.typed_text.empty()) {
           AskAndFind(viewer);
         } else {
           FindNext(viewer);

@@ -1,7 +1,8 @@
 #pragma once
 // Paging through a report after it has passed on the screen: the report's screen lines, kept in
 // memory, shown 24 rows at a time with a hint on row 25. Up/Down move the current line, PgUp/PgDn
-// a page, Home/End to either end, "/" finds a text (letter case aside) and "n" the next match;
+// a page, Home/End to either end, "/" finds a text (letter case and accents aside: "zielinski"
+// finds Zieliński) and "n" the next match;
 // Enter or Esc leaves.
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ bool IsReportViewerKey(uint16_t key);
 // the key (it may have drawn its own screens: the viewer draws its page again).
 using ReportViewerAction = std::function<bool(uint16_t key, size_t current_line)>;
 
-// Shows lines (CP437 text; one longer than the screen goes on in the rows below it) from the
+// Shows lines (UTF-8 text; one wider than the screen goes on in the rows below it) from the
 // last page, the last line current, and
 // takes first_key as the user's first key. action_hint, when given, is added to the hint.
 void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,

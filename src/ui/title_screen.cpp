@@ -1,10 +1,12 @@
 #include "ui/title_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -28,7 +30,19 @@ constexpr std::array<PlacedText, 7> kTitleTexts{{
     {22, 16, "The Church of Jesus Christ of Latter-Day Saints"},
 }};
 
+constexpr int kTreeCaptionRow = 24;
+
+std::string g_tree_caption;
+
 }  // namespace
+
+void NameOpenTree(std::string_view caption) { g_tree_caption = std::string(caption); }
+
+std::string OpenTreeCaption(std::string_view path, int64_t people) {
+  const size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return std::string(name) + ", " + std::to_string(people) + (people == 1 ? " person" : " people");
+}
 
 void ShowTitleScreen() {
   SetColours(kBackdropFg, kBackdropBg);
@@ -45,6 +59,15 @@ void ShowTitleScreen() {
   for (const PlacedText& placed : kTitleTexts) {
     LocateCursor(placed.row, placed.column);
     PrintText(placed.text);
+  }
+  if (!g_tree_caption.empty()) {
+    // A blank either side, centred; a name too long for the row is cut at a character.
+    const int room = kScreenColumns - 2;
+    const int columns = std::min(TextColumns(g_tree_caption), room) + 2;
+    LocateCursor(kTreeCaptionRow, 1 + (kScreenColumns - columns) / 2);
+    PrintText(" ");
+    PrintUtf8In(g_tree_caption, columns - 2);
+    PrintText(" ");
   }
   SetColours(kBackdropFg, kBackdropBg);
 }

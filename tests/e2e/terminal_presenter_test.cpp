@@ -45,16 +45,18 @@ TEST(TerminalPresenterStart, RefusesWhatCannotShowTheMenus) {
 struct LocaleCase {
   const char* locale;
   const char* glyph_row;
+  const char* names_row;
 };
 
 TEST(TerminalPresenterStart, GlyphsFollowTheLocale) {
   if (!test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   const LocaleCase cases[] = {
-      {"C.UTF-8", "┌─┐▓é═"},
+      {"C.UTF-8", "┌─┐▓é═", "Zieliński 山田太郎 Ólafsdóttir Παπαδόπουλος"},
       // Named but not installed: shown as UTF-8 all the same.
-      {"xx_XX.UTF-8", "┌─┐▓é═"},
-      // Not UTF-8: the terminal's line-drawing set (tmux keeps its letters), "?" for the rest.
-      {"C", "lqka?q"},
+      {"xx_XX.UTF-8", "┌─┐▓é═", "Zieliński 山田太郎 Ólafsdóttir Παπαδόπουλος"},
+      // Not UTF-8: the terminal's line-drawing set (tmux keeps its letters), "?" for the rest;
+      // a wide character keeps its two cells.
+      {"C", "lqka?q", "Zieli?ski ? ? ? ?  ?lafsd?ttir ??{???{?????"},
   };
   for (const auto& c : cases) {
     test::TmuxSession session;
@@ -62,6 +64,7 @@ TEST(TerminalPresenterStart, GlyphsFollowTheLocale) {
     session.RunReported(ProbeCommand(c.locale));
     ASSERT_TRUE(session.WaitForText("probe ready")) << c.locale;
     EXPECT_EQ(session.Row(2), c.glyph_row) << c.locale;
+    EXPECT_EQ(session.Row(3), c.names_row) << c.locale;
     session.SendKeys({"q"});
     EXPECT_TRUE(session.WaitForRestoredExit(0)) << c.locale;
   }
@@ -132,6 +135,11 @@ TEST_P(TerminalPresenterTest, KeysArriveAsPcKeyCodes) {
 TEST_P(TerminalPresenterTest, TypedUtf8BecomesCp437AndEscAnswersAlone) {
   session_->Type("é");
   EXPECT_TRUE(session_->WaitForRow(25, fmt::format("event {} key 130", ++events_)));
+  // A letter the PC set lacks is "?" as a key, and itself as the character typed.
+  session_->Type("ł");
+  EXPECT_TRUE(session_->WaitForRow(25, fmt::format("event {} key 63 char 322", ++events_)));
+  session_->Type("山");
+  EXPECT_TRUE(session_->WaitForRow(25, fmt::format("event {} key 63 char 23665", ++events_)));
   // Esc followed at once by a letter is two keys, not an Alt combination.
   session_->SendKeys({"Escape", "x"});
   EXPECT_TRUE(session_->WaitForRow(25, fmt::format("event {} key 120", events_ += 2)));

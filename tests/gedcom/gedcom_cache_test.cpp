@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "common/temp_directory.h"
@@ -65,6 +70,44 @@ TEST_F(GedcomCacheTest, ImportsOnceAndAgainOnlyWhenTheFileChanged) {
   EXPECT_NE(changed.summary, "");
   EXPECT_EQ(Given(changed), "Johnny");
   EXPECT_EQ(dir_.Read("tree.ged"), Gedcom("Johnny"));
+}
+
+// Another program rewriting the file while it is imported: the database kept is always the one
+// made of the bytes whose hash the stamp holds, or the wrong tree would be reused for good.
+TEST_F(GedcomCacheTest, AFileChangedDuringItsImportIsKeptUnderTheStampOfWhatWasImported) {
+  const auto fnv1a = [](const std::string& bytes) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ULL;
+    return hash;
+  };
+  // Large enough that reading it takes a while, so that the file is rewritten in the time
+  // between two reads of it.
+  std::string others;
+  for (int i = 2; i < 4000; ++i) others += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Kin /Other/\n";
+  const auto tree = [&](const std::string& given) {
+    std::string text = Gedcom(given);
+    return text.insert(text.size() - std::string("0 TRLR\n").size(), others);
+  };
+  dir_.Write("tree.ged", tree("John"));
+  std::atomic<bool> done{false};
+  std::thread rewriter([&] {
+    for (int turn = 0; !done; ++turn) {
+      dir_.Write("next.ged", tree(turn % 2 == 0 ? "Johnny" : "Paul"));
+      fs::rename(dir_.path() + "/next.ged", Tree());
+    }
+  });
+  for (int run = 0; run < 40; ++run) {
+    const CachedGedcom cached = OpenCachedGedcom(Tree());
+    ASSERT_EQ(cached.problem, "");
+    std::ifstream stamp(cached.directory + ".source");
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(stamp, line);
+    const std::string given = Given(cached);
+    EXPECT_EQ(std::stoull(line, nullptr, 16), fnv1a(tree(given)))
+        << "run " << run << ": the database of " << given << " is kept under another stamp";
+  }
+  done = true;
+  rewriter.join();
 }
 
 TEST_F(GedcomCacheTest, FilesOfOneNameInTwoDirectoriesGetADirectoryEach) {

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "gedcom_test_support.h"
 #include "paf/paf_writer.h"
+#include "platform/directory_lock.h"
 
 namespace kr {
 namespace {
@@ -76,6 +83,85 @@ TEST(ImportDirectoryTest, ADatabaseAlreadyThereIsReplacedOnlyWhenForced) {
                                                             "NAME2.DAT"}));
   EXPECT_EQ(temp.Read("KINREL.CFG"), "kept");
   EXPECT_NE(temp.Read("INDIV2.DAT"), old_individuals);
+}
+
+// The three files of a directory, as one text, to tell which import made them.
+std::string DatabaseBytes(const std::string& directory) {
+  std::string bytes;
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    bytes += test::ReadTestFile(directory + "/" + name) + "|";
+  }
+  return bytes;
+}
+
+// A report holds the directory's lock from its start to its end: a forced import waits for it
+// before it touches the files, so the report reads the database it started with.
+TEST(ImportDirectoryTest, AForcedImportWaitsForTheReportUsingTheDirectory) {
+  test::TempDirectory temp;
+  ASSERT_EQ(ImportGedcomIntoDirectory(kFixtures + "ascii_5.5.1.ged", temp.path(), false).result,
+            Result::Imported);
+  const std::string old_files = DatabaseBytes(temp.path());
+  std::atomic<bool> imported{false};
+  std::optional<std::thread> import;
+  {
+    DirectoryLock report(temp.path());
+    ASSERT_EQ(report.TryLock(), DirectoryLock::Attempt::Taken);
+    import.emplace([&] {
+      const DirectoryImport outcome =
+          ImportGedcomIntoDirectory(kFixtures + "family_export.ged", temp.path(), true);
+      EXPECT_EQ(outcome.result, Result::Imported) << outcome.message;
+      imported = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(imported);
+    EXPECT_EQ(DatabaseBytes(temp.path()), old_files);
+  }
+  import->join();
+  EXPECT_NE(DatabaseBytes(temp.path()), old_files);
+  EXPECT_EQ(Listing(temp.path()),
+            (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));
+}
+
+// Two forced imports of different files into one directory at once, and a reader that holds
+// the lock as a report does: it finds all three files of one import or of the other, never a
+// mix, and the imports leave nothing of their own behind.
+TEST(ImportDirectoryTest, ForcedImportsAtOnceLeaveTheFilesOfOneOfThem) {
+  test::TempDirectory temp;
+  const std::string sources[] = {kFixtures + "ascii_5.5.1.ged", kFixtures + "family_export.ged"};
+  std::set<std::string> wholes;
+  for (const std::string& source : sources) {
+    test::TempDirectory alone;
+    ASSERT_EQ(ImportGedcomIntoDirectory(source, alone.path() + "/db", false).result,
+              Result::Imported);
+    wholes.insert(DatabaseBytes(alone.path() + "/db"));
+  }
+  const std::string target = temp.path() + "/db";
+  ASSERT_EQ(ImportGedcomIntoDirectory(sources[0], target, false).result, Result::Imported);
+  std::atomic<int> running{2};
+  std::vector<std::thread> imports;
+  for (const std::string& source : sources) {
+    imports.emplace_back([&, source] {
+      for (int i = 0; i < 15; ++i) {
+        const DirectoryImport outcome = ImportGedcomIntoDirectory(source, target, true);
+        EXPECT_EQ(outcome.result, Result::Imported) << outcome.message;
+      }
+      --running;
+    });
+  }
+  for (int looks = 0; running > 0; ++looks) {
+    {
+      DirectoryLock report(target);
+      while (report.TryLock() == DirectoryLock::Attempt::Busy) std::this_thread::yield();
+      EXPECT_EQ(wholes.count(DatabaseBytes(target)), 1u) << "a mix, at look " << looks;
+    }
+    // Between two reports, as a batch of them leaves room for an import.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (std::thread& import : imports) import.join();
+  EXPECT_EQ(wholes.count(DatabaseBytes(target)), 1u);
+  EXPECT_EQ(Listing(target),
+            (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));
+  EXPECT_EQ(Listing(temp.path()), std::vector<std::string>{"db"});
 }
 
 TEST(ImportDirectoryTest, ARefusedImportWritesNothing) {

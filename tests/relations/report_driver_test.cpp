@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/golden_file.h"
@@ -23,6 +27,8 @@
 
 namespace kr {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
 std::string ReportFileAsText(const std::string& bytes) {
@@ -442,9 +448,11 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
   EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"), paf_before);
 }
 
-// Another program cutting INDIV2.DAT short in mid-report: what is read after it is zeros, and
-// the report fails and says why instead of the program ending by SIGBUS.
-TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
+// The report reads one state of the database: a file that another program cuts short (also
+// within its last page, which a reader of the file in place would never notice), copies another
+// file over or replaces in mid-report fails the report, which names it, instead of listing
+// people without names or from two databases.
+TEST_F(ReportDriverTest, ADatabaseFileChangedDuringTheReportFailsIt) {
   FamilyBuilder family;
   int32_t me = family.Person("Cora", "Cut", 'F');
   int32_t husband = family.Person("Carl", "Cut", 'M');
@@ -452,18 +460,141 @@ TEST_F(ReportDriverTest, ADatabaseFileCutShortDuringTheReportFailsIt) {
   int32_t grandchild = family.Person("Cal", "Cut", 'F');
   family.Marry(husband, me, {child});
   family.Marry(child, 0, {grandchild});
-  Write(family);
-  const std::string individuals = dir_.path() + "/INDIV2.DAT";
-  SetFileFailureHook([&](FileOp op, const std::string& path) {
-    if (op == FileOp::Create && path.ends_with("CHILDREN.DAT")) {
-      EXPECT_EQ(::truncate(individuals.c_str(), 0), 0);
+  FamilyBuilder other = family;
+  other.person(husband).given1 = "Dirk";
+  test::TempDirectory other_dir;
+  ASSERT_TRUE(other.Write(other_dir.path()));
+  using Change = void (*)(const std::string& path, const std::string& other_path);
+  const struct {
+    const char* file;
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"INDIV2.DAT", "emptied",
+       [](const std::string& path, const std::string&) { ::truncate(path.c_str(), 0); }},
+      {"NAME2.DAT", "cut short by a byte",
+       [](const std::string& path, const std::string&) {
+         ::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) - 1));
+       }},
+      {"NAME2.DAT", "another of the same size copied over it",
+       [](const std::string& path, const std::string& other_path) {
+         fs::copy_file(other_path, path, fs::copy_options::overwrite_existing);
+       }},
+      {"MARR2.DAT", "replaced by another file",
+       [](const std::string& path, const std::string& other_path) {
+         fs::copy_file(other_path, path + ".new");
+         fs::rename(path + ".new", path);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.what);
+    Write(family);
+    // Written long ago, so that a change now shows in the modification time whatever its size.
+    for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+      fs::last_write_time(dir_.path() + "/" + name,
+                          fs::file_time_type::clock::now() - std::chrono::hours(24));
     }
-    return false;
-  });
-  EXPECT_EQ(Report(me), kReportFailed);
-  SetFileFailureHook({});
-  EXPECT_NE(RowText(23).find("INDIV2.DAT was cut short in"), std::string::npos) << RowText(23);
-  ExpectNoReportFilesLeft();
+    ASSERT_EQ(fs::file_size(dir_.path() + "/NAME2.DAT"),
+              fs::file_size(other_dir.path() + "/NAME2.DAT"));
+    const std::string path = dir_.path() + "/" + c.file;
+    const std::string other_path = other_dir.path() + "/" + c.file;
+    SetFileFailureHook([&](FileOp op, const std::string& created) {
+      if (op == FileOp::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
+      return false;
+    });
+    EXPECT_EQ(Report(me), kReportFailed);
+    SetFileFailureHook({});
+    EXPECT_EQ(RowText(23).find(std::string(c.file) + " changed during the report."), 0u)
+        << RowText(23);
+    ExpectNoReportFilesLeft();
+  }
+}
+
+// A family in which every work file the walk reads back holds somebody: spouses and
+// grandchildren, parents with a step-mother and a half-brother, a sister with a husband and a
+// daughter, an aunt with a husband and a son. Returns the starting RIN.
+int32_t WriteEveryWorkFileFamily(FamilyBuilder& family) {
+  const int32_t me = family.Person("Mia", "Walk", 'F');
+  const int32_t husband = family.Person("Hal", "Walk", 'M');
+  const int32_t son = family.Person("Cal", "Walk", 'M');
+  const int32_t grandchild = family.Person("Gus", "Walk", 'M');
+  family.Marry(husband, me, {son});
+  family.Marry(son, family.Person("Wen", "Wife", 'F'), {grandchild});
+  const int32_t father = family.Person("Pat", "Walk", 'M');
+  const int32_t mother = family.Person("Meg", "Walk", 'F');
+  const int32_t sister = family.Person("Sis", "Walk", 'F');
+  family.Marry(father, mother, {me, sister});
+  family.Marry(father, family.Person("Sue", "Step", 'F'), {family.Person("Hank", "Walk", 'M')});
+  family.Marry(family.Person("Sam", "Sister", 'M'), sister, {family.Person("Nia", "Sister", 'F')});
+  const int32_t aunt = family.Person("Ada", "Walk", 'F');
+  family.Marry(family.Person("Gil", "Walk", 'M'), family.Person("Gwen", "Walk", 'F'),
+               {father, aunt});
+  family.Marry(family.Person("Abe", "Aunt", 'M'), aunt, {family.Person("Coy", "Aunt", 'M')});
+  return me;
+}
+
+// The report knows what it wrote into each work file: one that another program cuts short,
+// empties or replaces before the report reads it back fails the report, which names it,
+// instead of listing the wrong people with success.
+TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
+  FamilyBuilder family;
+  const int32_t me = WriteEveryWorkFileFamily(family);
+  Write(family);
+  ASSERT_EQ(Report(me), 0);
+  const std::string whole = dir_.Read("PRINT.DAT");
+  for (const char* name : {"Gus", "Sue", "Hank", "Sam", "Nia", "Abe", "Coy"}) {
+    ASSERT_NE(whole.find(name), std::string::npos) << name << " is not in the report";
+  }
+  dir_.Write("OTHER.TXT", " 2 \r\n 3 \r\n");
+  using Change = void (*)(const std::string& path, const std::string& other);
+  const std::pair<const char*, Change> changes[] = {
+      {"cut short", [](const std::string& path, const std::string&) {
+         ::truncate(path.c_str(), static_cast<off_t>(fs::file_size(path) / 2));
+       }},
+      {"emptied", [](const std::string& path, const std::string&) { ::truncate(path.c_str(), 0); }},
+      {"a hard link of another file",
+       [](const std::string& path, const std::string& other) {
+         ::unlink(path.c_str());
+         ::link(other.c_str(), path.c_str());
+       }},
+      {"other numbers of the same length",
+       [](const std::string& path, const std::string&) {
+         std::string bytes;
+         {
+           std::ifstream in(path, std::ios::binary);
+           bytes.assign(std::istreambuf_iterator<char>(in), {});
+         }
+         for (char& c : bytes) {
+           if (c >= '0' && c <= '9') c = c == '9' ? '1' : static_cast<char>(c + 1);
+         }
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+  };
+  for (const char* name : {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT",
+                           "COUSINS.DAT", "OTHER.DAT"}) {
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(std::string(name) + " " + what);
+      bool changed = false;
+      SetFileFailureHook([&, name = std::string(name), change = change](FileOp op,
+                                                                        const std::string& path) {
+        std::error_code error;
+        if (!changed && op == FileOp::OpenRead && path.ends_with("/" + name) &&
+            fs::file_size(path, error) > 0) {
+          changed = true;
+          change(path, dir_.path() + "/OTHER.TXT");
+        }
+        return false;
+      });
+      dir_.Write("PRINT.DAT", "");
+      EXPECT_EQ(Report(me), kReportFailed);
+      SetFileFailureHook({});
+      EXPECT_TRUE(changed) << "the walk never read it back with somebody in it";
+      EXPECT_EQ(RowText(23).find(std::string(name) + " changed during the report."), 0u)
+          << RowText(23);
+      EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
+      ExpectNoReportFilesLeft();
+    }
+  }
 }
 
 TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {

@@ -448,12 +448,15 @@ bool ProcessEnds(pid_t pid) {
 // A printer command that never reads: the printer is given up after 10 s without a byte taken,
 // and a signal ends the command's whole process group with the program.
 TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
+  // One second instead of ten, as the program's tests may set it.
+  setenv("KINREL_PRINTER_STALL_MS", "1000", 1);
   const std::string never_reads = "|sh -c 'echo $$ > " + Path("printer.pid") + "; exec sleep 60'";
   const auto start = std::chrono::steady_clock::now();
   const Finished stalled = Kinrel({"--report", "1", "--printer", never_reads, Big()});
   EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
   EXPECT_EQ(stalled.status, 1);
-  EXPECT_NE(stalled.err.find("took nothing for 10 seconds"), std::string::npos) << stalled.err;
+  EXPECT_NE(stalled.err.find("took nothing for 1 second and was left"), std::string::npos)
+      << stalled.err;
   EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
 
   for (int signal_number : {SIGTERM, SIGINT}) {
@@ -472,6 +475,26 @@ TEST_F(LongRunTest, APrinterThatTakesNothingIsLeftAndEndsWithTheProgram) {
     EXPECT_TRUE(ProcessEnds(std::stoi(dir_.Read("printer.pid"))));
     EXPECT_TRUE(ReportFilesLeft(Big()).empty());
   }
+  unsetenv("KINREL_PRINTER_STALL_MS");
+}
+
+// A printer that stalls in the first report of a RIN file costs the wait once: the later
+// reports do not start it again, and the run says so once, ending with status 1.
+TEST_F(CommandLineTest, APrinterThatStalledIsNotWaitedForAgainInTheRun) {
+  setenv("KINREL_PRINTER_STALL_MS", "300", 1);
+  dir_.Write("rins.txt", "1 2 3\n");
+  const std::string never_reads = "|echo started >> '" + Path("starts") + "'; exec sleep 30";
+  const Finished run =
+      Kinrel({"--rin-file", Path("rins.txt"), "--printer", never_reads, Database()});
+  unsetenv("KINREL_PRINTER_STALL_MS");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(dir_.Read("starts"), "started\n");
+  EXPECT_EQ(Count(run.err, "took nothing for 0.3 seconds"), 1u) << run.err;
+  EXPECT_NE(run.err.find("the report of RIN 1 did not reach the printer"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("later reports on screen only."), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(ReportFilesLeft(Database()).empty());
 }
 
 // As "kinrel ... | head" does: the reader leaves while the reports go on.

@@ -120,6 +120,23 @@ TEST_F(ReportViewerTest, ALineLongerThanTheScreenIsOneLine) {
   EXPECT_NE(CellAt(3, 1).bg, kNormalBg);
 }
 
+// A tree's lines as written, in any script: found letter case and accents aside, and a line
+// wider than the screen broken at a character, never inside a wide one.
+TEST_F(ReportViewerTest, LinesInAnyScriptAreShownAsWrittenAndFoundWithoutAccents) {
+  lines_ = {"  1 Jan DĄBROWSKI (1850)", "  2 Anna ZIELIŃSKA (1852)", "  3 太郎 山田",
+            std::string(79, '-') + "山田"};
+  presenter_.Type("zielinska");
+  presenter_.Key(kKeyEnter);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, '/');
+  EXPECT_EQ(CurrentRow(), 2);
+  const std::vector<std::string> rows = ScreenLines();
+  EXPECT_EQ(rows[0], "  1 Jan DĄBROWSKI (1850)");
+  EXPECT_EQ(rows[2], "  3 太郎 山田");
+  EXPECT_EQ(rows[3], std::string(79, '-'));
+  EXPECT_EQ(rows[4], "山田");
+}
+
 // The caller's own keys reach it with the current line; the others are passed over.
 TEST_F(ReportViewerTest, AKeyOfTheCallerGetsTheCurrentLine) {
   std::vector<size_t> asked;

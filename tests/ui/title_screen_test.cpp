@@ -60,5 +60,30 @@ TEST(TitleScreenTest, PaintsTheWholeScreenAndLeavesNormalColours) {
   EXPECT_EQ(Screen().cursor_column, 16 + 47);
 }
 
+// A tree held as written is named below the notice; a PAF database's title screen names nothing.
+TEST(TitleScreenTest, NamesTheOpenTreeOnItsOwnRow) {
+  HeadlessPresenter presenter;
+  const PresenterScope installed(presenter);
+  EXPECT_EQ(OpenTreeCaption("/home/ann/trees/Zieliński.ged", 3), "Zieliński.ged, 3 people");
+  EXPECT_EQ(OpenTreeCaption("one.ged", 1), "one.ged, 1 person");
+  NameOpenTree("Zieliński.ged, 3 people");
+  ShowTitleScreen();
+  const std::string shade = "▓";
+  std::string expected;
+  for (int i = 0; i < 27; ++i) expected += shade;
+  expected += " Zieliński.ged, 3 people ";
+  for (int i = 0; i < 28; ++i) expected += shade;
+  EXPECT_EQ(ScreenLines()[23], expected);
+  EXPECT_EQ(CellAt(24, 28).bg, 2) << "in the title's colours";
+
+  NameOpenTree(std::string(100, 'x'));
+  ShowTitleScreen();
+  EXPECT_EQ(RowText(24), " " + std::string(78, 'x') + " ");
+
+  NameOpenTree("");
+  ShowTitleScreen();
+  EXPECT_EQ(RowText(24), std::string(kScreenColumns, static_cast<char>(178)));
+}
+
 }  // namespace
 }  // namespace kr
