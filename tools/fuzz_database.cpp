@@ -8,7 +8,9 @@
 //   fuzz_database --minutes 10             as many cases as ten minutes allow
 //   fuzz_database --seed 42 --keep DIR     one case, in this process, its database left in DIR
 //   fuzz_database --gedcom ...             GEDCOM files instead: each is damaged, imported, and
-//                                          the database made of it reported on and searched
+//                                          the database made of it reported on and searched; the
+//                                          file is also read as a tree, written back, and its
+//                                          snapshot damaged and opened
 // The same seed always builds the same damaged database, so a fault found once can be replayed.
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -33,6 +35,8 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
+
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
@@ -45,6 +49,10 @@
 #include "report/report_output.h"
 #include "search/individual_search.h"
 #include "settings/configuration_file.h"
+#include "tree/gedcom_tree_family.h"
+#include "tree/tree_export.h"
+#include "tree/tree_reader.h"
+#include "tree/tree_snapshot.h"
 
 // A sanitizer report ends the child with a status of its own, so that it is told apart from the
 // program ending itself with status 1.
@@ -862,9 +870,94 @@ std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
   return text;
 }
 
+// Every list of the tree through the family interface, each number in range.
+bool WalkTree(const kr::GedcomTree& tree) {
+  const kr::GedcomTreeFamily family(tree);
+  const int32_t people = family.PersonCount();
+  const int32_t families = family.FamilyCount();
+  std::vector<kr::PartnerFamily> partners;
+  std::vector<kr::ChildFamily> parents;
+  std::vector<int32_t> children;
+  kr::PersonFacts facts;
+  auto partners_in_range = [&] {
+    return std::all_of(partners.begin(), partners.end(), [&](const kr::PartnerFamily& f) {
+      return f.family >= 1 && f.family <= families && f.partner >= 0 && f.partner <= people;
+    });
+  };
+  for (int32_t p = 1; p <= people; ++p) {
+    family.Describe(p, facts);
+    family.Identifier(p);
+    family.PartnerFamilies(p, partners);
+    if (!partners_in_range()) return false;
+    family.ChildFamilies(p, parents);
+    for (const kr::ChildFamily& f : parents) {
+      if (f.family < 1 || f.family > families) return false;
+    }
+  }
+  for (int32_t f = 1; f <= families; ++f) {
+    for (int32_t partner : family.Partners(f)) {
+      if (partner < 0 || partner > people) return false;
+    }
+    family.Children(f, children);
+    for (int32_t child : children) {
+      if (child < 1 || child > people) return false;
+    }
+    for (int place : {kr::kFirstPartner, kr::kSecondPartner}) {
+      family.LaterFamilies(f, place, partners);
+      if (!partners_in_range()) return false;
+    }
+  }
+  return true;
+}
+
+// The same file read as a family tree: every link of the tree in range, the tree written back
+// as GEDCOM read as the same tree, and its snapshot, damaged, either refused or walked to the
+// end without a fault.
+int RunTreeCase(const Case& fuzz_case) {
+  const kr::TreeReading reading = kr::ReadGedcomTree(ReadHostFile(fuzz_case.gedcom));
+  if (!reading.problem.empty()) return 0;
+  int status = 0;
+  if (!WalkTree(reading.tree)) {
+    Fault(fuzz_case, "the tree read from the file holds a link out of range");
+    status = kFaultStatus;
+  }
+  const std::string exported = kr::ExportGedcomTree(reading.tree).text;
+  const kr::TreeReading again = kr::ReadGedcomTree(exported);
+  if (!again.problem.empty() || kr::ExportGedcomTree(again.tree).text != exported) {
+    Fault(fuzz_case, "the tree written back as GEDCOM reads as another tree");
+    status = kFaultStatus;
+  }
+
+  const kr::GedcomStamp stamp{fuzz_case.gedcom, 1, 2, 3, 4, 5};
+  const int directory_fd = ::open(fuzz_case.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string snapshot = fuzz_case.directory + "/case.tree";
+  if (directory_fd < 0 || !kr::WriteTreeSnapshot(directory_fd, "case.tree", reading.tree, stamp).empty()) {
+    Fault(fuzz_case, "the snapshot cannot be written");
+    if (directory_fd >= 0) ::close(directory_fd);
+    return kFaultStatus;
+  }
+  Rng rng(fuzz_case.seed * 0x9E3779B97F4A7C15ull);
+  std::string bytes = ReadHostFile(snapshot);
+  for (int flip = 1 + Below(rng, 16); flip > 0 && !bytes.empty(); --flip) {
+    bytes[static_cast<size_t>(Below(rng, static_cast<int>(bytes.size())))] = static_cast<char>(rng());
+  }
+  if (OneIn(rng, 8)) bytes.resize(static_cast<size_t>(Below(rng, static_cast<int>(bytes.size()) + 1)));
+  WriteHostFile(snapshot, bytes);
+  if (const std::optional<kr::GedcomTree> damaged = kr::ReadTreeSnapshot(directory_fd, "case.tree", stamp)) {
+    if (!WalkTree(*damaged)) {
+      Fault(fuzz_case, "a damaged snapshot gives a link out of range");
+      status = kFaultStatus;
+    }
+    damaged->FindPerson("@I1@");
+  }
+  ::close(directory_fd);
+  fs::remove(snapshot);
+  return status;
+}
+
 // A GEDCOM case: the import must write a whole database or refuse, never fail or leave a
 // working directory behind, and never change the GEDCOM file; then the imported database goes
-// through the reports and the search as a PAF case does.
+// through the reports and the search as a PAF case does, and the file through the tree.
 int RunGedcomCase(Case fuzz_case) {
   const std::string before = ReadHostFile(fuzz_case.gedcom);
   const std::string target = fuzz_case.directory + "/db";
@@ -894,6 +987,7 @@ int RunGedcomCase(Case fuzz_case) {
     Fault(fuzz_case, "the GEDCOM file changed");
     status = kFaultStatus;
   }
+  if (const int tree = RunTreeCase(fuzz_case); tree != 0) status = tree;
   if (!fs::exists(target + "/INDIV2.DAT")) return status;
   fuzz_case.directory = target;
   const int reports = RunCase(fuzz_case);

@@ -20,6 +20,7 @@
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/visible_text.h"
 #include "relations/report_driver.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -38,13 +39,7 @@ namespace {
 // Messages quote what the RIN file and the command line hold; a control byte among them is shown
 // as \xHH, so that a damaged or hostile file cannot send escape sequences to the terminal.
 void Say(const std::string& message, bool bytes_of_a_file) {
-  std::string shown;
-  for (char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escaped = byte < 0x20 || byte == 0x7f || (bytes_of_a_file && byte >= 0x80);
-    shown += escaped ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
-  }
-  std::fprintf(stderr, "kinrel: %s\n", shown.c_str());
+  std::fprintf(stderr, "kinrel: %s\n", WithVisibleControls(message, false, bytes_of_a_file).c_str());
 }
 
 // A message quoting an entry of the RIN file, whose bytes may be anything: those of 0x80 and up
@@ -134,7 +129,7 @@ bool WriteJsonText(std::string_view text, std::string_view what, const CommandLi
     }
     return true;
   }
-  const DosFile file = OpenReportFile(request.output_file, settings.DatabaseDirectory, false);
+  const DosFile file = OpenReportFile(settings.OutputFile, settings.DatabaseDirectory, false);
   if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
       std::fflush(file.get()) != 0) {
     Complain(fmt::format("{}: {} cannot be written: {}", request.output_file, what,
@@ -253,11 +248,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
                          "from it", request.directory.empty() ? "." : request.directory));
   }
   bool output_lost = false;
+  // Every report of the run is added to a new file, which replaces the earlier one only once all
+  // of them have succeeded; a stream is written as it is.
+  std::optional<StagedReportFile> staged;
   if (!request.output_file.empty()) {
     std::string problem = ReportFileProblem(request.output_file, directory);
-    // Created or replaced once; every report of the run then appends to it.
-    if (problem.empty() && !OpenReportFile(request.output_file, directory, true)) {
-      problem = std::strerror(errno);
+    if (problem.empty()) {
+      staged.emplace(request.output_file, false);
+      if (!staged->IsOpen() ||
+          (staged->IsStream() && !OpenReportFile(request.output_file, directory, true))) {
+        problem = std::strerror(errno);
+      }
     }
     if (!problem.empty()) {
       Complain(fmt::format("{}: cannot create the report file: {}", request.output_file, problem));
@@ -285,7 +286,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   ElementBuffer element{};
   SupportBlock block;
   bool all_reported = true;
-  const auto report = [&](const RinEntry& entry) {
+  bool a_report_failed = false;
+  const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
         RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
@@ -298,6 +300,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       if (!json_reports->Write(static_cast<int32_t>(entry.value), entry.text, database,
                                settings)) {
         all_reported = false;
+        a_report_failed = true;
       }
       return;
     }
@@ -308,6 +311,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       Complain("the report of RIN " + entry.text + " could not be completed" +
                (why.empty() ? std::string() : ": " + why));
       all_reported = false;
+      a_report_failed = true;
     } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
       // The menus still show such a report on the screen; here nothing else receives it.
       Complain("the report of RIN " + entry.text + " did not reach the printer: " +
@@ -315,6 +319,22 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
     ForgetReportOutputProblem();
+  };
+  // A report that fails or is interrupted leaves nothing of itself in the report file.
+  const auto report = [&](const RinEntry& entry) {
+    const bool failed_before = a_report_failed;
+    if (staged) staged->StartReport();
+    report_one(entry);
+    if (!staged) return;
+    if (a_report_failed != failed_before || InterruptRequested()) {
+      staged->DropReport();
+    } else if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report of RIN {} cannot be put in the report file: {}",
+                           request.output_file, entry.text, why));
+      all_reported = false;
+      a_report_failed = true;
+      staged.reset();
+    }
   };
   const auto going_on = [&] { return !InterruptRequested() && !output_gone; };
   const PrinterRun printer_run;
@@ -338,6 +358,14 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     output_gone = true;
   }
   if (InterruptRequested()) return InterruptExitStatus();
+  // A run without a report that succeeded (every entry skipped) still makes its file.
+  if (staged && !a_report_failed) {
+    if (const std::string why = staged->KeepReport(); !why.empty()) {
+      Complain(fmt::format("{}: the report file cannot be put in place: {}", request.output_file,
+                           why));
+      return 1;
+    }
+  }
   if (output_lost) {
     Complain("standard output cannot be written; the reports are incomplete");
     return 1;

@@ -53,13 +53,7 @@ GedcomImport ReadGedcomImport(std::string_view bytes) {
   import.refusal = HeadProblem(import.source.text);
   if (!import.refusal.empty()) return import;
   const bool conc_allowed = !import.source.version.starts_with("7");
-  GedcomRecords records;
-  {
-    // The lines point into the text; both go before the records are mapped.
-    const std::vector<GedcomLine> lines =
-        ReadGedcomLines(import.source.text, conc_allowed, import.log);
-    records = ReadGedcomRecords(lines, import.log);
-  }
+  GedcomRecords records = ReadGedcomRecords(import.source.text, conc_allowed, import.log);
   RestoreExportedRins(records);
   import.source.text = std::string();
   if (records.individuals.size() > kMostPafRecords) {

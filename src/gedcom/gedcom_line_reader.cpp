@@ -66,13 +66,22 @@ std::optional<GedcomLine> ParseGedcomLine(std::string_view text) {
   return line;
 }
 
-std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed,
-                                        ImportLog& log) {
-  std::vector<GedcomLine> lines;
-  lines.reserve(text.size() / 24);
-  // The last line taken at each level, for the continuations below it.
+void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
+                     const GedcomPieceSink& take) {
+  // The record's level 0 line, then the lines of its level 1 line taken last.
+  std::vector<GedcomLine> piece;
+  // Where the last line taken at each level stands in piece, for the continuations below it.
   std::vector<size_t> last_at_level;
   bool skipping = false;  // the lines below a line whose level jumped
+  bool record_given = false;  // the record's level 0 line has reached take
+  const auto give_piece = [&](bool record_ends) {
+    if (piece.size() > 1) {
+      take(piece);
+      record_given = true;
+      piece.resize(1);
+    }
+    if (record_ends && !piece.empty() && !record_given) take(piece);
+  };
   ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
     if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
     if (physical.size() > kLongestGedcomLine) {
@@ -109,17 +118,23 @@ std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed
         log.Add(number, ImportLoss::Continuation,
                 "CONC is not part of GEDCOM 7.0; joined all the same");
       }
-      GedcomLine& continued = lines[last_at_level[line->level - 1]];
+      GedcomLine& continued = piece[last_at_level[line->level - 1]];
       if (line->tag == "CONT") continued.value += '\n';
       continued.value += line->value;
       return true;
     }
+    // A line at level 0 or 1 ends the piece before it: nothing can continue its lines now.
+    if (line->level <= 1) give_piece(line->level == 0);
+    if (line->level == 0) {
+      piece.clear();
+      record_given = false;
+    }
     last_at_level.resize(line->level + 1);
-    last_at_level[line->level] = lines.size();
-    lines.push_back(std::move(*line));
+    last_at_level[line->level] = piece.size();
+    piece.push_back(std::move(*line));
     return true;
   });
-  return lines;
+  give_piece(true);
 }
 
 }  // namespace kr

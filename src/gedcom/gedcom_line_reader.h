@@ -2,6 +2,7 @@
 // GEDCOM text as lines: "level [@xref@] TAG [value]", with CONC and CONT joined into the line
 // they continue. Works on text already decoded to UTF-8; every delimiter is ASCII.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,10 +39,18 @@ void ForEachPhysicalLine(std::string_view text, Take take) {
   }
 }
 
-// Every line of the file. Lines that cannot be read, levels that jump (with the lines below
-// them), over-long lines and continuations without a line to continue are logged; CONC is
-// logged as out of place when conc_allowed is false (GEDCOM 7.0 has only CONT).
-std::vector<GedcomLine> ReadGedcomLines(std::string_view text, bool conc_allowed,
-                                        ImportLog& log);
+// The lines of the file a piece at a time, so that the import never holds all of them: piece[0]
+// is the level 0 line of a record, and the rest of the piece one whole line at level 1 with
+// every line below it (none when the record has no lines below it, or when the record ends).
+// A record's pieces come one after the other; each line of a piece is final, its continuations
+// joined, except piece[0], which a later continuation may still extend. Every record comes at
+// least once.
+using GedcomPieceSink = std::function<void(const std::vector<GedcomLine>& piece)>;
+
+// Lines that cannot be read, levels that jump (with the lines below them), over-long lines and
+// continuations without a line to continue are logged; CONC is logged as out of place when
+// conc_allowed is false (GEDCOM 7.0 has only CONT).
+void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
+                     const GedcomPieceSink& take);
 
 }  // namespace kr

@@ -3,6 +3,7 @@
 // other line is logged as not held. Texts stay UTF-8 as the file wrote them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gedcom/gedcom_line_reader.h"
@@ -55,7 +56,9 @@ struct GedcomRecords {
   std::vector<GedcomFamily> families;
 };
 
-// lines[0] is the file's first line. A file that does not end with TRLR is logged as cut short.
-GedcomRecords ReadGedcomRecords(const std::vector<GedcomLine>& lines, ImportLog& log);
+// The records of the whole text, read line by line (see ReadGedcomLines for conc_allowed); only
+// the lines of one record's level 1 line are held at a time. A file that does not end with TRLR
+// is logged as cut short.
+GedcomRecords ReadGedcomRecords(std::string_view text, bool conc_allowed, ImportLog& log);
 
 }  // namespace kr

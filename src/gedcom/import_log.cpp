@@ -74,7 +74,26 @@ const Labels& LabelsOf(ImportLoss kind) {
 }  // namespace
 
 void ImportLog::Add(int32_t line, ImportLoss kind, std::string detail, std::string tag) {
-  entries_.push_back({line, kind, std::move(tag), std::move(detail)});
+  const size_t count = ++counts_[kind];
+  if (!tag.empty()) ++tag_counts_[kind][tag];
+  if (count <= kListedCasesOfAKind) entries_.push_back({line, kind, std::move(tag), std::move(detail)});
+}
+
+size_t ImportLog::Count(ImportLoss kind) const {
+  const auto found = counts_.find(kind);
+  return found == counts_.end() ? 0 : found->second;
+}
+
+const std::map<std::string, size_t>& ImportLog::TagCounts(ImportLoss kind) const {
+  static const std::map<std::string, size_t> kNone;
+  const auto found = tag_counts_.find(kind);
+  return found == tag_counts_.end() ? kNone : found->second;
+}
+
+std::vector<ImportLoss> ImportLog::Kinds() const {
+  std::vector<ImportLoss> kinds;
+  for (const auto& [kind, count] : counts_) kinds.push_back(kind);
+  return kinds;
 }
 
 const char* ImportLossLabel(ImportLoss kind) { return LabelsOf(kind).summary; }

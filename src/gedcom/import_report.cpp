@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/visible_text.h"
+
 namespace kr {
 namespace {
 
@@ -18,10 +20,8 @@ std::string SourceLine(const GedcomImport& import) {
 }
 
 // "OCCU 5, NOTE 4, _UID 3": the tags of a kind counted per tag, most frequent first.
-std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
-  std::map<std::string, int> per_tag;
-  for (const ImportLogEntry* entry : entries) ++per_tag[entry->tag];
-  std::vector<std::pair<std::string, int>> sorted(per_tag.begin(), per_tag.end());
+std::string TagCounts(const std::map<std::string, size_t>& per_tag) {
+  std::vector<std::pair<std::string, size_t>> sorted(per_tag.begin(), per_tag.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   constexpr size_t kShown = 8;
@@ -36,17 +36,10 @@ std::string TagCounts(const std::vector<const ImportLogEntry*>& entries) {
   return text;
 }
 
-// "Leroy as LeRoy, Paris as PARIS": each spelling joined with an earlier one, once, in the
-// order met.
-std::string JoinedSpellings(const std::vector<const ImportLogEntry*>& entries) {
-  std::vector<std::string> seen;
+// "Leroy as LeRoy, Paris as PARIS": every spelling joined with an earlier one, each once.
+std::string JoinedSpellings(const std::map<std::string, size_t>& pairs) {
   std::string text;
-  for (const ImportLogEntry* entry : entries) {
-    const std::string& pair = entry->tag;
-    if (std::find(seen.begin(), seen.end(), pair) != seen.end()) continue;
-    text += (seen.empty() ? "" : ", ") + pair;
-    seen.push_back(pair);
-  }
+  for (const auto& [pair, count] : pairs) text += (text.empty() ? "" : ", ") + pair;
   return text;
 }
 
@@ -59,20 +52,23 @@ std::string Counted(int64_t count, std::string_view one, std::string_view more) 
 
 std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_name,
                           const std::string& directory) {
-  std::string text = fmt::format("Imported {} into {}\n{}\n", gedcom_name, directory,
-                                 SourceLine(import));
+  // The file's own texts (its header, tags and values) reach the terminal and IMPORT.TXT.
+  std::string text = fmt::format("Imported {} into {}\n{}\n", WithVisibleControls(gedcom_name),
+                                 WithVisibleControls(directory),
+                                 WithVisibleControls(SourceLine(import)));
   text += Counted(import.individuals, "individual", "individuals") +
           Counted(import.marriages, "marriage", "marriages") + Counted(import.names, "name", "names");
-  std::map<ImportLoss, std::vector<const ImportLogEntry*>> by_kind;
-  for (const ImportLogEntry& entry : import.log.Entries()) by_kind[entry.kind].push_back(&entry);
-  if (by_kind.empty()) return text + "Everything in the file was held exactly.\n";
+  const std::vector<ImportLoss> kinds = import.log.Kinds();
+  if (kinds.empty()) return text + "Everything in the file was held exactly.\n";
   text += "Not held exactly (IMPORT.TXT lists each case with its line):\n";
-  for (const auto& [kind, entries] : by_kind) {
-    text += fmt::format("{:>7} {}", entries.size(), ImportLossLabel(kind));
+  for (const ImportLoss kind : kinds) {
+    text += fmt::format("{:>7} {}", import.log.Count(kind), ImportLossLabel(kind));
     if (kind == ImportLoss::DataNotHeld || kind == ImportLoss::RecordNotHeld) {
-      text += ": " + TagCounts(entries);
+      text += ": " + WithVisibleControls(TagCounts(import.log.TagCounts(kind)));
     }
-    if (kind == ImportLoss::SpellingJoined) text += ": " + JoinedSpellings(entries);
+    if (kind == ImportLoss::SpellingJoined) {
+      text += ": " + WithVisibleControls(JoinedSpellings(import.log.TagCounts(kind)));
+    }
     text += '\n';
   }
   return text;
@@ -88,7 +84,14 @@ std::string ImportReportText(const GedcomImport& import, const std::string& gedc
   if (!entries.empty()) text += '\n';
   for (const ImportLogEntry* entry : entries) {
     text += entry->line == 0 ? std::string("File") : fmt::format("Line {}", entry->line);
-    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind), entry->detail);
+    text += fmt::format(": {}: {}\n", ImportLossShortLabel(entry->kind),
+                        WithVisibleControls(entry->detail));
+  }
+  for (const ImportLoss kind : import.log.Kinds()) {
+    const size_t count = import.log.Count(kind);
+    if (count <= kListedCasesOfAKind) continue;
+    text += fmt::format("And {} more {}: only the first {} are listed\n",
+                        count - kListedCasesOfAKind, ImportLossLabel(kind), kListedCasesOfAKind);
   }
   return text;
 }

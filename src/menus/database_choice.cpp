@@ -79,6 +79,9 @@ std::vector<std::string> SummaryRows(std::string line) {
   return rows;
 }
 
+// The GEDCOM file that the directory chosen last was imported from, for ChosenGedcomFile.
+std::string g_chosen_gedcom_file;
+
 // What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
 // screen's CP437.
 void ShowImportSummary(const std::string& summary) {
@@ -164,6 +167,8 @@ bool PassesDatabaseChecks(const DatabaseOpening& opening) {
 
 }  // namespace
 
+const std::string& ChosenGedcomFile() { return g_chosen_gedcom_file; }
+
 void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
 
 void SayTryAgain(std::initializer_list<std::string_view> lines) {
@@ -178,6 +183,7 @@ void SayTryAgain(std::initializer_list<std::string_view> lines) {
 std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_view hint,
                                               SupportBlock& block, std::string_view command_tail,
                                               std::string_view program_path) {
+  g_chosen_gedcom_file.clear();
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
   const std::string tail = CommandTailText(command_tail);
   bool use_tail = !tail.empty();
@@ -204,6 +210,7 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
     DatabaseOpening opening = OpenGivenDatabase(candidate, true);
     if (!opening.import_summary.empty()) ShowImportSummary(opening.import_summary);
     if (!PassesDatabaseChecks(opening)) continue;
+    g_chosen_gedcom_file = opening.gedcom_file;
     // The list keeps a GEDCOM file as the file, so that choosing it again looks at the file
     // again.
     if (!opening.gedcom_file.empty() && candidate.back() == '\\') candidate.pop_back();

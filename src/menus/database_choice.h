@@ -25,6 +25,10 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
 // A refused directory: the lines, an empty line and "Hit any key to try again." on a cleared
 // screen, a key, and the screen cleared again.
 void SayTryAgain(std::initializer_list<std::string_view> lines);
+
+// The GEDCOM file (a host path) that the directory ChooseDatabase returned last was made from;
+// empty when it returned a PAF database's own directory.
+const std::string& ChosenGedcomFile();
 void SayTryAgain(std::string_view first_line);
 
 }  // namespace kr

@@ -1,6 +1,7 @@
 #include "menus/main_flow.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "report/report_output.h"
 #include "search/individual_search.h"
 #include "search/search_form.h"
+#include "search/tree_search.h"
 #include "settings/configuration_file.h"
 #include "menus/database_choice.h"
 #include "menus/output_file_choice.h"
@@ -25,6 +27,8 @@
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 #include "ui/startup_menu_window.h"
+#include "tree/gedcom_tree_family.h"
+#include "tree/open_tree.h"
 #include "ui/title_screen.h"
 
 namespace kr {
@@ -73,6 +77,10 @@ struct Shell {
   RunSettings settings;
   // Opened from that directory at each choice of database.
   PafDatabase database;
+  // A GEDCOM file chosen is also held as written, for the search, the person shown and the
+  // reports, which then show its names in every script; the import's directory above keeps
+  // the printer settings and the work files. None for a PAF database.
+  std::optional<GedcomTreeFamily> tree;
   MenuWindow window = StartupMenuWindow();
   SupportBlock block;
   IndividualRecord record;
@@ -88,6 +96,23 @@ void SayAndGoOn(std::string_view line) {
   PrintLine("Hit any key to continue.");
   WaitKey();
   ClearScreen();
+}
+
+// The import stands in when the file cannot be held as written: the menus then work on the
+// database it made, as they always have.
+void OpenTreeHeldAsWritten(Shell& shell) {
+  shell.tree.reset();
+  NameOpenTree({});
+  const std::string& file = ChosenGedcomFile();
+  if (file.empty()) return;
+  OpenedTree opened = OpenGedcomTree(file);
+  if (!opened.tree) return;
+  shell.tree.emplace(std::move(*opened.tree));
+  NameOpenTree(OpenTreeCaption(file, shell.tree->PersonCount()));
+}
+
+int32_t PeopleCount(const Shell& shell) {
+  return shell.tree ? shell.tree->PersonCount() : shell.settings.IndividualCount;
 }
 
 Stage SetUpDatabase(Shell& shell) {
@@ -106,6 +131,7 @@ Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
   shell.database = std::move(chosen->database);
   TakeRecordCounts(shell.database, shell.settings);
+  OpenTreeHeldAsWritten(shell);
   return Stage::OutputMenu;
 }
 
@@ -135,6 +161,11 @@ Stage RunOutputMenu(Shell& shell) {
 
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
+  if (shell.tree) {
+    ReportRelatives(rin, *shell.tree, shell.settings, shell.element, shell.block);
+    ReportFinish();
+    return;
+  }
   ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
   ReportFinish(&shell.database, &shell.settings, rin);
 }
@@ -144,10 +175,9 @@ void RunReport(Shell& shell, int32_t rin) {
 void ReportKnownRin(Shell& shell) {
   SetColours(kNormalFg, kNormalBg);
   const int64_t rin = ReadNumber("Which RIN", 17, 33);
-  if (rin < 1 || rin > shell.settings.IndividualCount) {
+  if (rin < 1 || rin > PeopleCount(shell)) {
     PrintAt(kPromptRow, kPromptColumn,
-            "RINs must be between 1 and" + NumberForm(shell.settings.IndividualCount) +
-                ".  Hit <Enter>",
+            "RINs must be between 1 and" + NumberForm(PeopleCount(shell)) + ".  Hit <Enter>",
             kMessageFg, kMessageBg);
     SetColours(kBackdropFg, kBackdropBg);
     WaitKey();
@@ -159,6 +189,13 @@ void ReportKnownRin(Shell& shell) {
   }
   const int32_t starting_rin = static_cast<int32_t>(rin);
   DrawSearchForm();
+  if (shell.tree) {
+    ShowTreePerson(shell.tree->Tree(), starting_rin, kNormalFg, kNormalBg);
+    if (AskYesOrNo("RIN =" + NumberForm(starting_rin) + " Is this the individual? (Y/N)")) {
+      RunReport(shell, starting_rin);
+    }
+    return;
+  }
   // The user may have sat in the menus while the database changed: the individual offered is
   // the one the report will start from.
   ReopenDatabase(shell.database);
@@ -171,8 +208,12 @@ void ReportKnownRin(Shell& shell) {
 
 void ReportSearchedIndividual(Shell& shell) {
   int32_t rin = 0;
-  SearchIndividual(shell.database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
-                   shell.record);
+  if (shell.tree) {
+    rin = SearchTree(shell.tree->Tree(), {kNormalFg, kNormalBg, kMessageFg, kMessageBg});
+  } else {
+    SearchIndividual(shell.database, rin, kNormalFg, kNormalBg, kMessageFg, kMessageBg,
+                     shell.record);
+  }
   if (rin > 0) RunReport(shell, rin);
 }
 

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,29 @@ void FailProgram(std::string_view message) {
   RunCleanups();
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::exit(1);
+}
+
+namespace {
+
+void* g_memory_set_aside = nullptr;
+
+void EndOutOfMemory() {
+  std::free(g_memory_set_aside);
+  g_memory_set_aside = nullptr;
+  // Once only: a cleanup that runs out of memory again ends the program at once.
+  std::set_new_handler(nullptr);
+  RunCleanups();
+  std::fflush(stdout);
+  std::fputs("kinrel: out of memory\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void InstallOutOfMemoryEnd() {
+  constexpr size_t kSetAside = 4 << 20;
+  if (!g_memory_set_aside) g_memory_set_aside = std::malloc(kSetAside);
+  std::set_new_handler(EndOutOfMemory);
 }
 
 void InstallInterruptHandlers() {

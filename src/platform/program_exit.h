@@ -32,6 +32,12 @@ class ExitCleanup {
 void InstallInterruptHandlers();
 bool InterruptRequested();
 
+// From now on an allocation that fails ends the program as a fatal error does, instead of an
+// abort: "kinrel: out of memory" on standard error, the cleanups run (the terminal restored, a
+// report's work files and a half-made file removed), status 1. Memory set aside now is given
+// back first, so that the cleanups have room to run.
+void InstallOutOfMemoryEnd();
+
 // A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs restore once, best effort, so the
 // user's terminal is usable afterwards, then ends the program by the same signal.
 void InstallCrashRestore(void (*restore)());

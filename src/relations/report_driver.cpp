@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -341,7 +342,7 @@ int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   return WalkWithOwnFiles(walk, body);
 }
 
-int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+int PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   RunSettings& settings = walk.settings;
   return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
@@ -376,6 +377,25 @@ int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
     const bool output_lost = walk.output_started && ReportOutputFailed();
     return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
   });
+}
+
+// The menus' report adds its lines to the report file; they are added to a copy of it, which
+// takes its place when the report succeeds, so that a failed report leaves it as it was. When no
+// copy can be made the lines are added to the file itself.
+int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+  const RunSettings& settings = walk.settings;
+  std::optional<StagedReportFile> staged;
+  if (settings.Destination == kToReportFile && !ReportFileIsStaged()) {
+    staged.emplace(SettingText(settings.OutputFile), true);
+  }
+  const int result = PrintReport(walk, element, block);
+  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result != 0) return result;
+  if (const std::string why = staged->KeepReport(); !why.empty()) {
+    ShowReportMessage(MessageWithName("The report file ", SettingText(settings.OutputFile),
+                                      " cannot be written; the report ends."));
+    return kReportFailed;
+  }
+  return result;
 }
 
 int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {

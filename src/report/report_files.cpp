@@ -1,7 +1,13 @@
 #include "report/report_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +19,30 @@
 namespace kr {
 
 namespace {
+
+const StagedReportFile* g_staged = nullptr;
+std::string g_staged_name;
+
+// The plain file at name in the directory, appended to the new file; a link or anything but a
+// plain file there is not read, and the new file starts empty.
+bool CopyExisting(int directory_fd, const std::string& name, StagedFile& file) {
+  const int fd = ::openat(directory_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ELOOP;
+  struct stat status {};
+  bool copied = ::fstat(fd, &status) == 0;
+  if (copied && S_ISREG(status.st_mode)) {
+    ::fchmod(file.fd(), status.st_mode & 07777);
+    char buffer[65536];
+    for (ssize_t got; copied && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+      copied = got > 0 ? file.Write(std::string_view(buffer, static_cast<size_t>(got)))
+                       : errno == EINTR;
+    }
+  }
+  const int copy_errno = errno;
+  ::close(fd);
+  errno = copy_errno;
+  return copied;
+}
 
 // The directory whose report files are in memory, if any: one report runs at a time.
 std::optional<std::string>& MemoryDirectory() {
@@ -110,6 +140,12 @@ bool IsInDirectory(std::string_view name, std::string_view directory) {
 }
 
 DosFile OpenReportFile(std::string_view name, std::string_view directory, bool replace) {
+  if (g_staged && g_staged->IsOpen() && name == g_staged_name) {
+    const int fd = ::dup(g_staged->fd());
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (!file && fd >= 0) ::close(fd);
+    return DosFile(file);
+  }
   if (IsInDirectory(name, directory)) {
     const std::string file_name = std::filesystem::path(HostPath(name)).filename().string();
     return replace ? CreateFileInDirectory(directory, file_name)
@@ -117,6 +153,68 @@ DosFile OpenReportFile(std::string_view name, std::string_view directory, bool r
   }
   return OpenDosFile(name, replace ? FileOp::Create : FileOp::Append);
 }
+
+bool ReportFileIsStaged() { return g_staged != nullptr; }
+
+StagedReportFile::StagedReportFile(std::string_view name, bool keep_contents) : name_(name) {
+  const std::string host_path = HostPath(name);
+  stream_ = NamesAStream(host_path);
+  if (stream_) return;
+  const std::filesystem::path path(host_path);
+  const std::string parent = path.parent_path().string();
+  directory_ = std::make_unique<HostDirectory>(parent.empty() ? "." : parent);
+  if (!directory_->IsOpen()) return;
+  const std::string file_name = path.filename().string();
+  file_ = std::make_unique<StagedFile>(directory_->fd(), file_name);
+  if (!file_->IsOpen()) return;
+  if (keep_contents && !CopyExisting(directory_->fd(), file_name, *file_)) {
+    const int copy_errno = errno;
+    file_->Discard();
+    errno = copy_errno;
+    return;
+  }
+  // Kept past the rename, for the reports that add to the file in its place.
+  fd_ = ::fcntl(file_->fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) {
+    file_->Discard();
+    return;
+  }
+  StartReport();
+  // One at a time: the command line's run and a menu's report never overlap.
+  g_staged = this;
+  g_staged_name = name_;
+}
+
+StagedReportFile::~StagedReportFile() {
+  if (g_staged == this) g_staged = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool StagedReportFile::IsOpen() const { return stream_ || fd_ >= 0; }
+
+off_t StagedReportFile::Size() const {
+  struct stat status {};
+  return fd_ >= 0 && ::fstat(fd_, &status) == 0 ? status.st_size : 0;
+}
+
+void StagedReportFile::StartReport() { report_start_ = Size(); }
+
+bool StagedReportFile::ReportWrote() const { return Size() > report_start_; }
+
+std::string StagedReportFile::KeepReport() {
+  if (stream_ || fd_ < 0) return {};
+  if (in_place_) return ::fsync(fd_) == 0 || errno == EINVAL ? std::string() : std::strerror(errno);
+  const std::string why = file_->Commit();
+  if (why.empty()) {
+    in_place_ = true;
+  } else {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  return why;
+}
+
+bool StagedReportFile::DropReport() { return fd_ < 0 || ::ftruncate(fd_, report_start_) == 0; }
 
 bool IsReportFileOf(std::string_view name, std::string_view directory) {
   if (!IsInDirectory(name, directory)) return false;

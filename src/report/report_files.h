@@ -3,10 +3,15 @@
 // the start of the next (a killed run may have left them) and the exit cleanup remove them.
 // Where the directory cannot be written, or the family tree has none, they are kept in memory
 // instead, under the same names and with the same contents.
+#include <sys/types.h>
+
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "platform/host_files.h"
 
 namespace kr {
 
@@ -45,6 +50,51 @@ bool IsInDirectory(std::string_view name, std::string_view directory);
 // the program's own files there, made anew and never reached through a link or written through
 // another name of it (see CreateFileInDirectory). Elsewhere a link the user made is followed,
 // but one that leads nowhere is refused: no file is created at a place nobody named.
+// While a StagedReportFile of the name lasts, the file opened is its new file instead.
 DosFile OpenReportFile(std::string_view name, std::string_view directory, bool replace);
+
+// The report file of name written into a new file beside it, which takes the name when the first
+// report that writes it succeeds: a run whose reports fail, or are interrupted, before one has
+// succeeded leaves the file as it was, and a link at the name is replaced, never written
+// through. The reports after it add to the file in its place, and a later report that fails is
+// taken out again, so the file holds whole reports only. keep_contents starts the new file as a
+// copy of the plain file at the name, for reports that add to it. A stream (a device, a pipe,
+// /dev/stdout) is written as it is, with nothing staged.
+class StagedReportFile {
+ public:
+  StagedReportFile(std::string_view name, bool keep_contents);
+  ~StagedReportFile();
+  StagedReportFile(const StagedReportFile&) = delete;
+  StagedReportFile& operator=(const StagedReportFile&) = delete;
+
+  // False, with errno set, when the new file could not be made.
+  bool IsOpen() const;
+  bool IsStream() const { return stream_; }
+  // Before each report: its lines start here.
+  void StartReport();
+  // Whether the report since StartReport wrote anything.
+  bool ReportWrote() const;
+  // The report's lines stay; the first time, the new file takes the name. Empty on success,
+  // else why (the name then holds what it held).
+  std::string KeepReport();
+  // The report's lines are taken out again; false when they could not be.
+  bool DropReport();
+  // The descriptor the reports write through.
+  int fd() const { return fd_; }
+
+ private:
+  off_t Size() const;
+
+  std::string name_;
+  std::unique_ptr<HostDirectory> directory_;
+  std::unique_ptr<StagedFile> file_;
+  int fd_ = -1;
+  bool stream_ = false;
+  bool in_place_ = false;
+  off_t report_start_ = 0;
+};
+
+// True while a StagedReportFile is open.
+bool ReportFileIsStaged();
 
 }  // namespace kr

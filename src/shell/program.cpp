@@ -10,6 +10,7 @@
 #include "gedcom/gedcom_cache.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
+#include "platform/program_exit.h"
 #include "commands/command_line_mode.h"
 #include "commands/export_command.h"
 #include "commands/import_command.h"
@@ -44,6 +45,7 @@ bool LooksLikeTheDatabase(const std::string& value) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  InstallOutOfMemoryEnd();
   CLI::App app{"kinrel - relatives report for a PAF 2.1 database"};
   app.set_version_flag("--version", ProgramVersion());
   CommandLineRequest request;

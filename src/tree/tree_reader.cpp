@@ -257,23 +257,24 @@ class TreeBuilder {
   bool wife_taken_ = false;
 };
 
+enum class Heading { Headed, NotGedcom, Blank };
+
 // The lines of the text in order, each passed to take once the CONC and CONT lines after it
-// are joined to it. A line deeper than the one before allows is skipped with the lines below
-// it, as are lines that cannot be read. False, with nothing taken, when the first line that is
-// not blank is not "0 HEAD".
+// are joined to it, up to TRLR. A line deeper than the one before allows is skipped with the
+// lines below it, as are lines that cannot be read. Nothing is taken unless the first line
+// that is not blank is "0 HEAD".
 template <typename Take>
-bool ForEachJoinedLine(std::string_view text, Take take) {
+Heading ForEachJoinedLine(std::string_view text, Take take) {
   std::optional<GedcomLine> pending;
   int deepest_allowed = 0;
-  bool first = true;
-  bool headed = false;
+  Heading heading = Heading::Blank;
   ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
     if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
     std::optional<GedcomLine> line = ParseGedcomLine(physical);
-    if (first) {
-      first = false;
-      headed = line && line->level == 0 && line->tag == "HEAD";
-      if (!headed) return false;
+    if (heading == Heading::Blank) {
+      heading = line && line->level == 0 && line->tag == "HEAD" ? Heading::Headed
+                                                                 : Heading::NotGedcom;
+      if (heading == Heading::NotGedcom) return false;
     }
     if (!line) return true;
     if (line->level > deepest_allowed) return true;
@@ -284,14 +285,16 @@ bool ForEachJoinedLine(std::string_view text, Take take) {
       }
       return true;
     }
+    if (pending) take(*pending);
+    pending.reset();
+    if (line->level == 0 && line->tag == "TRLR") return false;
     line->number = number;
     deepest_allowed = line->level + 1;
-    if (pending) take(*pending);
     pending = std::move(line);
     return true;
   });
   if (pending) take(*pending);
-  return headed;
+  return heading;
 }
 
 // The text of a file that says it is UTF-8 is its bytes, without a byte order mark: read in
@@ -335,10 +338,12 @@ TreeReading ReadGedcomTree(std::string bytes) {
     text = decoded.text;
   }
   TreeBuilder builder(text.size());
-  const bool headed =
+  const Heading heading =
       ForEachJoinedLine(text, [&builder](const GedcomLine& line) { builder.Take(line); });
-  if (!headed) {
-    reading.problem = "not a GEDCOM file (it does not begin with \"0 HEAD\")";
+  if (heading != Heading::Headed) {
+    reading.problem = heading == Heading::Blank
+                          ? "the file holds only blank lines"
+                          : "not a GEDCOM file (it does not begin with \"0 HEAD\")";
     return reading;
   }
   decoded.text = std::string();

@@ -206,6 +206,102 @@ TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineShowsItsImportThenRepo
   ASSERT_NO_FATAL_FAILURE(ReportRin1OnTheScreenThenLeave());
 }
 
+// A tree in several scripts held as written: named under the menus, found by a spelling without
+// its accents and by a year its birth range covers, its report and the viewer in its own letters.
+TEST_F(InteractiveSessionTest, AGedcomTreeInSeveralScriptsIsSearchedAndShownAsWritten) {
+  // Its letters beyond ASCII need the Unicode module, which goes beside the program.
+  fs::copy_file(fs::path(KR_BINARY_PATH).parent_path() / "kinrel-unicode.so",
+                Bin() / "kinrel-unicode.so");
+  const fs::path gedcom = fs::path(work_.path()) / "scripts.ged";
+  work_.Write("scripts.ged",
+      "0 HEAD\n"
+      "1 CHAR UTF-8\n"
+      "1 GEDC\n"
+      "2 VERS 5.5.1\n"
+      "0 @I1@ INDI\n"
+      "1 NAME Jan /Dąbrowski/\n"
+      "1 SEX M\n"
+      "1 BIRT\n"
+      "2 DATE 12 MAR 1850\n"
+      "2 PLAC Kraków, Małopolska, Polska\n"
+      "1 FAMS @F1@\n"
+      "0 @I2@ INDI\n"
+      "1 NAME Guðrún /Ólafsdóttir/\n"
+      "1 SEX F\n"
+      "1 BIRT\n"
+      "2 DATE ABT 1852\n"
+      "2 PLAC Reykjavík, Ísland\n"
+      "1 FAMS @F1@\n"
+      "0 @I3@ INDI\n"
+      "1 NAME Anna /Zielińska/\n"
+      "1 SEX F\n"
+      "1 BIRT\n"
+      "2 DATE BET 1875 AND 1880\n"
+      "1 FAMC @F1@\n"
+      "1 FAMS @F2@\n"
+      "0 @I4@ INDI\n"
+      "1 NAME Ηλίας /Παπαδόπουλος/\n"
+      "1 SEX M\n"
+      "1 BIRT\n"
+      "2 DATE 1873\n"
+      "1 FAMS @F2@\n"
+      "0 @I5@ INDI\n"
+      "1 NAME 太郎 /山田/\n"
+      "1 SEX M\n"
+      "1 BIRT\n"
+      "2 DATE 3 JAN 1901\n"
+      "1 FAMC @F2@\n"
+      "0 @I6@ INDI\n"
+      "1 NAME Пётр /Иванов/\n"
+      "1 SEX M\n"
+      "1 FAMC @F1@\n"
+      "0 @F1@ FAM\n"
+      "1 HUSB @I1@\n"
+      "1 WIFE @I2@\n"
+      "1 CHIL @I3@\n"
+      "1 CHIL @I6@\n"
+      "0 @F2@ FAM\n"
+      "1 HUSB @I4@\n"
+      "1 WIFE @I3@\n"
+      "1 CHIL @I5@\n"
+      "0 TRLR\n");
+  const std::string cache = "XDG_CACHE_HOME=" + test::ShellQuote(work_.path() + "/cache") + " ";
+  session_->RunReported(cache + "LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
+                        test::ShellQuote(gedcom.string()));
+  ASSERT_TRUE(session_->WaitForText("Hit any key to continue."));
+  session_->SendKeys({"x"});
+  ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+  EXPECT_NE(session_->Row(24).find(" scripts.ged, 6 people "), std::string::npos)
+      << session_->Row(24);
+  session_->SendKeys({"1"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"2"});
+  ASSERT_TRUE(session_->WaitForText("Individual Search"));
+  session_->Type("zielinska");
+  session_->SendKeys({"Down", "Down"});
+  session_->Type("1877");
+  session_->SendKeys({"F1"});
+  ASSERT_TRUE(session_->WaitForText("RIN = 3  Is this the match? (Y/N)"));
+  EXPECT_EQ(session_->Row(3).rfind("Surname: Zielińska         Given1: Anna", 0), 0u)
+      << session_->Row(3);
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+  EXPECT_TRUE(session_->WaitForText("山田, 太郎 - s"));
+  EXPECT_TRUE(session_->WaitForText("     6.  Пётр "));
+  session_->SendKeys({"PageUp"});
+  ASSERT_TRUE(session_->WaitForText("PgUp PgDn Home End"));
+  EXPECT_TRUE(session_->WaitForText("     5.  太郎 山田 (1901-)"));
+  session_->SendKeys({"/"});
+  ASSERT_TRUE(session_->WaitForText("Find:"));
+  session_->Type("olafsdottir");
+  session_->SendKeys({"Enter"});
+  EXPECT_TRUE(session_->WaitForText("     2.  Guðrún ÓLAFSD"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
 // The function keys, the search form and the printer settings through a real terminal: the
 // printer settings saved by Esc, the men of a surname typed in lower case, the first match
 // refused, the second accepted, and the report printed to the file named as the printer.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/golden_file.h"
+#include "common/kinrel_process.h"
 #include "common/temp_directory.h"
 #include "gedcom_test_support.h"
 #include "paf/paf_writer.h"
@@ -83,6 +84,48 @@ TEST(ImportDirectoryTest, ADatabaseAlreadyThereIsReplacedOnlyWhenForced) {
                                                             "NAME2.DAT"}));
   EXPECT_EQ(temp.Read("KINREL.CFG"), "kept");
   EXPECT_NE(temp.Read("INDIV2.DAT"), old_individuals);
+}
+
+// A terminal would obey the escape sequences of a hostile header or value: the summary and
+// IMPORT.TXT show them as visible escapes.
+TEST(ImportDirectoryTest, ControlCharactersOfTheFileAreShownAsEscapes) {
+  test::TempDirectory temp;
+  temp.Write("evil.ged",
+             "0 HEAD\n1 GEDC\n2 VERS 5.5.1\x1b[2J\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John "
+             "/Smith/\n1 _X \x1b]0;owned\x07\xc2\x9b" "31m\n0 TRLR\n");
+  const DirectoryImport outcome =
+      ImportGedcomIntoDirectory(temp.path() + "/evil.ged", temp.path() + "/db", false);
+  ASSERT_EQ(outcome.result, Result::Imported) << outcome.message;
+  const std::string report = temp.Read("db/IMPORT.TXT");
+  for (const std::string& text : {outcome.summary, report}) {
+    EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+  }
+  EXPECT_NE(outcome.summary.find("GEDCOM 5.5.1\\x1b[2J"), std::string::npos) << outcome.summary;
+  EXPECT_NE(report.find("\\x1b]0;owned\\x07\\xc2\\x9b31m"), std::string::npos) << report;
+}
+
+// A file of thousands of lines of one kind of loss: the summary counts them all, IMPORT.TXT
+// lists the first thousand and counts the rest.
+TEST(ImportDirectoryTest, IMPORTTXTListsTheFirstThousandCasesOfAKindAndCountsTheRest) {
+  test::TempDirectory temp;
+  std::string gedcom = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n";
+  for (int n = 0; n < 2500; ++n) gedcom += n % 2 ? "1 _X a\n" : "1 _Y b\n";
+  temp.Write("many.ged", gedcom + "0 TRLR\n");
+  const DirectoryImport outcome =
+      ImportGedcomIntoDirectory(temp.path() + "/many.ged", temp.path() + "/db", false);
+  ASSERT_EQ(outcome.result, Result::Imported) << outcome.message;
+  EXPECT_NE(outcome.summary.find("   2500 lines of data the database has no field for: _X 1250, "
+                                 "_Y 1250"),
+            std::string::npos)
+      << outcome.summary;
+  const std::string report = temp.Read("db/IMPORT.TXT");
+  EXPECT_EQ(test::Count(report, ": not held: "), 1000u);
+  EXPECT_NE(report.find("Line 1005: not held: _X a\n"), std::string::npos);
+  EXPECT_EQ(report.find("Line 1006: "), std::string::npos);
+  EXPECT_TRUE(report.ends_with("And 1500 more lines of data the database has no field for: only "
+                               "the first 1000 are listed\n"))
+      << report.substr(report.size() - 200);
 }
 
 // The three files of a directory, as one text, to tell which import made them.

@@ -1,6 +1,8 @@
 #include "relations/report_driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "common/headless_presenter.h"
+#include "common/kinrel_process.h"
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
@@ -424,6 +427,43 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
                 "   ALONE, Hermit - INDEX BASED ON THIS INDIVIDUAL<<<\r\n" + "\f\r\n");
 }
 
+// A report file that fills up (here the file size limit) in mid-report: the report fails and the
+// file holds what it held before it, with no new file of the report left beside it.
+TEST_F(ReportDriverTest, AReportThatFailsInMidFileLeavesTheReportFileAsItWas) {
+  FamilyBuilder family;
+  const int32_t me = family.Person("Ann", "Full", 'F');
+  std::vector<int32_t> children;
+  for (int c = 0; c < 20; ++c) children.push_back(family.Person("Child", "Full", 'M'));
+  family.Marry(family.Person("Bob", "Full", 'M'), me, children);
+  Write(family);
+  const std::string earlier = "earlier report\r\n";
+  dir_.Write("PRINT.DAT", earlier);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{600, 600};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    _exit(Report(me) == kReportFailed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir_.Read("PRINT.DAT"), earlier);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+  // A report that succeeds adds to the file, and a link planted at its name is replaced.
+  dir_.Write("victim", "kept");
+  std::filesystem::remove(dir_.path() + "/PRINT.DAT");
+  std::filesystem::create_symlink(dir_.path() + "/victim", dir_.path() + "/PRINT.DAT");
+  ASSERT_EQ(Report(me), 0);
+  EXPECT_EQ(dir_.Read("victim"), "kept");
+  EXPECT_NE(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
+  ASSERT_EQ(Report(me), 0);
+  EXPECT_EQ(test::Count(dir_.Read("PRINT.DAT"), "Index of Names"), 2u);
+}
+
 TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
   FamilyBuilder family;
   int32_t me = family.Person("Ann", "Fail", 'F');
@@ -438,11 +478,12 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
       return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
              path.ends_with(refused);
     });
-    dir_.Write("PRINT.DAT", "");
+    dir_.Write("PRINT.DAT", "earlier\r\n");
     EXPECT_EQ(Report(me), kReportFailed) << refused;
     SetFileFailureHook({});
     EXPECT_NE(RowText(23).find("cannot be written"), std::string::npos) << refused;
-    EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos) << refused;
+    // Nothing of the failed report is added to the report file.
+    EXPECT_EQ(dir_.Read("PRINT.DAT"), "earlier\r\n") << refused;
     ExpectNoReportFilesLeft();
   }
   EXPECT_EQ(dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT"), paf_before);

@@ -40,6 +40,27 @@ TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
   EXPECT_FALSE(ReportOutputFailed());
 }
 
+// The lines kept for the viewer are UTF-8 whatever the report's character set, and a line
+// longer than the screen is kept as the one line it is, so that the viewer numbers the lines
+// after it as the report does; an empty line is one empty line.
+TEST_F(ReportOutputTest, KeptScreenLinesAreTheLinesAsWritten) {
+  StartKeepingScreenLines();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  ScreenLine("M\x81LLER, Ann");
+  ScreenLine("");
+  EndReportOutput();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings, TextCode::Utf8));
+  const std::string wide = std::string(79, '-') + "山田";
+  ScreenLine("ZIELIŃSKA, Anna");
+  ScreenLine("");
+  ScreenLine(wide);
+  EndReportOutput();
+  EXPECT_EQ(KeptScreenLines(),
+            (std::vector<std::string>{"MüLLER, Ann", "", "ZIELIŃSKA, Anna", "", wide}));
+  EXPECT_EQ(ScreenLines()[2], "ZIELIŃSKA, Anna");
+  EXPECT_EQ(ScreenLines()[5], "山田");
+}
+
 TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMessage) {
   const struct {
     const char* refused;
@@ -105,16 +126,6 @@ TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoe
   PrinterLine(settings, "second report");
   EndReportOutput();
   EXPECT_EQ(dir.Read("spool/printer.out"), "second report\r\n");
-}
-
-// The screen wraps a line longer than itself, but what is kept for the viewer is the report's
-// line, so that the viewer numbers the lines after it as the report does.
-TEST_F(ReportOutputTest, ALineLongerThanTheScreenIsKeptAsOneLine) {
-  StartKeepingScreenLines();
-  const std::string heading = "Relatives of " + std::string(90, 'x');
-  ScreenLine(heading);
-  ScreenLine("next");
-  EXPECT_EQ(KeptScreenLines(), (std::vector<std::string>{heading, "next"}));
 }
 
 TEST_F(ReportOutputTest, APrinterThatNobodyReadsIsReportedInsteadOfWaitingForever) {

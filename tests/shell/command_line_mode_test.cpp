@@ -31,6 +31,7 @@ using test::Finished;
 using test::ReportFilesLeft;
 using test::RunKinrel;
 using test::StartKinrel;
+using test::StartLimitedKinrel;
 using test::WaitFor;
 
 // 1 John Smith and 2 Mary Jones with their children 3 Ann and 4 Tom; 5 is a deleted record.
@@ -407,25 +408,20 @@ TEST_F(LongRunTest, ASignalEndsTheRunAfterTheReportRemovedItsWorkFiles) {
 }
 
 // A report file that reaches the file size limit is a failed write like any other, not a death
-// by SIGXFSZ that leaves the work files behind.
+// by SIGXFSZ that leaves the work files behind; the earlier report file stays as it was, with
+// no half-written one beside it or in its place.
 TEST_F(LongRunTest, TheFileSizeLimitIsAFailedReportThatSaysWhy) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int err = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    const std::string output = Path("report.txt");
-    const std::string big = Big();
-    execl(KR_BINARY_PATH, KR_BINARY_PATH, "--report", "1", "--output", output.c_str(),
-          big.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  dir_.Write("report.txt", "earlier");
+  const pid_t pid = StartLimitedKinrel(
+      dir_, {"--report", "1", "--output", Path("report.txt"), Big()}, RLIMIT_FSIZE, 4096);
   EXPECT_EQ(WaitFor(pid), 1);
   EXPECT_NE(dir_.Read("stderr").find("could not be completed"), std::string::npos)
       << dir_.Read("stderr");
   EXPECT_TRUE(ReportFilesLeft(Big()).empty()) << ::testing::PrintToString(ReportFilesLeft(Big()));
+  EXPECT_EQ(dir_.Read("report.txt"), "earlier");
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 // The state letter of /proc/PID/stat; 'X' once the process is gone.

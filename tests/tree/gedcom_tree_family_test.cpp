@@ -1,4 +1,4 @@
-#include "tree/gedcom_family.h"
+#include "tree/gedcom_tree_family.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 namespace kr {
 namespace {
 
-GedcomFamily FamilyOf(const std::string& text) { return GedcomFamily(ReadGedcomTree(text).tree); }
+GedcomTreeFamily FamilyOf(const std::string& text) { return GedcomTreeFamily(ReadGedcomTree(text).tree); }
 
-TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
+TEST(GedcomTreeFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   // I1 (no SEX line) marries I2, then I3, then I4 (both women); F2 names I1 as WIFE.
-  const GedcomFamily family = FamilyOf(
+  const GedcomTreeFamily family = FamilyOf(
       "0 HEAD\n"
       "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
       "0 @I2@ INDI\n1 SEX F\n0 @I3@ INDI\n1 SEX F\n0 @I4@ INDI\n1 SEX F\n"
@@ -41,8 +41,8 @@ TEST(GedcomFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(GedcomFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
-  const GedcomFamily family = FamilyOf(
+TEST(GedcomTreeFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
+  const GedcomTreeFamily family = FamilyOf(
       "0 HEAD\n"
       "0 @child_1@ INDI\n1 NAME Dr. Anna Maria Josefa  Luise /Ólafsdóttir/\n2 NPFX Dr.\n"
       "1 BIRT\n2 DATE (in the spring)\n1 CHR\n2 DATE BET 1801 AND 1802\n1 BURI\n2 DATE 1870\n"

@@ -9,9 +9,9 @@
 
 namespace kr {
 
-class GedcomFamily final : public FamilyTree {
+class GedcomTreeFamily final : public FamilyTree {
  public:
-  explicit GedcomFamily(GedcomTree tree) : tree_(std::move(tree)) {}
+  explicit GedcomTreeFamily(GedcomTree tree) : tree_(std::move(tree)) {}
 
   const GedcomTree& Tree() const { return tree_; }
 

@@ -1,4 +1,4 @@
-#include "tree/gedcom_family.h"
+#include "tree/gedcom_tree_family.h"
 
 namespace kr {
 namespace {
@@ -76,11 +76,11 @@ int32_t ListedYear(const TreeDate& date) {
   return date.year > 0 ? date.year : 0;
 }
 
-char GedcomFamily::Sex(int32_t person) const {
+char GedcomTreeFamily::Sex(int32_t person) const {
   return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
 }
 
-void GedcomFamily::Describe(int32_t person, PersonFacts& facts) const {
+void GedcomTreeFamily::Describe(int32_t person, PersonFacts& facts) const {
   facts = PersonFacts{};
   if (!tree_.IsPerson(person - 1)) return;
   const TreePerson& record = tree_.Person(person - 1);
@@ -94,7 +94,7 @@ void GedcomFamily::Describe(int32_t person, PersonFacts& facts) const {
   facts.death_year = year_of(TreeEventKind::Death, TreeEventKind::Burial);
 }
 
-std::string_view GedcomFamily::Identifier(int32_t person) const {
+std::string_view GedcomTreeFamily::Identifier(int32_t person) const {
   if (!tree_.IsPerson(person - 1)) return {};
   std::string_view xref = tree_.Text(tree_.Person(person - 1).xref);
   if (xref.size() >= 2 && xref.front() == '@' && xref.back() == '@') {
@@ -103,16 +103,16 @@ std::string_view GedcomFamily::Identifier(int32_t person) const {
   return xref;
 }
 
-int32_t GedcomFamily::Number(int32_t person) const {
+int32_t GedcomTreeFamily::Number(int32_t person) const {
   return tree_.IsPerson(person) ? person + 1 : 0;
 }
 
-void GedcomFamily::AppendPartnerFamily(int32_t family, int32_t person,
+void GedcomTreeFamily::AppendPartnerFamily(int32_t family, int32_t person,
                                        std::vector<PartnerFamily>& out) const {
   if (tree_.IsFamily(family)) out.push_back({family + 1, Number(tree_.OtherPartner(family, person))});
 }
 
-void GedcomFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
+void GedcomTreeFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsPerson(person - 1)) return;
   for (const int32_t family : tree_.PartnerFamilies(person - 1)) {
@@ -120,7 +120,7 @@ void GedcomFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& o
   }
 }
 
-void GedcomFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
+void GedcomTreeFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1) || (place != kFirstPartner && place != kSecondPartner)) return;
   const TreeFamily& record = tree_.Family(family - 1);
@@ -133,7 +133,7 @@ void GedcomFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerF
   }
 }
 
-void GedcomFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
+void GedcomTreeFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
   out.clear();
   if (!tree_.IsPerson(person - 1)) return;
   const std::span<const ChildLink> links = tree_.ChildFamilies(person - 1);
@@ -146,13 +146,13 @@ void GedcomFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) 
   }
 }
 
-std::array<int32_t, 2> GedcomFamily::Partners(int32_t family) const {
+std::array<int32_t, 2> GedcomTreeFamily::Partners(int32_t family) const {
   if (!tree_.IsFamily(family - 1)) return {0, 0};
   const TreeFamily& record = tree_.Family(family - 1);
   return {Number(record.husband), Number(record.wife)};
 }
 
-void GedcomFamily::Children(int32_t family, std::vector<int32_t>& out) const {
+void GedcomTreeFamily::Children(int32_t family, std::vector<int32_t>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1)) return;
   for (const int32_t child : tree_.Children(family - 1)) {
