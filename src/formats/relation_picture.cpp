@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +15,7 @@
 
 #include "family/person_names.h"
 #include "kinship/family_links.h"
-
-extern char** environ;
+#include "platform/child_process.h"
 
 namespace kr {
 namespace {
@@ -116,61 +114,36 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
 }
 
 bool DrawSvg(const std::string& dot, std::string& svg, std::string& why) {
-  int to_dot[2];
-  int from_dot[2];
-  if (pipe(to_dot) != 0) {
-    why = std::strerror(errno);
+  const StartedChild child = StartChild("dot", {"dot", "-Tsvg"}, true);
+  if (child.pid < 0) {
+    why = child.error == ENOENT ? "Graphviz's dot program is not installed (Debian package graphviz)"
+                                : std::strerror(child.error);
     return false;
   }
-  if (pipe(from_dot) != 0) {
-    why = std::strerror(errno);
-    close(to_dot[0]);
-    close(to_dot[1]);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_dot[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, from_dot[1], STDOUT_FILENO);
-  for (int fd : {to_dot[0], to_dot[1], from_dot[0], from_dot[1]}) {
-    posix_spawn_file_actions_addclose(&actions, fd);
-  }
-  char program[] = "dot";
-  char format[] = "-Tsvg";
-  char* argv[] = {program, format, nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "dot", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(to_dot[0]);
-  close(from_dot[1]);
-  if (spawned != 0) {
-    close(to_dot[1]);
-    close(from_dot[0]);
-    why = spawned == ENOENT ? "Graphviz's dot program is not installed (Debian package graphviz)"
-                            : std::strerror(spawned);
-    return false;
-  }
+  const int to_dot = child.input;
+  const int from_dot = child.output;
+  const pid_t pid = child.pid;
   // Written and read by turns, so that neither side waits on a full pipe.
   size_t written = 0;
   bool input_open = true;
   bool output_open = true;
   char buffer[8192];
   while (output_open) {
-    pollfd fds[2] = {{from_dot[0], POLLIN, 0}, {input_open ? to_dot[1] : -1, POLLOUT, 0}};
+    pollfd fds[2] = {{from_dot, POLLIN, 0}, {input_open ? to_dot : -1, POLLOUT, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (input_open && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-      const ssize_t n = write(to_dot[1], dot.data() + written, dot.size() - written);
+      const ssize_t n = write(to_dot, dot.data() + written, dot.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
       if (n < 0 || written == dot.size()) {
-        close(to_dot[1]);
+        close(to_dot);
         input_open = false;
       }
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = read(from_dot[0], buffer, sizeof buffer);
+      const ssize_t n = read(from_dot, buffer, sizeof buffer);
       if (n > 0) {
         svg.append(buffer, static_cast<size_t>(n));
       } else if (n == 0 || errno != EINTR) {
@@ -178,8 +151,8 @@ bool DrawSvg(const std::string& dot, std::string& svg, std::string& why) {
       }
     }
   }
-  if (input_open) close(to_dot[1]);
-  close(from_dot[0]);
+  if (input_open) close(to_dot);
+  close(from_dot);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

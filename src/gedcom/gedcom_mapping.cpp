@@ -137,8 +137,7 @@ class Mapper {
 
   char Sex(const GedcomValue& sex) {
     if (sex.line == 0) return ' ';
-    std::string value = Trimmed(sex.text);
-    for (char& c : value) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string value = ToCapitals(Trimmed(sex.text));
     if (value == "M" || value == "F") return value[0];
     if (value != "U") {
       log_.Add(sex.line, ImportLoss::SexOther, fmt::format("SEX \"{}\" stored as ?", sex.text));
