@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     kr::IndividualRecord record;
     for (int i = 0; i < runs; ++i) {
       auto start = Clock::now();
-      if (kr::AnswerRelation(founder, deepest, database, settings, answer) != 0) {
+      if (!kr::Ran(kr::AnswerRelation(founder, deepest, database, settings, answer))) {
         std::fprintf(stderr, "bench_relation: the answer failed\n");
         return 1;
       }

@@ -60,8 +60,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kindrex maintainers <maintainers@users.noreply.c-seed-95316a6b.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# lp is the default printer; dot draws the pictures of --format svg.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, graphviz")
+# The PDF of a report embeds the monospaced DejaVu face; lp queues it to the default printer,
+# the Noto faces draw the scripts DejaVu lacks, and dot draws the pictures of --format svg.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, graphviz")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})

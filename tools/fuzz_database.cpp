@@ -49,7 +49,7 @@
 #include "report/report_output.h"
 #include "search/individual_search.h"
 #include "settings/configuration_file.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/tree_export.h"
 #include "tree/tree_reader.h"
 #include "tree/tree_snapshot.h"
@@ -394,9 +394,9 @@ void DamageBytes(Rng& rng, const std::string& directory, std::vector<std::string
 }
 
 
-const std::vector<std::string> kReadBackWorkFiles = {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT",
-                                                     "HALF.DAT",    "AUNTS.DAT",    "COUSINS.DAT",
-                                                     "OTHER.DAT"};
+const std::vector<std::string> kReadBackWorkFiles = {
+    "PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT", "COUSINS.DAT",
+    "OTHER.DAT",   "KR.IDX"};
 
 // One case in three of a PAF database gets a change during a report; drawn from a generator of
 // its own, so that the damage of every seed stays what it was before the changes were added.
@@ -690,20 +690,22 @@ int RunCase(const Case& fuzz_case) {
     reads_seen = 0;
     changed_now = false;
     const auto left_before = LeftoverFiles(fuzz_case.directory);
-    const int result = kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportOutcome outcome =
+        kr::ReportRelatives(rin, database, settings, element, block);
+    const kr::ReportEnd result = kr::Ran(outcome) ? kr::ReportEnd::Made : outcome.kind;
     const bool in_range = rin >= 1 && rin <= std::min(settings.IndividualCount, 32767);
-    const int expected = !in_range ? kr::kReportRinOutOfRange
-                         : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
-                             ? kr::kReportFailed
-                             : 0;
+    const kr::ReportEnd expected = !in_range ? kr::ReportEnd::RinOutOfRange
+                                   : changed_now || !HoldsEveryDatabaseFile(fuzz_case.directory)
+                                       ? kr::ReportEnd::Failed
+                                       : kr::ReportEnd::Made;
     if (result != expected) {
-      Fault(fuzz_case, fmt::format("report of RIN {} returned {} ({})", rin, result,
-                                   kr::ReportOutputProblem()));
+      Fault(fuzz_case, fmt::format("report of RIN {} ended as {} ({})", rin,
+                                   static_cast<int>(result), outcome.problem.Whole()));
       status = kFaultStatus;
     }
     // A report that did not start leaves what an earlier run left; one that started removes it.
     const auto left = LeftoverFiles(fuzz_case.directory);
-    if (result == kr::kReportRinOutOfRange ? left != left_before : !left.empty()) {
+    if (result == kr::ReportEnd::RinOutOfRange ? left != left_before : !left.empty()) {
       Fault(fuzz_case,
             fmt::format("report of RIN {} left {} behind", rin, fmt::join(left, ", ")));
       status = kFaultStatus;
@@ -872,7 +874,7 @@ std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
 
 // Every list of the tree through the family interface, each number in range.
 bool WalkTree(const kr::GedcomTree& tree) {
-  const kr::GedcomTreeFamily family(tree);
+  const kr::GedcomTreeSource family(tree);
   const int32_t people = family.PersonCount();
   const int32_t families = family.FamilyCount();
   std::vector<kr::PartnerFamily> partners;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/outcome_words.h"
 #include "opening/database_opening.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
@@ -27,7 +28,9 @@
 #include "report/report_output.h"
 #include "settings/configuration_file.h"
 #include "relations/report_identifier.h"
+#include "formats/report_html.h"
 #include "formats/report_json.h"
+#include "formats/report_pdf.h"
 #include "relations/rin_entries.h"
 #include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
@@ -118,6 +121,28 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
+// The document of one report in the form asked for (JSON, HTML or PDF).
+ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
+                           RunSettings& settings, ElementBuffer& element, SupportBlock& block,
+                           std::string& text) {
+  switch (request.format) {
+    case OutputFormat::Html:
+      return ReportHtml(rin, PafTreeOf(database, settings), settings, text);
+    case OutputFormat::Pdf: {
+      TypesetReport typeset;
+      const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
+      if (!Ran(outcome)) return outcome;
+      if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
+        Complain(note);
+      }
+      text = std::move(typeset.pdf);
+      return outcome;
+    }
+    default:
+      return ReportJson(rin, database, settings, text);
+  }
+}
+
 // Text as JSON, to standard output or appended to the report file; false, after saying why,
 // when it could not be written.
 bool WriteJsonText(std::string_view text, std::string_view what, const CommandLineRequest& request,
@@ -140,10 +165,11 @@ bool WriteJsonText(std::string_view text, std::string_view what, const CommandLi
 }
 
 // Several reports make one JSON array, so that a reader takes the run's output as one document;
-// a single --report stays the document it always was.
-class JsonReports {
+// a single --report stays the document it always was, and so does the one report of an HTML page
+// or a PDF.
+class DocumentReports {
  public:
-  JsonReports(const CommandLineRequest& request, const RunSettings& settings, bool& output_gone,
+  DocumentReports(const CommandLineRequest& request, const RunSettings& settings, bool& output_gone,
               bool& output_lost)
       : request_(request),
         settings_(settings),
@@ -152,13 +178,13 @@ class JsonReports {
         as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
 
   // One report's document; false, after saying why, when it could not be made or written.
-  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings) {
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings,
+             ElementBuffer& index_element, SupportBlock& block) {
     std::string text;
-    if (ReportJson(rin, database, settings, text) != 0) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + given + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      ForgetReportOutputProblem();
+    if (const ReportOutcome outcome =
+            MakeDocument(rin, request_, database, settings, index_element, block, text);
+        !Ran(outcome)) {
+      Complain(CommandLineWords("the report of RIN " + given, outcome));
       return false;
     }
     const std::string what = "the report of RIN " + given;
@@ -269,18 +295,19 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   } else if (request.to_printer) {
     settings.Destination = kToPrinter;
   }
-  const bool as_json = request.format == OutputFormat::Json;
+  // JSON, HTML and PDF are documents made whole; text is the report's own lines.
+  const bool as_document = request.format != OutputFormat::Text;
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
-  if (settings.Destination == kToScreen && !as_json) {
+  if (settings.Destination == kToScreen && !as_document) {
     standard_output.emplace(output_gone, output_lost);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
     });
   }
 
-  std::optional<JsonReports> json_reports;
-  if (as_json) json_reports.emplace(request, settings, output_gone, output_lost);
+  std::optional<DocumentReports> documents;
+  if (as_document) documents.emplace(request, settings, output_gone, output_lost);
 
   IndividualRecord record;
   ElementBuffer element{};
@@ -296,29 +323,24 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       return;
     }
     settings.LineCount = 0;
-    if (json_reports) {
-      if (!json_reports->Write(static_cast<int32_t>(entry.value), entry.text, database,
-                               settings)) {
+    if (documents) {
+      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database, settings,
+                            element, block)) {
         all_reported = false;
         a_report_failed = true;
       }
       return;
     }
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) !=
-            0 &&
-        !output_gone) {
-      const std::string why = ReportOutputProblem();
-      Complain("the report of RIN " + entry.text + " could not be completed" +
-               (why.empty() ? std::string() : ": " + why));
-      all_reported = false;
-      a_report_failed = true;
-    } else if (settings.Destination == kToPrinter && !ReportOutputProblem().empty()) {
-      // The menus still show such a report on the screen; here nothing else receives it.
-      Complain("the report of RIN " + entry.text + " did not reach the printer: " +
-               ReportOutputProblem());
+    const ReportOutcome outcome =
+        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    // A report stopped because its reader went away has nothing more to say to anybody. One
+    // whose printer failed counts as not reported: the menus still show it on the screen, but
+    // here nothing else receives it.
+    if (!Ran(outcome) && !output_gone) a_report_failed = true;
+    if (outcome.kind != ReportEnd::Made && !(output_gone && !Ran(outcome))) {
+      Complain(CommandLineWords("the report of RIN " + entry.text, outcome));
       all_reported = false;
     }
-    ForgetReportOutputProblem();
   };
   // A report that fails or is interrupted leaves nothing of itself in the report file.
   const auto report = [&](const RinEntry& entry) {
@@ -351,7 +373,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
       all_reported = false;
     }
   }
-  if (json_reports && !json_reports->Finish()) all_reported = false;
+  if (documents && !documents->Finish()) all_reported = false;
   if (standard_output) standard_output->Flush();
   if (!output_gone && std::fflush(stdout) != 0) {
     output_lost = errno != EPIPE;

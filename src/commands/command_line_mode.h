@@ -19,8 +19,8 @@ struct CommandLineRequest {
   std::string directory;    // database directory as given
   // How long a report waits while another report uses the same database directory.
   int lock_wait_seconds = 60;
-  // Text: the report's lines. Json: one JSON document per report instead, to standard output or
-  // the output file.
+  // Text: the report's lines. Json, Html, Pdf: one document per report instead, to standard
+  // output or the output file (a PDF laid out by the printer settings of KINREL.CFG).
   OutputFormat format = OutputFormat::Text;
 };
 

@@ -9,16 +9,20 @@
 #include <memory>
 #include <optional>
 
+#include "commands/outcome_words.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
+#include "commands/outcome_words.h"
 #include "kinship/relation_answer.h"
 #include "kinship/relation_lines.h"
 #include "relations/report_driver.h"
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "commands/command_line_mode.h"
+#include "commands/outcome_words.h"
+#include "formats/relation_html.h"
 #include "formats/relation_json.h"
 #include "formats/relation_picture.h"
 #include "relations/report_identifier.h"
@@ -76,10 +80,10 @@ int Answer(const RelationRequest& request) {
     return kNoAnswer;
   }
   RelationAnswer answer;
-  if (AnswerRelation(*a, *b, database, settings, answer) != 0) {
+  if (const ReportOutcome outcome = AnswerRelation(*a, *b, database, settings, answer);
+      !Ran(outcome)) {
     if (InterruptRequested()) return InterruptExitStatus();
-    const std::string why = ReportOutputProblem();
-    Complain("the report's walk could not be made" + (why.empty() ? std::string() : ": " + why));
+    Complain(CommandLineWords("the report's walk", outcome));
     return kNoAnswer;
   }
   if (InterruptRequested()) return InterruptExitStatus();
@@ -95,6 +99,19 @@ int Answer(const RelationRequest& request) {
     case OutputFormat::Dot:
       text = RelationDot(answer, tree);
       break;
+    case OutputFormat::Html: {
+      std::string svg;
+      std::string why;
+      if (!DrawSvg(RelationDot(answer, tree), svg, why)) {
+        Complain("the picture cannot be drawn: " + why + "; the page gives the answer alone");
+        why = "The picture could not be drawn: " + why + ".";
+      }
+      text = RelationHtmlPage(RelationTitle(answer, tree), RelationLines(answer, tree),
+                              tree.Texts(), svg, why);
+      break;
+    }
+    case OutputFormat::Pdf:  // refused with the options
+      return kNoAnswer;
     case OutputFormat::Svg:
       if (std::string why; !DrawSvg(RelationDot(answer, tree), text, why)) {
         Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");

@@ -13,9 +13,9 @@
 
 namespace kr {
 
-// How a child belongs to a family, as GEDCOM names it; a source that knows only one family per
-// child calls it the birth family.
-enum class Pedigree : uint8_t { Birth, Adopted, Foster, Step };
+// How a child belongs to a family, as GEDCOM names it (Other for a PEDI of any other word); a
+// source that knows only one family per child calls it the birth family.
+enum class Pedigree : uint8_t { Birth, Adopted, Foster, Step, Sealing, Other };
 
 // The two places of a family's partners: the husband's place and the wife's in a PAF marriage,
 // HUSB and WIFE in a GEDCOM family.

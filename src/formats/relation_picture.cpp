@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +11,14 @@
 #include <utility>
 
 #include "family/person_names.h"
+#include "formats/program_run.h"
 #include "kinship/family_links.h"
-#include "platform/child_process.h"
 
 namespace kr {
 namespace {
+
+// One face for the title, the boxes and the lines, the same wherever the Debian fonts are.
+constexpr const char* kFont = "DejaVu Sans";
 
 // A DOT string: quotes and backslashes escaped, the text in UTF-8.
 std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
@@ -30,15 +30,22 @@ std::string Quoted(std::string_view text, TextCode code = TextCode::Cp437) {
   return quoted + "\"";
 }
 
-// The relationship in words as well as the two people, so that a picture passed on alone
-// still says what it shows.
-std::string Title(const RelationAnswer& answer, const FamilyTree& tree) {
+}  // namespace
+
+std::string RelationTitle(const RelationAnswer& answer, const FamilyTree& tree) {
   FamilyLinks links(tree);
   const std::vector<std::string> words = RelationshipsOfB(links, answer);
-  std::string title = fmt::format("How RIN {} is related to RIN {}", answer.b, answer.a);
+  PersonFacts a;
+  PersonFacts b;
+  tree.Describe(answer.a, a);
+  tree.Describe(answer.b, b);
+  std::string title = fmt::format("How {} (RIN {}) is related to {} (RIN {})",
+                                  DisplayName(b.names), answer.b, DisplayName(a.names), answer.a);
   if (!words.empty()) title += ": " + fmt::format("{}", fmt::join(words, "; "));
   return title;
 }
+
+namespace {
 
 struct Graph {
   std::set<int32_t> persons;
@@ -85,9 +92,9 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   }
   std::string dot = fmt::format(
       "digraph relation {{\n"
-      "  label={};\n  labelloc=t;\n  rankdir=TB;\n"
-      "  node [shape=box, style=rounded, fontname=\"Helvetica\"];\n",
-      Quoted(Title(answer, tree)));
+      "  label={};\n  labelloc=t;\n  rankdir=TB;\n  fontname=\"{}\";\n"
+      "  node [shape=box, style=rounded, fontname=\"{}\"];\n  edge [fontname=\"{}\"];\n",
+      Quoted(RelationTitle(answer, tree), tree.Texts()), kFont, kFont, kFont);
   PersonFacts facts;
   for (int32_t rin : graph.persons) {
     tree.Describe(rin, facts);
@@ -107,59 +114,27 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   for (const auto& [parent, child] : graph.descents) {
     dot += fmt::format("  p{} -> p{};\n", parent, child);
   }
+  // A spouse stands beside the partner, on the partner's generation, and the marriage line
+  // joins them side by side, so that it crosses no line of descent.
   for (const auto& [one, other] : graph.marriages) {
-    dot += fmt::format("  p{} -> p{} [dir=none, style=dashed, constraint=false];\n", one, other);
+    dot += fmt::format("  {{ rank=same; p{} -> p{} [dir=none, style=dashed]; }}\n", one, other);
   }
   return dot + "}\n";
 }
 
 bool DrawSvg(const std::string& dot, std::string& svg, std::string& why) {
-  const StartedChild child = StartChild("dot", {"dot", "-Tsvg"}, true);
-  if (child.pid < 0) {
-    why = child.error == ENOENT ? "Graphviz's dot program is not installed (Debian package graphviz)"
-                                : std::strerror(child.error);
+  const ProgramRun run = RunProgram({"dot", "-Tsvg"}, dot);
+  if (!run.started) {
+    why = run.spawn_error == ENOENT
+              ? "Graphviz's dot program is not installed (Debian package graphviz)"
+              : std::strerror(run.spawn_error);
     return false;
   }
-  const int to_dot = child.input;
-  const int from_dot = child.output;
-  const pid_t pid = child.pid;
-  // Written and read by turns, so that neither side waits on a full pipe.
-  size_t written = 0;
-  bool input_open = true;
-  bool output_open = true;
-  char buffer[8192];
-  while (output_open) {
-    pollfd fds[2] = {{from_dot, POLLIN, 0}, {input_open ? to_dot : -1, POLLOUT, 0}};
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (input_open && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-      const ssize_t n = write(to_dot, dot.data() + written, dot.size() - written);
-      if (n > 0) written += static_cast<size_t>(n);
-      if (n < 0 || written == dot.size()) {
-        close(to_dot);
-        input_open = false;
-      }
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = read(from_dot, buffer, sizeof buffer);
-      if (n > 0) {
-        svg.append(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        output_open = false;
-      }
-    }
-  }
-  if (input_open) close(to_dot);
-  close(from_dot);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (run.exit_status != 0) {
     why = "Graphviz's dot program failed";
     return false;
   }
+  svg = run.out;
   return true;
 }
 

@@ -10,6 +10,8 @@
 namespace kr {
 
 std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree);
+// "How B's name (RIN b) is related to A's name (RIN a): the relationships", in the tree's texts.
+std::string RelationTitle(const RelationAnswer& answer, const FamilyTree& tree);
 
 // The graph drawn as SVG by Graphviz's dot program; false with why filled in when the program
 // is missing or fails.

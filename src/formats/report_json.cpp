@@ -8,6 +8,7 @@
 #include "family/person_names.h"
 #include "platform/cp437.h"
 #include "relations/report_driver.h"
+#include "report/reached_from.h"
 #include "report/relative_listing.h"
 
 namespace kr {
@@ -47,11 +48,12 @@ Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
 
 // walk runs the report's walk with the visitor it is given.
 template <typename Walk>
-int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Walk walk) {
+ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string& text,
+                       Walk walk) {
   text.clear();
   Json sections = Json::array();
   std::vector<IndexEntry> index;
-  const int result =
+  ReportOutcome result =
       walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
         Json persons = Json::array();
         PersonFacts listed;
@@ -59,6 +61,7 @@ int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Wa
           tree.Describe(rin, listed);
           const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
           persons.push_back(Person(tree, rin, listed, code));
+          persons.back()["via"] = ReachedChain(rin);
           index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
         }
         sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},
@@ -68,7 +71,7 @@ int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Wa
                                 {"persons", std::move(persons)}});
         return true;
       });
-  if (result != 0) return result;
+  if (!Ran(result)) return result;
 
   PersonFacts starting_facts;
   tree.Describe(starting_rin, starting_facts);
@@ -95,21 +98,21 @@ int Document(int32_t starting_rin, const FamilyTree& tree, std::string& text, Wa
                       {"sections", std::move(sections)},
                       {"index", std::move(index_lines)}};
   text = document.dump(2) + "\n";
-  return 0;
+  return result;
 }
 
 }  // namespace
 
-int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-               std::string& text) {
+ReportOutcome ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                         std::string& text) {
   const PafFamily tree = PafTreeOf(database, settings);
   return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
     return WalkRelatives(starting_rin, database, settings, visit);
   });
 }
 
-int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-               std::string& text) {
+ReportOutcome ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                         std::string& text) {
   return Document(starting_rin, tree, text, [&](const SectionVisitor& visit) {
     return WalkRelatives(starting_rin, tree, settings, visit);
   });

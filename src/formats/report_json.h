@@ -7,15 +7,16 @@
 
 #include "family/family_tree.h"
 #include "paf/paf_database.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
 
-// The document for starting_rin, a RIN of a record that is not deleted. 0, or the report
-// driver's failure code (the work files, the lock), with text left empty.
-int ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-               std::string& text);
-int ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-               std::string& text);
+// The document for starting_rin, a RIN of a record that is not deleted, and what the report's
+// walk came to; text is left empty when it did not run (the work files, the lock).
+ReportOutcome ReportJson(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                         std::string& text);
+ReportOutcome ReportJson(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                         std::string& text);
 
 }  // namespace kr

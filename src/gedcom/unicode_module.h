@@ -1,7 +1,8 @@
 #pragma once
-// The Unicode module (kinrel-unicode.so), loaded when a text first needs it: from beside the
-// program, as in the build tree, else from where the installation puts it relative to the
-// program's directory (../lib/<arch>/kinrel/ for /usr/bin/kinrel).
+// The Unicode module (kinrel-unicode.so), loaded when a text first needs it: by a program inside
+// its build tree from that tree, else from the absolute directory the installation puts it in
+// (/usr/lib/<arch>/kinrel/ for the package), and only when the file and its directory belong to
+// root or the user and nobody else may write them.
 #include <string>
 
 #include "gedcom/unicode_functions.h"

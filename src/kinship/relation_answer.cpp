@@ -12,37 +12,38 @@ int32_t Steps(const std::vector<int32_t>& line) { return static_cast<int32_t>(li
 
 // walk runs the report's walk of a with the visitor it is given.
 template <typename Walk>
-int Answer(int32_t a, int32_t b, const FamilyTree& tree, RelationAnswer& answer, Walk walk) {
+ReportOutcome Answer(int32_t a, int32_t b, const FamilyTree& tree, RelationAnswer& answer,
+                     Walk walk) {
   answer = {};
   answer.a = a;
   answer.b = b;
   // The walk stops as soon as b is listed: the report lists everybody once, in the first
   // section it reaches them in.
-  const int result = walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+  ReportOutcome result = walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
     if (std::find(rins.begin(), rins.end(), b) == rins.end()) return true;
     answer.place =
         ReportPlace{words.title, SectionCode(words.male_code, words.female_code, tree.Sex(b))};
     return false;
   });
-  if (result != 0) return result;
+  if (!Ran(result)) return result;
   const FamilyLinks links(tree);
   answer.blood = FindBloodWays(links, a, b);
   answer.marriage = FindMarriageWays(links, a, b);
-  return 0;
+  return result;
 }
 
 }  // namespace
 
-int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
-                   RelationAnswer& answer) {
+ReportOutcome AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
+                             RelationAnswer& answer) {
   const PafFamily tree = PafTreeOf(database, settings);
   return Answer(a, b, tree, answer, [&](const SectionVisitor& visit) {
     return WalkRelatives(a, database, settings, visit);
   });
 }
 
-int AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
-                   RelationAnswer& answer) {
+ReportOutcome AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
+                             RelationAnswer& answer) {
   return Answer(a, b, tree, answer, [&](const SectionVisitor& visit) {
     return WalkRelatives(a, tree, settings, visit);
   });

@@ -10,6 +10,7 @@
 #include "paf/paf_database.h"
 #include "kinship/relation_paths.h"
 #include "kinship/relation_words.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 
 namespace kr {
@@ -29,12 +30,12 @@ struct RelationAnswer {
 };
 
 // a and b are different RINs of records that are not deleted. The place comes from the report's
-// own walk for a, with its work files where a report keeps them. 0, or the report driver's
-// kReportFailed, kReportRinOutOfRange or kReportNotMade.
-int AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
-                   RelationAnswer& answer);
-int AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
-                   RelationAnswer& answer);
+// own walk for a, with its work files where a report keeps them. What that walk came to; the
+// answer is filled when it ran.
+ReportOutcome AnswerRelation(int32_t a, int32_t b, PafDatabase& database, RunSettings& settings,
+                             RelationAnswer& answer);
+ReportOutcome AnswerRelation(int32_t a, int32_t b, const FamilyTree& tree, RunSettings& settings,
+                             RelationAnswer& answer);
 
 // What B is to A and A is to B along one way, and how many generations each is below the
 // common ancestors (for a way by marriage, the blood part beyond the spouse).

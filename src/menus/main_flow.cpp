@@ -20,6 +20,7 @@
 #include "menus/database_choice.h"
 #include "menus/output_file_choice.h"
 #include "menus/printer_settings.h"
+#include "menus/report_documents.h"
 #include "menus/rin_file_reports.h"
 #include "support/dos_services.h"
 #include "support/mouse_services.h"
@@ -27,7 +28,7 @@
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 #include "ui/startup_menu_window.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/open_tree.h"
 #include "ui/title_screen.h"
 
@@ -80,7 +81,7 @@ struct Shell {
   // A GEDCOM file chosen is also held as written, for the search, the person shown and the
   // reports, which then show its names in every script; the import's directory above keeps
   // the printer settings and the work files. None for a PAF database.
-  std::optional<GedcomTreeFamily> tree;
+  std::optional<GedcomTreeSource> tree;
   MenuWindow window = StartupMenuWindow();
   SupportBlock block;
   IndividualRecord record;
@@ -166,8 +167,8 @@ void RunReport(Shell& shell, int32_t rin) {
     ReportFinish();
     return;
   }
-  ReportRelatives(rin, shell.database, shell.settings, shell.element, shell.block);
-  ReportFinish(&shell.database, &shell.settings, rin);
+  ReportIntoItsDocument(rin, shell.database, shell.settings, shell.element, shell.block);
+  ReportFinish(&shell.database, &shell.settings);
 }
 
 // Shows the individual of a typed RIN in the search form and runs the report once the user
@@ -235,7 +236,7 @@ Stage RunStartingMenu(Shell& shell) {
       StartKeepingScreenLines();
       if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
                           shell.block)) {
-        ReportFinish();
+        ReportFinish(&shell.database, &shell.settings);
       }
       return Stage::StartingMenu;
     case kChangeOutputItem:

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -61,6 +62,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   std::vector<std::string> skipped;
   size_t skipped_count = 0;
   bool reported = false;
+  // Each report clears the screen as it starts, taking an earlier one's note from the bottom
+  // row: what went wrong is said with the skipped entries, each problem once. The last
+  // report's note still stands.
+  std::vector<std::string> problems;
+  std::string standing;
   RinEntry entry;
   const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
@@ -70,12 +76,18 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
       if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
       continue;
     }
-    // Whoever gave up the wait for another report's end wants none of the batch.
-    if (ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block) ==
-        kReportNotMade) {
-      break;
+    const ReportOutcome outcome =
+        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    if (!standing.empty() && std::find(problems.begin(), problems.end(), standing) == problems.end()) {
+      problems.push_back(standing);
     }
+    standing = ScreenWords(outcome);
+    // Whoever gave up the wait for another report's end wants none of the batch.
+    if (outcome.kind == ReportEnd::NotMade) break;
     reported = true;
+  }
+  for (std::string& problem : problems) {
+    if (problem != standing) skipped.push_back(std::move(problem));
   }
   if (skipped_count > kSkippedShown) {
     skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
@@ -100,12 +112,11 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   return true;
 }
 
-void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting_rin) {
-  // A printer that failed early in a long report had its message scrolled away; the user should
-  // learn before leaving the report that the paper is missing, without losing a report line.
-  if (const std::string problem = ReportOutputProblem(); !problem.empty()) {
-    ShowReportNote(problem);
-    ForgetReportOutputProblem();
+void ReportFinish(PafDatabase* database, RunSettings* settings) {
+  // A note about the report stands on the bottom row until the user has read it; otherwise the
+  // row tells what the keys at "Hit <Enter>" can do, in place of "Hit any key to quit".
+  if (!ReportNoteShown()) {
+    ShowReportViewerKeys(database && settings ? kRelationKeyHint : std::string_view());
   }
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
@@ -113,9 +124,9 @@ void ReportFinish(PafDatabase* database, RunSettings* settings, int32_t starting
   const uint16_t key = WaitKey();
   if (IsReportViewerKey(key)) {
     const std::vector<std::string> lines = KeptScreenLines();
-    if (database && settings && starting_rin > 0) {
+    if (database && settings) {
       ViewReportLines(lines, key, kRelationKeyHint,
-                      RelationKey(lines, *database, *settings, starting_rin));
+                      RelationKey(KeptLineOwners(), *database, *settings));
     } else {
       ViewReportLines(lines, key);
     }

@@ -15,17 +15,17 @@
 
 namespace kr {
 
-// Asks for the input file (default INPUT.RIN, always below the database's directory) and runs
-// one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
+// Asks for the input file (default INPUT.RIN below the database's directory; a name from the
+// root or on a drive is that file) and runs one report per RIN in it. Entries that are no RIN of the database, and deleted records, are
 // passed over without a question, so an unattended batch never stops; a line for each is
 // printed after the last report. False when the file does not exist.
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block);
 
-// "Hit <Enter>" on row 24, a key, a cleared screen. A paging key first pages through the
-// report's lines; for the report of one starting individual (starting_rin, with its database
-// and settings) R on a person's line then shows how that person is related to him or her.
-void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr,
-                  int32_t starting_rin = 0);
+// "Hit <Enter>" on row 24, a key, a cleared screen; the bottom row names the keys unless a note
+// about the report stands there. A paging key first pages through the reports' lines; with the
+// database and settings, R on a person's line then shows how that person is related to the
+// starting individual of that line's report.
+void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr);
 
 }  // namespace kr

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/pc_text.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 namespace {
@@ -21,6 +23,7 @@ struct PendingKey {
 std::deque<PendingKey> g_keys;
 char32_t g_taken_character = 0;
 MouseState g_mouse;
+int g_wheel_notches = 0;
 
 // Moves presenter input into the key queue; a mouse change ends the pump so that callers
 // polling the button state see every press.
@@ -32,7 +35,11 @@ void Pump() {
       g_keys.push_back({event.key_code, event.shift_state, event.character});
       continue;
     }
-    g_mouse = {event.left_down, event.right_down, event.row, event.column};
+    if (event.wheel != 0) {
+      g_wheel_notches += event.wheel;
+    } else {
+      g_mouse = {event.left_down, event.right_down, event.row, event.column};
+    }
     return;
   }
 }
@@ -77,6 +84,12 @@ MouseState CurrentMouse() {
 }
 
 MouseState LastMouseState() { return g_mouse; }
+
+int TakeWheelNotches() {
+  const int notches = g_wheel_notches;
+  g_wheel_notches = 0;
+  return notches;
+}
 
 void RefreshScreen() { CurrentPresenter().Show(Screen(), true); }
 
@@ -124,6 +137,49 @@ std::string ReadLine(std::string_view prompt, size_t max_length) {
   }
   LineEnd();
   return text;
+}
+
+std::string ReadUtf8Line(std::string_view prompt, size_t max_length) {
+  PrintText(prompt);
+  const int row = Screen().cursor_row;
+  const int start = Screen().wrap_pending ? kScreenColumns : Screen().cursor_column;
+  const int width = kScreenColumns - start;  // one cell for the cursor
+  std::u32string text;
+  std::vector<ScreenCell> before;
+  for (int column = start; column <= kScreenColumns; ++column) before.push_back(CellAt(row, column));
+  auto draw = [&] {
+    // The end of the text, as many whole characters as the row holds.
+    size_t first = text.size();
+    int columns = 0;
+    while (first > 0 && columns + CharacterColumns(text[first - 1]) <= width) {
+      columns += CharacterColumns(text[--first]);
+    }
+    for (size_t i = 0; i < before.size(); ++i) CellAt(row, start + static_cast<int>(i)) = before[i];
+    LocateCursor(row, start);
+    PrintUtf8(CharactersToUtf8(std::u32string_view(text).substr(first)));
+    LocateCursor(row, start + columns);
+  };
+  SetCursorVisible(true);
+  draw();
+  for (;;) {
+    const uint16_t key = BlockForKey();
+    if (key == kKeyEnter) break;
+    if (key == kKeyBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (key == kKeyEsc) {
+      text.clear();
+    } else if (key >= 32 && key <= 255) {
+      const char32_t typed = TakenCharacter();
+      if (text.size() < max_length) {
+        text += typed != 0 ? typed : Cp437ToUnicode(static_cast<uint8_t>(key));
+      }
+    } else {
+      continue;
+    }
+    draw();
+  }
+  LineEnd();
+  return CharactersToUtf8(text);
 }
 
 int64_t ReadNumber(std::string_view prompt, int row, int column) {

@@ -50,6 +50,8 @@ uint16_t BlockForKey();
 // Shows the screen, then blocks until some input may be there (for polling loops).
 void BlockForInput();
 MouseState CurrentMouse();
+// The notches the mouse wheel turned since the last call (negative: up), and forgets them.
+int TakeWheelNotches();
 // The mouse state as the last KeyWaiting or CurrentMouse took it in, taking in nothing more: a
 // poll that has just found no key reads the same moment's button state, so a press queued
 // right before its release is not skipped.
@@ -67,6 +69,9 @@ void SoundBell();
 // Line input at the cursor: echo, Backspace, Esc clears, Enter ends. Text longer than the rest
 // of the row scrolls within it. At most max_length characters are taken.
 std::string ReadLine(std::string_view prompt, size_t max_length = 1024);
+// The same for a text in any script, as the terminal types it: UTF-8, at most max_length
+// characters, a text wider than the rest of the row scrolling within it by whole characters.
+std::string ReadUtf8Line(std::string_view prompt, size_t max_length = 1024);
 // A whole number at row, column, the "? " prompt after the text. Text that is not a number is
 // answered with "Redo from start" on the row below and the question is asked again in its own
 // place, so mistyped answers never scroll the screen. An empty entry is 0.

@@ -22,6 +22,9 @@ struct InputEvent {
   bool right_down = false;
   int row = 1;
   int column = 1;
+  // Mouse: notches of the wheel, negative when turned up (away from the user); the buttons are
+  // then as they were.
+  int wheel = 0;
 };
 
 class Presenter {

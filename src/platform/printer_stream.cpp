@@ -33,15 +33,20 @@ constexpr int kPollSlice_ms = 100;
 constexpr size_t kBufferSize = 8192;
 
 struct PrinterState {
-  // Unset until first asked: the default is looked up lazily.
-  std::optional<std::string> printer_name;
+  // Empty: no printer, until the program names one or the print queue.
+  std::string printer_name;
   int fd = -1;
   std::string buffer;
   pid_t command = -1;  // the printer command, leader of its own process group
   bool failed = false;
   std::string problem;
   void (*previous_sigpipe)(int) = SIG_DFL;
+  // Set while the printer is the print queue: the stream so far waits here for ClosePrinter.
+  PrintQueueDelivery queue;
+  std::string queued;
 };
+
+constexpr std::string_view kPrintQueueName = "the system's print queue";
 
 PrinterState g_printer;
 
@@ -102,7 +107,7 @@ void FailStalled() {
 bool StartCommand(const std::string& command) {
   // The command's own output would land on the report screen.
   const std::string quiet = "{ " + command + "\n} >/dev/null 2>&1";
-  const StartedChild child = StartChild("/bin/sh", {"sh", "-c", quiet}, false);
+  const StartedChild child = StartChild("/bin/sh", {"sh", "-c", quiet}, ChildGroup::Own, ChildOutput::Inherited);
   if (child.pid < 0) {
     Fail(std::string("cannot start it (") + std::strerror(child.error) + ")");
     return false;
@@ -238,12 +243,27 @@ int EndCommand() {
 
 }  // namespace
 
-std::string DefaultPrinterName() { return ExecutableOnPath("lp") ? "|lp -o raw" : std::string(); }
+bool PrintQueueAvailable() { return ExecutableOnPath("lp"); }
 
 void SetPrinterName(std::string printer_name) {
   ClosePrinter();
+  g_printer.queue = nullptr;
   g_printer.printer_name = std::move(printer_name);
   g_run.stalled.reset();
+}
+
+void UsePrintQueue(PrintQueueDelivery delivery) {
+  ClosePrinter();
+  g_printer.queue = std::move(delivery);
+  g_printer.printer_name = std::string(kPrintQueueName);
+}
+
+PrinterChoice ChosenPrinter() { return {g_printer.printer_name, g_printer.queue}; }
+
+void ChoosePrinter(PrinterChoice choice) {
+  ClosePrinter();
+  g_printer.printer_name = std::move(choice.name);
+  g_printer.queue = std::move(choice.queue);
 }
 
 PrinterRun::PrinterRun() { g_run = StalledRun{true, std::nullopt}; }
@@ -253,8 +273,7 @@ PrinterRun::~PrinterRun() { g_run = StalledRun{}; }
 bool PrinterStalledInRun() { return g_run.stalled.has_value(); }
 
 const std::string& PrinterName() {
-  if (!g_printer.printer_name) g_printer.printer_name = DefaultPrinterName();
-  return *g_printer.printer_name;
+  return g_printer.printer_name;
 }
 
 void RefusePrinter(std::string problem) {
@@ -267,6 +286,10 @@ bool WritePrinterBytes(std::string_view bytes) {
     Fail(*g_run.stalled);
     return false;
   }
+  if (g_printer.queue) {
+    g_printer.queued.append(bytes);
+    return true;
+  }
   if (g_printer.fd < 0 && !OpenStream()) return false;
   g_printer.buffer.append(bytes);
   return g_printer.buffer.size() < kBufferSize || Drain();
@@ -275,6 +298,11 @@ bool WritePrinterBytes(std::string_view bytes) {
 std::string PrinterProblem() { return g_printer.problem; }
 
 bool ClosePrinter() {
+  if (g_printer.queue && !g_printer.queued.empty() && !g_printer.failed) {
+    std::string problem;
+    if (!g_printer.queue(g_printer.queued, problem)) Fail(std::move(problem));
+  }
+  g_printer.queued.clear();
   if (g_printer.fd >= 0) {
     if (!g_printer.failed && Drain()) AwaitPipeEmptied();
     const bool is_command = g_printer.command >= 0;

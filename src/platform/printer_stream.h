@@ -3,16 +3,37 @@
 // to) or "|command" (a pipe to the command's standard input). The stream opens at the first
 // byte and stays open until ClosePrinter; a printer that cannot be opened or written fails
 // once and stays failed until ClosePrinter, so a report is never slowed by retries.
+//
+// The printer can also be the system's print queue: the stream is then kept in memory and,
+// once closed, handed whole to the delivery, which typesets it and queues the pages.
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kr {
 
-// "|lp -o raw" when lp is on PATH, otherwise empty (no printer).
-std::string DefaultPrinterName();
+// Whether the system's print queue can be reached (its lp command is on PATH).
+bool PrintQueueAvailable();
 // Replaces the printer; an open stream is closed first.
 void SetPrinterName(std::string printer_name);
 const std::string& PrinterName();
+
+// The whole stream of one printout; false, with problem set in a few words, when it could not
+// be queued.
+using PrintQueueDelivery = std::function<bool(std::string_view stream, std::string& problem)>;
+// Replaces the printer with the print queue, which delivery feeds; an open stream is closed
+// first. PrinterName() then names the queue for messages.
+void UsePrintQueue(PrintQueueDelivery delivery);
+
+// The printer as chosen now, to be chosen again after a report was printed elsewhere for a
+// while (into memory, to be typeset).
+struct PrinterChoice {
+  std::string name;
+  PrintQueueDelivery queue;  // empty unless the printer is the print queue
+};
+PrinterChoice ChosenPrinter();
+// Closes any open stream first.
+void ChoosePrinter(PrinterChoice choice);
 
 // Sends bytes exactly as given. False when the printer cannot be opened or written;
 // PrinterProblem() then tells why in a few words, without the printer's name.

@@ -210,6 +210,19 @@ void QueueKey(TerminalState& state, PcKey key, char32_t character = 0) {
 void TakeMouseEvent(TerminalState& state) {
   MEVENT mouse{};
   if (getmouse(&mouse) != OK) return;
+  // The wheel comes as presses of buttons 4 and 5, never released.
+  if (mouse.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+    if (state.too_small) return;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Mouse;
+    event.left_down = state.left_down;
+    event.right_down = state.right_down;
+    event.wheel = mouse.bstate & BUTTON4_PRESSED ? -1 : 1;
+    event.row = std::clamp(mouse.y + 1, 1, kScreenRows);
+    event.column = std::clamp(mouse.x + 1, 1, kScreenColumns);
+    state.events.push_back(event);
+    return;
+  }
   bool left = state.left_down;
   bool right = state.right_down;
   if (mouse.bstate & BUTTON1_PRESSED) left = true;
@@ -279,7 +292,8 @@ void StartMouse(TerminalState& state) {
   // Presses and releases as they happen: the menu acts on the press and then waits for the
   // release, so curses must not fold them into clicks.
   mouseinterval(0);
-  const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
+  const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                         BUTTON4_PRESSED | BUTTON5_PRESSED;
   if (mousemask(wanted, nullptr) != 0 && has_mouse()) state.mouse_buttons = 2;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "report/reached_from.h"
+
 namespace kr {
 namespace {
 
@@ -17,6 +19,9 @@ struct Expansion {
   std::vector<PartnerFamily> later;
   std::vector<ChildFamily> child_families;
   std::vector<int32_t> children;
+  // The individual whose family is being followed, for the note of whom each relative was
+  // reached through.
+  int32_t from = 0;
 };
 
 bool IsValidRin(const Expansion& expansion, int32_t rin) {
@@ -27,6 +32,7 @@ void TakeRelative(Expansion& expansion, int32_t rin, WorkFileWriter& output) {
   if (expansion.seen_flags[rin] != 0) return;
   WriteWorkFileLine(output, rin);
   expansion.seen_flags[rin] = 1;
+  NoteReachedFrom(rin, expansion.from);
 }
 
 void TakeChildren(Expansion& expansion, int32_t family, WorkFileWriter& output) {
@@ -61,13 +67,22 @@ void ExpandParentsIn(Expansion& expansion, int32_t family, WorkFileWriter& paren
   for (int32_t parent : partners) {
     if (IsValidRin(expansion, parent)) TakeRelative(expansion, parent, parents_out);
   }
+  // Brothers and sisters are reached through the parents' family, not through the child: from
+  // the first parent known; step-parents and half-siblings from the parent whose later
+  // marriage it is.
+  const int32_t child = expansion.from;
+  for (auto parent = partners.rbegin(); parent != partners.rend(); ++parent) {
+    if (IsValidRin(expansion, *parent)) expansion.from = *parent;
+  }
   TakeChildren(expansion, family, full_out);
   // A parent's later marriages bring the step-parents and the half-siblings.
   for (int place : {kFirstPartner, kSecondPartner}) {
     if (!IsValidRin(expansion, partners[static_cast<size_t>(place)])) continue;
+    expansion.from = partners[static_cast<size_t>(place)];
     expansion.tree.LaterFamilies(family, place, expansion.later);
     TakeFamilies(expansion, expansion.later, step_out, &half_out);
   }
+  expansion.from = child;
 }
 
 void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_out,
@@ -83,7 +98,7 @@ template <typename ExpandOne>
 int RunExpansion(std::string_view input, std::initializer_list<std::string_view> output_names,
                  const FamilyTree& tree, const RunSettings& settings, SeenFlags& seen_flags,
                  ExpandOne expand_one) {
-  Expansion expansion{SettingText(settings.DatabaseDirectory), tree, seen_flags, {}, {}, {}, {}};
+  Expansion expansion{SettingText(settings.DatabaseDirectory), tree, seen_flags, {}, {}, {}, {}, 0};
   std::vector<WorkFileWriter> outputs;
   outputs.reserve(output_names.size());
   for (std::string_view name : output_names) {
@@ -94,7 +109,10 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
   for (const WorkFileWriter& output : outputs) failed = failed || output.failed;
   if (!failed) {
     int32_t rin = 0;
-    while (ReadWorkFileNumber(reader, rin)) expand_one(expansion, rin, outputs);
+    while (ReadWorkFileNumber(reader, rin)) {
+      expansion.from = rin;
+      expand_one(expansion, rin, outputs);
+    }
   }
   for (WorkFileWriter& output : outputs) {
     if (CloseWorkFile(output) != 0) failed = true;

@@ -16,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "relations/family_expansion.h"
 #include "relations/vocabulary.h"
+#include "report/reached_from.h"
 #include "report/relative_listing.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
@@ -76,8 +77,7 @@ void DiscardTypeAhead() {
 }
 
 void FailWorkFiles(ReportWalk& walk) {
-  ShowReportMessage(
-      MessageWithName("Work files cannot be written in ", walk.directory, "; the report ends."));
+  NoteReportProblem(ReportEnd::Failed, {"Work files cannot be written in ", walk.directory, {}});
   walk.state = WalkState::Failed;
 }
 
@@ -85,7 +85,7 @@ void FailWorkFiles(ReportWalk& walk) {
 // it: another program removed, cut short or replaced it under the report, and what it lists now
 // would not be the relatives.
 void FailWorkFileRead(ReportWalk& walk, std::string_view work_file) {
-  ShowReportMessage(std::string(work_file) + " changed during the report.");
+  NoteReportProblem(ReportEnd::Failed, {{}, std::string(work_file), " changed during the report"});
   walk.state = WalkState::Failed;
 }
 
@@ -185,7 +185,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   walk.output_started = true;
   PersonFacts facts;
   walk.tree.Describe(walk.starting_rin, facts);
-  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<");
+  IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<", walk.starting_rin);
   walk.running_total = 1;
   // Ended before the screen is cleared, so that the message about KR.IDX stays in sight.
   CheckReportOutput(walk);
@@ -196,6 +196,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
   LocateCursor(25, 25);
   PrintText("Hit any key to quit");
   LocateCursor(1, 1);
+  KeepLinesOfReport(walk.starting_rin);
   ScreenLine(heading_line);
   RunSettings& settings = walk.settings;
   if (settings.Destination == kToPrinter) {
@@ -291,45 +292,65 @@ bool StartWalk(ReportWalk& walk) {
   // like a report of the database.
   if (const std::optional<DatabaseFile> unreadable =
           walk.database ? UnreadableFile(*walk.database) : std::nullopt) {
-    ShowReportMessage(MessageWithName(std::string(FileNameOf(*unreadable)) + " cannot be read in ",
-                                      walk.directory, "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed,
+                      {std::string(FileNameOf(*unreadable)) + " cannot be read in ",
+                       walk.directory, {}});
     walk.state = WalkState::Failed;
     return false;
   }
   walk.seen_flags.assign(static_cast<size_t>(walk.tree.PersonCount()) + 1, 0);
+  StartReachedFrom(walk.tree.PersonCount(), walk.starting_rin);
   return true;
 }
 
 // The walk read the database files as they were when it started; one that another program cut
 // short, rewrote or replaced since makes the report one of a database that is no longer there,
-// or of a mix of two. False, with the message shown, then.
+// or of a mix of two. False, with the problem noted, then.
 bool DatabaseUnchanged(ReportWalk& walk) {
   const std::optional<DatabaseFile> changed =
       walk.database ? ChangedFile(*walk.database) : std::nullopt;
   if (!changed) return true;
-  ShowReportMessage(std::string(FileNameOf(*changed)) + " changed during the report.");
+  NoteReportProblem(ReportEnd::Failed,
+                    {{}, std::string(FileNameOf(*changed)), " changed during the report"});
   walk.state = WalkState::Failed;
   return false;
 }
 
-// Runs body once the report's files are this walk's alone and the leftovers are gone, with
-// the work files removed however the program ends meanwhile.
-template <typename Body>
-int WalkWithOwnFiles(ReportWalk& walk, Body body) {
-  if (walk.database) ReopenDatabase(*walk.database);
-  if (!StartWalk(walk)) return kReportFailed;
-  // Every work file read back is checked against what the walk wrote into it.
-  const WorkFileLedger ledger;
-  const std::string directory = walk.directory;
-  // A way out of the program in mid-report still takes the work files with it.
-  const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
-  return body();
+// The problems noted on the way decide, with kind as what the walk itself came to: a walk that
+// failed is Failed whatever was noted, and one that ran keeps a printer problem.
+ReportOutcome OutcomeOf(ReportEnd kind) {
+  ReportOutcome outcome = TakeReportOutcome();
+  if (kind == ReportEnd::Made && !IsPrinterProblem(outcome.kind)) return {kind, {}};
+  if (kind != ReportEnd::Made) outcome.kind = kind;
+  return outcome;
 }
 
-// Runs body, the walk; its result, or why the walk could not start.
+// Runs body once the report's files are this walk's alone and the leftovers are gone, with
+// the work files removed however the program ends meanwhile; then what the walk came to.
 template <typename Body>
-int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
-  if (!IsStartingRin(walk.starting_rin, walk.tree)) return kReportRinOutOfRange;
+ReportOutcome WalkWithOwnFiles(ReportWalk& walk, Body body) {
+  if (walk.database) ReopenDatabase(*walk.database);
+  if (StartWalk(walk)) {
+    // Every work file read back is checked against what the walk wrote into it.
+    const WorkFileLedger ledger;
+    const std::string directory = walk.directory;
+    // A way out of the program in mid-report still takes the work files with it.
+    const ExitCleanup remove_work_files([directory] { DeleteReportFiles(directory); });
+    body();
+  }
+  return OutcomeOf(walk.state == WalkState::Failed ? ReportEnd::Failed : ReportEnd::Made);
+}
+
+// Runs body, the walk; what it came to, or why the walk could not start.
+template <typename Body>
+ReportOutcome HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
+  StartReportNotes();
+  if (!IsStartingRin(walk.starting_rin, walk.tree)) {
+    return {ReportEnd::RinOutOfRange,
+            {fmt::format("RIN {} is not in this database (RINs 1 to {})", walk.starting_rin,
+                         walk.tree.PersonCount()),
+             {}, {}}};
+  }
   // A database on read-only media or a share, and a tree that is no database directory, keep
   // the report's files in memory, where they are this report's alone.
   if (!walk.database || !DirectoryWritable(walk.directory)) {
@@ -338,11 +359,11 @@ int HoldDirectoryAndWalk(ReportWalk& walk, Body body) {
   }
   // Held to the end of the report: the work files in the directory are this report's alone.
   const ReportLock lock(walk.directory);
-  if (!lock.Held()) return kReportNotMade;
+  if (!lock.Held()) return OutcomeOf(ReportEnd::NotMade);
   return WalkWithOwnFiles(walk, body);
 }
 
-int PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+ReportOutcome PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   RunSettings& settings = walk.settings;
   return HoldDirectoryAndWalk(walk, [&] {
     DiscardTypeAhead();
@@ -374,31 +395,32 @@ int PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
     FinishReport(walk.directory, settings);
     // The report file's last lines reach the disk only as it is closed: a full disk can show
     // itself there, after the walk has ended.
-    const bool output_lost = walk.output_started && ReportOutputFailed();
-    return walk.state == WalkState::Failed || output_lost ? kReportFailed : 0;
+    if (walk.output_started && ReportOutputFailed()) walk.state = WalkState::Failed;
   });
 }
 
 // The menus' report adds its lines to the report file; they are added to a copy of it, which
 // takes its place when the report succeeds, so that a failed report leaves it as it was. When no
 // copy can be made the lines are added to the file itself.
-int RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
+ReportOutcome RunReport(ReportWalk& walk, ElementBuffer& element, SupportBlock& block) {
   const RunSettings& settings = walk.settings;
   std::optional<StagedReportFile> staged;
   if (settings.Destination == kToReportFile && !ReportFileIsStaged()) {
     staged.emplace(SettingText(settings.OutputFile), true);
   }
-  const int result = PrintReport(walk, element, block);
-  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result != 0) return result;
+  ReportOutcome result = PrintReport(walk, element, block);
+  if (!staged || !staged->IsOpen() || !staged->ReportWrote() || result.kind != ReportEnd::Made) {
+    return result;
+  }
   if (const std::string why = staged->KeepReport(); !why.empty()) {
-    ShowReportMessage(MessageWithName("The report file ", SettingText(settings.OutputFile),
-                                      " cannot be written; the report ends."));
-    return kReportFailed;
+    NoteReportProblem(ReportEnd::Failed,
+                      {"The report file ", SettingText(settings.OutputFile), " cannot be written"});
+    return OutcomeOf(ReportEnd::Failed);
   }
   return result;
 }
 
-int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
+ReportOutcome RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
   walk.visit = &visit;
   return HoldDirectoryAndWalk(walk, [&] {
     if (walk.tree.IsPresent(walk.starting_rin)) {
@@ -408,13 +430,12 @@ int RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
     }
     if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);
     DeleteReportFiles(walk.directory);
-    return walk.state == WalkState::Failed ? kReportFailed : 0;
   });
 }
 
 }  // namespace
 
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -422,14 +443,14 @@ int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& se
   return RunReport(walk, element, block);
 }
 
-int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};
   return RunReport(walk, element, block);
 }
 
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                   const SectionVisitor& visit) {
   const PafFamily tree = PafTreeOf(database, settings);
   ReportWalk walk{
@@ -437,7 +458,7 @@ int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& sett
   return RunWalk(walk, visit);
 }
 
-int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+ReportOutcome WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                   const SectionVisitor& visit) {
   ReportWalk walk{
       SettingText(settings.DatabaseDirectory), tree, nullptr, starting_rin, settings, {}};

@@ -22,29 +22,22 @@
 #include "paf/paf_database.h"
 #include "relations/vocabulary.h"
 #include "report/index_of_names.h"
+#include "report/report_outcome.h"
 #include "report/run_settings.h"
 #include "support/support_block.h"
 
 namespace kr {
 
-// The report could not be written to the end (a work file, KR.IDX or the report file could not
-// be created or written); the message has been shown and the report ended cleanly.
-inline constexpr int kReportFailed = -1;
-// The starting RIN lies outside 1 to IndividualCount (or past 32767, the highest RIN a database
-// can refer to); nothing was done.
-inline constexpr int kReportRinOutOfRange = -2;
-// Another report held the database directory and the wait for it was given up (Esc, Ctrl-C,
-// SIGTERM or the wait limit); the message has been shown and nothing was done.
-inline constexpr int kReportNotMade = -3;
-
-// 0 for a report that ran: to its end, up to a stop, or to the message that the starting
-// individual's record is deleted (then nothing is listed and there is no index). The database
-// is reopened as the report starts, so that it reports the files as they are then.
-int ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-                    ElementBuffer& element, SupportBlock& block);
+// What the report came to (see ReportEnd): Made for a report that ran to its end, up to a stop,
+// or to the message that the starting individual's record is deleted (then nothing is listed
+// and there is no index); every problem was shown on the bottom row as it arose, and comes back
+// whole for the caller to word. The database is reopened as the report starts, so that it
+// reports the files as they are then.
+ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                              ElementBuffer& element, SupportBlock& block);
 // The same over any family tree.
-int ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-                    ElementBuffer& element, SupportBlock& block);
+ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                              ElementBuffer& element, SupportBlock& block);
 
 // One section as the listing would receive it: its words and its people in listing order.
 // Returning false ends the walk there.
@@ -54,12 +47,12 @@ using SectionVisitor =
 // The walk of ReportRelatives without any output: no heading, no lines, no index, no key read;
 // every section the report would print goes to visit instead, and everybody in it counts as
 // listed. The work files are made where the report's are, and removed as the report's are.
-// 0 (nothing is visited for a deleted starting individual), kReportFailed when the work files
-// cannot be written, kReportRinOutOfRange or kReportNotMade.
-int WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
-                  const SectionVisitor& visit);
-int WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
-                  const SectionVisitor& visit);
+// Made (nothing is visited for a deleted starting individual), Failed when the work files
+// cannot be written, RinOutOfRange or NotMade.
+ReportOutcome WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
+                            const SectionVisitor& visit);
+ReportOutcome WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
+                            const SectionVisitor& visit);
 
 // The report's heading: "NAME (RIN)", and "Relatives of NAME (RIN)  MM-DD-YYYY" before it is
 // centred.

@@ -13,7 +13,7 @@ using ElementBuffer = std::array<char, 80>;
 
 // Indexes the first running_total lines of KR.IDX. False, with the message shown and nothing
 // of the index printed, when KR.IDX holds fewer lines (it was removed or cut short under the
-// report). When no array can be had or the sort fails, the message is shown, the report's files
+// report), or, while a WorkFileLedger is kept, is not what the report wrote into it. When no array can be had or the sort fails, the message is shown, the report's files
 // are closed and removed, and the program ends.
 bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block);

@@ -109,7 +109,7 @@ void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& setting
   AppendIndexName(index_line, facts.names);
   index_line += " - ";
   index_line += code;
-  IndexFileLine(index_line);
+  IndexFileLine(index_line, rin);
 }
 
 }  // namespace kr

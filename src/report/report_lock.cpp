@@ -31,7 +31,7 @@ ReportLock::ReportLock(std::string_view directory) : lock_(HostPath(directory)) 
     if (attempt == Attempt::Taken) names_.emplace(directory);
     return;
   }
-  ShowReportMessage("Another report is using this database; waiting...");
+  ShowReportNote("Another report is using this database; waiting...");
   RefreshScreen();
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -44,13 +44,15 @@ ReportLock::ReportLock(std::string_view directory) : lock_(HostPath(directory)) 
     }
     if (InterruptRequested()) return;
     if (PollKey() == kKeyEsc) {
-      ShowReportMessage("Another report is using this database; this report was not made.");
+      NoteReportProblem(ReportEnd::NotMade, {"Another report is using this database", {}, {}});
       return;
     }
     if (g_wait_limit && std::chrono::steady_clock::now() - start >= *g_wait_limit) {
-      ShowReportMessage(fmt::format(
-          "Another report used this database for {} s; this report was not made.",
-          std::chrono::duration_cast<std::chrono::seconds>(*g_wait_limit).count()));
+      NoteReportProblem(
+          ReportEnd::NotMade,
+          {fmt::format("Another report used this database for {} s",
+                       std::chrono::duration_cast<std::chrono::seconds>(*g_wait_limit).count()),
+           {}, {}});
       return;
     }
   }

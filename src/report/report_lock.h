@@ -17,8 +17,9 @@ void SetReportWaitLimit(std::optional<std::chrono::milliseconds> limit);
 class ReportLock {
  public:
   // Takes the lock, waiting while another report holds it with "Another report is using this
-  // database; waiting..." on the message row. The wait ends on the lock, on Esc, on Ctrl-C or
-  // SIGTERM, or at the wait limit; the last three leave the lock not held, with a message.
+  // database; waiting..." on the bottom row. The wait ends on the lock, on Esc, on Ctrl-C or
+  // SIGTERM, or at the wait limit; Esc and the limit leave the lock not held, with the report
+  // noted as not made.
   // A directory that cannot be locked at all (a file system without locks) is used unlocked.
   explicit ReportLock(std::string_view directory);
   ReportLock(const ReportLock&) = delete;

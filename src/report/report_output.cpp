@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "platform/unicode_text.h"
 #include "report/block_writer.h"
 #include "report/report_files.h"
+#include "report/work_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
@@ -25,13 +28,23 @@ struct ReportOutputState {
   std::string report_file_name;
   BlockWriter report_file;
   BlockWriter index_file;
+  // What KR.IDX was given, for the index to check what it reads back.
+  ByteTally index_written;
   bool failed = false;
   bool printer_problem_shown = false;
-  std::string problem;
+  ReportOutcome outcome;
+  bool note_shown = false;
   // Closes the report's files and the printer when the program ends in mid-report.
   std::optional<ExitCleanup> end_at_exit;
   bool keep_screen_lines = false;
   std::vector<std::string> screen_lines;
+  RunSettings settings;  // of the report started last
+  std::vector<KeptLineOwner> line_owners;
+  int32_t kept_report = 0;
+  // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
+  // two people with one index line are told apart by that order, which the sorted index keeps.
+  std::unordered_map<std::string, std::deque<int32_t>> index_people;
+  bool keeping_index = false;
   // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
   // written.
   TextCode texts = TextCode::Cp437;
@@ -39,15 +52,15 @@ struct ReportOutputState {
 
 ReportOutputState g_output;
 
-std::string PrinterMessage(std::string_view after) {
-  if (PrinterName().empty()) return "Printer: " + PrinterProblem() + std::string(after);
-  return MessageWithName("Printer ", PrinterName(), ": " + PrinterProblem() + std::string(after));
+// "Printer NAME: why", or "Printer: why" when no printer is named.
+Problem PrinterFailure() {
+  return {PrinterName().empty() ? "Printer" : "Printer ", PrinterName(), ": " + PrinterProblem()};
 }
 
 void FailReportFile() {
   if (!g_output.failed) {
-    ShowReportMessage(MessageWithName("The report file ", g_output.report_file_name,
-                                      " cannot be written; the report ends."));
+    NoteReportProblem(ReportEnd::Failed,
+                      {"The report file ", g_output.report_file_name, " cannot be written"});
   }
   g_output.failed = true;
   g_output.report_file = BlockWriter();
@@ -55,8 +68,7 @@ void FailReportFile() {
 
 void FailIndexFile() {
   if (!g_output.failed) {
-    ShowReportMessage(MessageWithName("KR.IDX cannot be written in ", g_output.directory,
-                                      "; the report ends."));
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX cannot be written in ", g_output.directory, {}});
   }
   g_output.failed = true;
   g_output.index_file = BlockWriter();
@@ -92,28 +104,13 @@ constexpr size_t kReportBlockBytes = 65536;
 
 }  // namespace
 
-// A name too long for the message row keeps its end, which tells most about it.
-std::string MessageWithName(std::string_view before, std::string_view name,
-                            std::string_view after) {
-  constexpr size_t kShortest = 12;
-  const size_t fixed = before.size() + after.size();
-  std::string shown(name);
-  if (fixed + shown.size() > kScreenColumns && shown.size() > kShortest) {
-    const size_t room = fixed + kShortest < kScreenColumns ? kScreenColumns - fixed : kShortest;
-    shown = "..." + shown.substr(shown.size() - (room - 3));
-  }
-  return std::string(before) + shown + std::string(after);
-}
-
-void ShowReportMessage(std::string_view text) {
-  const ReportPlaceKept place;
-  SetColours(kMessageFg, kMessageBg);
-  BlankRow(kMessageRow, kScreenColumns);
-  LocateCursor(kMessageRow, 1);
-  // No line end: a message is no line of the report, and the line transcript, which takes the
-  // report to standard output, must not receive it.
-  PrintText(text.substr(0, kScreenColumns));
-  g_output.problem = std::string(text);
+void NoteReportProblem(ReportEnd kind, Problem problem) {
+  ReportOutcome& kept = g_output.outcome;
+  const bool outweighs = kept.kind == ReportEnd::Made ||
+                         (IsPrinterProblem(kept.kind) && !IsPrinterProblem(kind));
+  if (!outweighs) return;
+  kept = {kind, std::move(problem)};
+  ShowReportNote(ScreenWords(kept));
 }
 
 void ShowReportNote(std::string_view text) {
@@ -124,22 +121,30 @@ void ShowReportNote(std::string_view text) {
   const size_t shown = std::min<size_t>(text.size(), kScreenColumns);
   LocateCursor(kScreenRows, shown + 24 <= kScreenColumns ? 25 : 1);
   SetColours(kMessageFg, kMessageBg);
+  // No line end: a note is no line of the report, and the line transcript, which takes the
+  // report to standard output, must not receive it.
   PrintText(text.substr(0, shown));
+  g_output.note_shown = true;
 }
+
+bool ReportNoteShown() { return g_output.note_shown; }
 
 bool StartReportOutput(std::string_view directory, const RunSettings& settings, TextCode texts) {
   EndReportOutput();
   g_output.texts = texts;
   g_output.directory = std::string(directory);
   g_output.report_file_name = SettingText(settings.OutputFile);
+  g_output.settings = settings;
   g_output.failed = false;
   // A printer that stalled in an earlier report of the run was said to be left then, once.
   g_output.printer_problem_shown = PrinterStalledInRun();
-  g_output.problem.clear();
+  g_output.outcome = {};
+  g_output.note_shown = false;
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
   g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes);
+  g_output.index_written = ByteTally();
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
@@ -161,6 +166,40 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   return true;
 }
 
+int32_t PersonLineRin(std::string_view line) {
+  if (line.size() < 10 || line.substr(6, 3) != ".  ") return 0;
+  int32_t rin = 0;
+  bool digits = false;
+  for (char c : line.substr(0, 6)) {
+    if (c >= '0' && c <= '9') {
+      rin = rin * 10 + (c - '0');
+      digits = true;
+    } else if (c != ' ' || digits) {
+      return 0;
+    }
+  }
+  return digits ? rin : 0;
+}
+
+namespace {
+
+// The index prints an element of at most a row, without its padding.
+std::string IndexKey(std::string_view text) {
+  std::string key(text.substr(0, kScreenColumns));
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+int32_t IndexPerson(std::string_view text) {
+  const auto found = g_output.index_people.find(IndexKey(text));
+  if (found == g_output.index_people.end() || found->second.empty()) return 0;
+  const int32_t rin = found->second.front();
+  found->second.pop_front();
+  return rin;
+}
+
+}  // namespace
+
 void ScreenLine(std::string_view text) {
   const bool utf8 = g_output.texts == TextCode::Utf8;
   if (utf8) {
@@ -169,19 +208,33 @@ void ScreenLine(std::string_view text) {
   } else {
     PrintLine(text);
   }
+  if (!g_output.keep_screen_lines) return;
+  KeptLineOwner owner{0, g_output.kept_report};
+  owner.person = g_output.keeping_index ? IndexPerson(text) : PersonLineRin(text);
   // Kept whole, in UTF-8 whatever the report's character set: the viewer counts the report's
   // lines, and shows a long one on the rows it wrapped onto.
-  if (g_output.keep_screen_lines) {
-    g_output.screen_lines.push_back(utf8 ? std::string(text) : Cp437ToUtf8(text));
-  }
+  g_output.screen_lines.push_back(utf8 ? std::string(text) : Cp437ToUtf8(text));
+  g_output.line_owners.push_back(owner);
 }
 
 void StartKeepingScreenLines() {
   g_output.keep_screen_lines = true;
   g_output.screen_lines.clear();
+  g_output.line_owners.clear();
+  g_output.kept_report = 0;
 }
 
 const std::vector<std::string>& KeptScreenLines() { return g_output.screen_lines; }
+
+const std::vector<KeptLineOwner>& KeptLineOwners() { return g_output.line_owners; }
+
+void KeepLinesOfReport(int32_t starting_rin) {
+  g_output.kept_report = starting_rin;
+  g_output.index_people.clear();
+  g_output.keeping_index = false;
+}
+
+void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
 
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
@@ -194,9 +247,8 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 void PrinterBytes(std::string_view bytes) {
   if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  ShowReportMessage(PrinterMessage(PrinterStalledInRun()
-                                       ? "; this and the later reports on screen only."
-                                       : "; report on screen only."));
+  NoteReportProblem(PrinterStalledInRun() ? ReportEnd::PrinterLeft : ReportEnd::PrinterFailed,
+                    PrinterFailure());
 }
 
 void ReportFileLine(std::string_view text) {
@@ -221,18 +273,37 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
   DestinationLines(settings, lines);
 }
 
-void IndexFileLine(std::string_view text) {
-  if (g_output.index_file.IsOpen() && !WriteLine(g_output.index_file, text)) FailIndexFile();
+void IndexFileLine(std::string_view text, int32_t rin) {
+  if (g_output.keep_screen_lines) g_output.index_people[IndexKey(text)].push_back(rin);
+  if (!g_output.index_file.IsOpen()) return;
+  if (!WriteLine(g_output.index_file, text)) {
+    FailIndexFile();
+    return;
+  }
+  g_output.index_written.Add(text);
+  g_output.index_written.Add("\r\n");
 }
 
 bool ReportOutputFailed() { return g_output.failed; }
 
-std::string ReportOutputProblem() { return g_output.problem; }
+void StartReportNotes() {
+  g_output.outcome = {};
+  g_output.note_shown = false;
+}
 
-void ForgetReportOutputProblem() { g_output.problem.clear(); }
+ReportOutcome TakeReportOutcome() {
+  ReportOutcome outcome = std::move(g_output.outcome);
+  g_output.outcome = {};
+  return outcome;
+}
 
 void CloseIndexFile() {
-  if (!g_output.index_file.Close()) FailIndexFile();
+  const bool was_open = g_output.index_file.IsOpen();
+  if (!g_output.index_file.Close()) {
+    FailIndexFile();
+  } else if (was_open) {
+    RecordWrittenFile(g_output.directory, "KR.IDX", g_output.index_written.Check());
+  }
 }
 
 void CloseReportFiles() {
@@ -241,13 +312,17 @@ void CloseReportFiles() {
 }
 
 void EndReportOutput() {
+  g_output.keeping_index = false;
   CloseReportFiles();
   if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    ShowReportMessage(
-        PrinterMessage(PrinterStalledInRun() ? "; the later reports on screen only." : "."));
+    NoteReportProblem(
+        PrinterStalledInRun() ? ReportEnd::PrinterLeftAtEnd : ReportEnd::PrinterFailedAtEnd,
+        PrinterFailure());
   }
   g_output.printer_problem_shown = false;
   g_output.end_at_exit.reset();
 }
+
+const RunSettings& LatestReportSettings() { return g_output.settings; }
 
 }  // namespace kr

@@ -87,6 +87,17 @@ WorkFileLedger::WorkFileLedger() { g_ledger = &written_; }
 
 WorkFileLedger::~WorkFileLedger() { g_ledger = nullptr; }
 
+void RecordWrittenFile(std::string_view directory, std::string_view name,
+                       const WorkFileCheck& written) {
+  if (g_ledger) (*g_ledger)[LedgerKey(directory, name)] = written;
+}
+
+bool ReadAsRecorded(std::string_view directory, std::string_view name, const WorkFileCheck& read) {
+  if (!g_ledger) return true;
+  const auto entry = g_ledger->find(LedgerKey(directory, name));
+  return entry != g_ledger->end() && entry->second == read;
+}
+
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name) {
   WorkFileWriter writer;
   writer.file = BlockWriter(CreateOwnFile(directory, name), kWorkFileBlockBytes);

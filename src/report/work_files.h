@@ -22,15 +22,36 @@ inline constexpr int kWorkFileChanged = -2;
 // What a work file holds: its length, and a checksum of its numbers in their order. Another
 // program that cuts a work file short, empties it or puts another file (or a hard link of one)
 // under its name changes one of them; a change that leaves both alone leaves the report as it
-// was. The numbers are summed, not the bytes: a byte checksum cost a tenth of the whole report.
+// was. The numbers are hashed, not the bytes: an FNV hash of every byte made the report of
+// 32,767 people 3 to 4 ms slower, a fifth of it.
 struct WorkFileCheck {
   uint64_t bytes = 0;
-  uint64_t numbers = 14695981039346656037ULL;
+  uint64_t sum = 14695981039346656037ULL;
 
   void AddNumber(int32_t number) {
-    numbers = (numbers ^ static_cast<uint32_t>(number)) * 1099511628211ULL;
+    sum = (sum ^ static_cast<uint32_t>(number)) * 1099511628211ULL;
   }
   bool operator==(const WorkFileCheck&) const = default;
+};
+
+// The same for a file of text the report reads back as bytes (KR.IDX): Fletcher's two running
+// sums, which the writer can carry on over lines and the reader over blocks, at an addition or
+// two per byte.
+class ByteTally {
+ public:
+  void Add(std::string_view bytes) {
+    for (unsigned char c : bytes) {
+      low_ += c;
+      high_ += low_;
+    }
+    size_ += bytes.size();
+  }
+  WorkFileCheck Check() const { return {size_, high_ * 0x9E3779B97F4A7C15ULL ^ low_}; }
+
+ private:
+  uint64_t size_ = 0;
+  uint64_t low_ = 0;
+  uint64_t high_ = 0;
 };
 
 // What a report wrote into each of its work files, for the life of the report: meanwhile every
@@ -47,6 +68,13 @@ class WorkFileLedger {
  private:
   std::map<std::string, WorkFileCheck> written_;
 };
+
+// For a file the report writes and reads back through calls of its own (KR.IDX): what was
+// written into it, kept while a ledger is, and whether what was read back is that. True when
+// no ledger is kept.
+void RecordWrittenFile(std::string_view directory, std::string_view name,
+                       const WorkFileCheck& written);
+bool ReadAsRecorded(std::string_view directory, std::string_view name, const WorkFileCheck& read);
 
 struct WorkFileWriter {
   BlockWriter file;

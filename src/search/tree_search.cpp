@@ -11,7 +11,7 @@
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_patterns.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 
 namespace kr {
 namespace {

@@ -17,6 +17,8 @@
 #include "menus/main_flow.h"
 #include "shell/program_version.h"
 #include "commands/relation_command.h"
+#include "formats/output_format.h"
+#include "formats/print_queue.h"
 
 namespace kr {
 
@@ -67,12 +69,15 @@ int RunProgram(int argc, char** argv) {
                      "from a GEDCOM file")
           ->expected(2)
           ->allow_extra_args(false);
-  std::string format_name = "text";
+  // Empty: as the name of the report file says (*.html, *.pdf), else text.
+  std::string format_name;
   CLI::Option* format =
       app.add_option("--format", format_name,
-                     "text (the default), json for --report and --relation, dot or svg (a "
-                     "Graphviz picture) for --relation")
-          ->check(CLI::IsMember({"text", "json", "dot", "svg"}));
+                     "text (the default), json for --report and --relation, html for --report "
+                     "(a page to share) and --relation (the answer and its picture), pdf for "
+                     "--report (the printout on pages), dot or svg (a Graphviz picture) for "
+                     "--relation; a report file named *.html or *.pdf is made in that form")
+          ->check(CLI::IsMember({"text", "json", "dot", "svg", "html", "pdf"}));
   CLI::Option* rin_file =
       app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
   CLI::Option* output =
@@ -143,14 +148,31 @@ int RunProgram(int argc, char** argv) {
     }
     MountDrive(drive[0], drive.substr(2));
   }
-  SetPrinterName(printer.empty() ? DefaultPrinterName() : printer);
+  // Without a printer named, reports are printed through the system's print queue as PDF.
+  if (printer.empty() && PrintQueueAvailable()) {
+    UsePrintQueue(QueuePrinterStream);
+  } else {
+    SetPrinterName(printer);
+  }
   request.to_printer = !printer.empty();
-  request.format = ParseOutputFormat(format_name).value_or(OutputFormat::Text);
+  request.format = format_name.empty()
+                       ? OutputFormatOfFileName(request.output_file).value_or(OutputFormat::Text)
+                       : ParseOutputFormat(format_name).value_or(OutputFormat::Text);
   const bool picture =
       request.format == OutputFormat::Dot || request.format == OutputFormat::Svg;
   if (relation.empty() && picture) return Refuse("--format dot and svg draw a --relation");
-  if (request.format == OutputFormat::Json && request.to_printer) {
-    return Refuse("--format json goes to standard output or --output, not to a printer");
+  if (!relation.empty() && request.format == OutputFormat::Pdf) {
+    return Refuse("--format pdf is for the reports of --report");
+  }
+  if (request.format != OutputFormat::Text && request.to_printer) {
+    return Refuse("--format " + format_name +
+                  " goes to standard output or --output, not to a printer");
+  }
+  // A page or a PDF is one document: a second one appended to it would not be read.
+  const bool whole_document =
+      request.format == OutputFormat::Html || request.format == OutputFormat::Pdf;
+  if (whole_document && (request.reports.size() > 1 || !request.rin_file.empty())) {
+    return Refuse("an HTML or PDF report holds one starting individual; give one --report");
   }
   if (!export_file.empty()) return RunExportCommand(export_file, request.directory);
   if (!relation.empty()) {
@@ -164,7 +186,7 @@ int RunProgram(int argc, char** argv) {
   }
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   // The menus ask where a report goes; an option they would pass over is refused instead.
-  if (!request.output_file.empty() || request.format != OutputFormat::Text) {
+  if (!request.output_file.empty() || !format_name.empty()) {
     return Refuse("--output and --format are for the reports of --report or --rin-file; the "
                   "menus ask where a report goes");
   }

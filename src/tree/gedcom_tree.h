@@ -103,6 +103,9 @@ struct TreePerson {
   TreeSpan partner_families;  // into GedcomTree::PartnerLinks
   TreeSpan child_families;    // into GedcomTree::ChildLinks
   char sex = ' ';  // 'M', 'F', 'X' or 'U' as written; ' ' when the record has no SEX line
+  // A place kept free, and no record of the file: the RIN a database exported from left out
+  // (see TreeTables::rins_from_xrefs).
+  bool absent = false;
   bool operator==(const TreePerson&) const = default;
 };
 
@@ -136,6 +139,10 @@ struct TreeTables {
   // kNoPerson for a free slot), for FindPerson.
   std::span<const int32_t> xref_slots;
   std::string_view arena;
+  // The file is this program's export of a database, whose INDI xrefs are the database's
+  // RINs, @I<n>@: each person is at place n - 1, the places between are absent people, and a
+  // person's identifier text is their REFN, as the import takes them.
+  bool rins_from_xrefs = false;
 };
 
 // The hash of an xref's bytes that places it in TreeTables::xref_slots.

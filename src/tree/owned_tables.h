@@ -15,6 +15,7 @@ struct OwnedTreeTables {
   std::vector<int32_t> children_links;
   std::vector<int32_t> xref_slots;
   std::string arena;
+  bool rins_from_xrefs = false;
 };
 
 // The tree keeps the tables alive as long as it or a copy of it lives.

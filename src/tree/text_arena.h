@@ -19,12 +19,12 @@ class TextArena {
   // The same text as an earlier Shared call, where there was one.
   TreeText Shared(std::string_view text);
   std::string Take() { return std::move(bytes_); }
-
- private:
-  void Grow();
   std::string_view View(TreeText text) const {
     return std::string_view(bytes_).substr(text.Offset(), text.Length());
   }
+
+ private:
+  void Grow();
 
   std::string bytes_;
   std::vector<TreeText> slots_;  // an empty text marks a free slot

@@ -1,5 +1,7 @@
 #include "tree/tree_export.h"
 
+#include "gedcom/exported_rins.h"
+
 #include <string_view>
 #include <unordered_map>
 
@@ -125,10 +127,13 @@ class TreeWriter {
   TreeExport Run() {
     TreeExport result;
     WriteHeader();
-    for (int32_t p = 0; p < tree_.PersonCount(); ++p) WritePerson(p);
+    for (int32_t p = 0; p < tree_.PersonCount(); ++p) {
+      if (tree_.Person(p).absent) continue;
+      WritePerson(p);
+      ++result.individuals;
+    }
     for (int32_t f = 0; f < tree_.FamilyCount(); ++f) WriteFamily(f);
     lines_.Record({}, "TRLR");
-    result.individuals = tree_.PersonCount();
     result.families = tree_.FamilyCount();
     result.text = lines_.Take();
     return result;
@@ -137,7 +142,8 @@ class TreeWriter {
  private:
   void WriteHeader() {
     lines_.Record({}, "HEAD");
-    lines_.Text(1, "SOUR", kTreeExportSource);
+    // Xrefs that are RINs stay RINs when the file is read again.
+    lines_.Text(1, "SOUR", tree_.Tables().rins_from_xrefs ? kExportSource : kTreeExportSource);
     lines_.Text(2, "NAME", "Kindrex");
     lines_.Text(1, "GEDC", "");
     lines_.Text(2, "VERS", "5.5.1");

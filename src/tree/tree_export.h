@@ -8,7 +8,8 @@
 
 namespace kr {
 
-// The SOUR of the HEAD: not the export of a PAF database, whose xrefs are RINs.
+// The SOUR of the HEAD: not that of a database's export, whose xrefs are read as its RINs. A
+// tree whose xrefs are RINs keeps the database's, so that they stay RINs.
 inline constexpr std::string_view kTreeExportSource = "KINDREX_TREE";
 
 struct TreeExport {

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "gedcom/character_sets.h"
+#include "gedcom/exported_rins.h"
+#include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/import_log.h"
 #include "gedcom/unicode_module.h"
@@ -63,6 +65,20 @@ WrittenPedigree PedigreeOf(std::string_view value) {
   return WrittenPedigree::Other;
 }
 
+// n of "@I<n>@" as this program's export writes it; nothing for any other xref.
+std::optional<int32_t> ExportedRin(std::string_view xref) {
+  if (xref.size() < 4 || !xref.starts_with("@I") || !xref.ends_with("@")) return std::nullopt;
+  const std::string_view digits = xref.substr(2, xref.size() - 3);
+  if (digits.size() > 5 || digits.front() == '0') return std::nullopt;
+  int32_t rin = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    rin = rin * 10 + (c - '0');
+  }
+  if (rin > kMostPafRecords) return std::nullopt;
+  return rin;
+}
+
 char SexOf(std::string_view value) {
   if (value.empty()) return 'U';
   char c = value[0];
@@ -91,12 +107,16 @@ class TreeBuilder {
 
   void Take(const GedcomLine& line) {
     if (line.level == 0) return StartRecord(line);
+    if (head_ && line.level == 1 && line.tag == "SOUR" && source_.empty()) {
+      source_ = Trimmed(line.value);
+    }
     if (record_ == Record::Person) return TakePersonLine(line);
     if (record_ == Record::Family) return TakeFamilyLine(line);
   }
 
   TreeReading Finish() && {
     TreeReading reading;
+    if (source_ == kExportSource) PlaceByExportedRins();
     tables_.arena = arena_.Take();
     reading.links_dropped = LinkTree(tables_, links_) + links_dropped_;
     reading.tree = TreeOfOwnedTables(std::move(tables_));
@@ -109,6 +129,7 @@ class TreeBuilder {
 
   void StartRecord(const GedcomLine& line) {
     part_ = Part::Other;
+    head_ = line.tag == "HEAD";
     if (line.tag == "INDI" && tables_.people.size() < kMostRecords) {
       record_ = Record::Person;
       tables_.people.emplace_back().xref = arena_.Add(line.xref);
@@ -241,6 +262,27 @@ class TreeBuilder {
     return true;
   }
 
+  // When every INDI is @I<n>@ with n rising, up to the most a database holds, person n goes to
+  // place n - 1 and the places between are absent people, as the import places them.
+  void PlaceByExportedRins() {
+    std::vector<int32_t> rins;
+    rins.reserve(tables_.people.size());
+    int32_t last = 0;
+    for (const TreePerson& person : tables_.people) {
+      const std::optional<int32_t> rin = ExportedRin(arena_.View(person.xref));
+      if (!rin || *rin <= last) return;
+      rins.push_back(last = *rin);
+    }
+    std::vector<TreePerson> placed(static_cast<size_t>(last));
+    for (TreePerson& person : placed) person.absent = true;
+    for (size_t p = 0; p < rins.size(); ++p) placed[rins[p] - 1] = tables_.people[p];
+    tables_.people = std::move(placed);
+    for (auto* pointers : {&links_.spouse_families, &links_.child_families}) {
+      for (WrittenPointer& pointer : *pointers) pointer.owner = rins[pointer.owner] - 1;
+    }
+    tables_.rins_from_xrefs = true;
+  }
+
   // Positions are int32_t; one fewer than that many, so that a count fits as well.
   static constexpr size_t kMostRecords = std::numeric_limits<int32_t>::max() - 1;
 
@@ -248,6 +290,8 @@ class TreeBuilder {
   WrittenLinks links_;
   TextArena arena_;
   int64_t links_dropped_ = 0;
+  std::string source_;  // the HEAD's SOUR
+  bool head_ = false;
   Record record_ = Record::Other;
   Part part_ = Part::Other;
   TreeEvent* event_ = nullptr;

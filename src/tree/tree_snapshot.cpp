@@ -20,8 +20,10 @@ namespace {
 // The version goes up with every change of the header or of a record's layout; the record
 // sizes are checked as well, so that a build with another layout never reads these tables.
 constexpr std::array<char, 8> kMagic = {'K', 'R', 'T', 'R', 'E', 'E', '\r', '\n'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr uint32_t kByteOrder = 0x01020304;
+
+constexpr uint32_t kRinsFromXrefs = 1;
 
 enum Section { People, Families, PartnerLinks, ChildLinks, ChildrenLinks, XrefSlots, Arena, Path,
                kSections };
@@ -37,7 +39,7 @@ struct SnapshotHeader {
   uint32_t byte_order = 0;
   uint32_t header_size = 0;
   std::array<uint32_t, kSections> record_sizes{};
-  uint32_t unused = 0;
+  uint32_t flags = 0;  // kRinsFromXrefs
   uint64_t file_size = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -114,6 +116,7 @@ std::string WriteTreeSnapshot(int directory_fd, const std::string& name, const G
   header.byte_order = kByteOrder;
   header.header_size = sizeof(SnapshotHeader);
   header.record_sizes = kRecordSizes;
+  header.flags = tree.Tables().rins_from_xrefs ? kRinsFromXrefs : 0;
   header.device = stamp.device;
   header.inode = stamp.inode;
   header.size = stamp.size;
@@ -188,7 +191,8 @@ std::optional<GedcomTree> ReadTreeSnapshot(int directory_fd, const std::string& 
                     TableAt<int32_t>(base, header.sections[ChildrenLinks]),
                     slots,
                     std::string_view(reinterpret_cast<const char*>(base + arena.offset),
-                                     arena.count)};
+                                     arena.count),
+                    (header.flags & kRinsFromXrefs) != 0};
   return GedcomTree(tables, std::move(mapped));
 }
 

@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/text_screen.h"
 #include "platform/unicode_text.h"
-#include "ui/keyboard.h"
+#include "ui/message_line.h"
 #include "ui/screen_colours.h"
 
 namespace kr {
@@ -27,7 +27,7 @@ struct Viewer {
   const std::vector<std::string>& lines;
   size_t top = 0;
   size_t current = 0;
-  std::string typed_text;  // the text to find as the user typed it; empty before the first find
+  std::string typed_text;  // the text to find as typed (UTF-8); empty before the first find
   std::string found_key;   // what the lines are searched for: letter case and accents aside
   std::string note;        // said on the hint row until the next key
 };
@@ -139,7 +139,7 @@ void FindNext(Viewer& viewer) {
       return;
     }
   }
-  viewer.note = "Not found: " + viewer.typed_text;
+  viewer.note = "Not found: " + Utf8ToCp437(viewer.typed_text);
   SoundBell();
 }
 
@@ -147,11 +147,11 @@ void AskAndFind(Viewer& viewer) {
   PrintRow(kHintRow, "", kMessageFg, kMessageBg);
   LocateCursor(kHintRow, 1);
   SetCursorVisible(true);
-  const std::string text = ReadLine("Find: ", kLongestFind);
+  const std::string text = ReadUtf8Line("Find: ", kLongestFind);
   SetCursorVisible(false);
   if (text.empty()) return;
   viewer.typed_text = text;
-  viewer.found_key = SearchKey(Cp437ToUtf8(text));
+  viewer.found_key = SearchKey(text);
   FindNext(viewer);
 }
 
@@ -161,6 +161,38 @@ void Move(Viewer& viewer, long lines) {
   viewer.current = static_cast<size_t>(moved);
 }
 
+// The page moves under the current line, which stays on it: the wheel scrolls, as in other
+// programs, instead of moving the highlight.
+void ScrollBy(Viewer& viewer, long rows) {
+  const long top = static_cast<long>(viewer.top) + rows;
+  viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
+  viewer.current = std::clamp(viewer.current, viewer.top,
+                              std::min(viewer.top + kPageRows, viewer.lines.size()) - 1);
+}
+
+constexpr long kRowsPerNotch = 3;
+
+// The next key; a turn of the wheel or a click on a line of the page is done here, and
+// counts as no key (0).
+uint16_t NextKey(Viewer& viewer, bool& button_was_down) {
+  for (;;) {
+    if (KeyWaiting()) return TakeKey();
+    if (const int notches = TakeWheelNotches(); notches != 0) {
+      ScrollBy(viewer, notches * kRowsPerNotch);
+      return 0;
+    }
+    const MouseState mouse = LastMouseState();
+    const bool pressed = mouse.left_down && !button_was_down;
+    button_was_down = mouse.left_down;
+    if (pressed && mouse.row <= kPageRows) {
+      const size_t line = viewer.top + static_cast<size_t>(mouse.row - 1);
+      if (line < viewer.lines.size()) viewer.current = line;
+      return 0;
+    }
+    BlockForInput();
+  }
+}
+
 void PageBy(Viewer& viewer, long pages) {
   const long top = static_cast<long>(viewer.top) + pages * kPageRows;
   viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
@@ -168,6 +200,15 @@ void PageBy(Viewer& viewer, long pages) {
 }
 
 }  // namespace
+
+void ShowReportViewerKeys(std::string_view action_hint) {
+  std::string keys = "\x18\x19 PgUp PgDn / Find";
+  if (!action_hint.empty()) keys += "  " + std::string(action_hint);
+  SetColours(kNormalFg, kNormalBg);
+  BlankRow(kHintRow, kScreenColumns);
+  LocateCursor(kHintRow, 25);
+  PrintText(keys);
+}
 
 bool IsReportViewerKey(uint16_t key) {
   switch (key) {
@@ -192,7 +233,10 @@ void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
   viewer.top = LastTop(viewer);
   const bool cursor_was_visible = Screen().cursor_visible;
   SetCursorVisible(false);
-  for (uint16_t key = first_key;; key = WaitKey()) {
+  // Turns of the wheel before the viewer opened were meant for nothing here.
+  TakeWheelNotches();
+  bool button_was_down = LastMouseState().left_down;
+  for (uint16_t key = first_key;; key = NextKey(viewer, button_was_down)) {
     viewer.note.clear();
     switch (key) {
       case kKeyEnter:
@@ -215,6 +259,7 @@ void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
           FindNext(viewer);
         }
         break;
+      case 0: break;  // the mouse, done already
       default:
         if (action && action(key, viewer.current)) SetCursorVisible(false);
         break;

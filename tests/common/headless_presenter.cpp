@@ -30,6 +30,11 @@ void HeadlessPresenter::Type(std::string_view text) {
 
 void HeadlessPresenter::TypeUtf8(std::string_view text) {
   for (const char32_t character : Utf8ToCharacters(text)) {
+    // Control codes are the keys of their own codes, as the terminal gives them.
+    if (character < 0x20) {
+      Key(static_cast<uint16_t>(character));
+      continue;
+    }
     const int byte = UnicodeToCp437(character);
     Key(static_cast<uint16_t>(byte >= 0x20 && byte != 0x7F ? byte : '?'), character);
   }
@@ -51,6 +56,15 @@ void HeadlessPresenter::Click(int row, int column) {
   event.left_down = true;
   events_.push_back(event);
   event.left_down = false;
+  events_.push_back(event);
+}
+
+void HeadlessPresenter::Wheel(int notches, int row, int column) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Mouse;
+  event.row = row;
+  event.column = column;
+  event.wheel = notches;
   events_.push_back(event);
 }
 

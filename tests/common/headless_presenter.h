@@ -26,11 +26,14 @@ class HeadlessPresenter : public Presenter {
 
   // Each character of text as one key (CP437 bytes).
   void Type(std::string_view text);
-  // Each character of UTF-8 text as the terminal gives it: its PC key and the character.
+  // Each character of UTF-8 text as the terminal gives it: its PC key and the character; a
+  // control code ("\r") as its key.
   void TypeUtf8(std::string_view text);
   void Key(uint16_t code, char32_t character = 0);
   // A press and release of the primary button at the cell.
   void Click(int row, int column);
+  // Turns of the mouse wheel at the cell, negative up.
+  void Wheel(int notches, int row = 1, int column = 1);
   void SetMouseButtons(int buttons) { mouse_buttons_ = buttons; }
   bool ScriptEmpty() const { return events_.empty(); }
   int Bells() const { return bells_; }

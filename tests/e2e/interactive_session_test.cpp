@@ -42,13 +42,16 @@ std::vector<std::string> OutputLines(const std::string& command) {
   return lines;
 }
 
-// A copy of the program and of the demo database in a directory of the test's own, so that the
+// A copy of the program and of the demo database in directories of the test's own, so that the
 // recent-directory list beside the program and the report beside the database are the test's.
+// The program's copy stays in the build tree, where it finds the Unicode module built there.
 class InteractiveSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    fs::create_directory(Bin());
+    std::string bin = (fs::path(KR_BINARY_PATH).parent_path() / "e2e-bin-XXXXXX").string();
+    ASSERT_NE(mkdtemp(bin.data()), nullptr);
+    bin_ = bin;
     fs::create_directory(Demo());
     fs::copy_file(KR_BINARY_PATH, Program());
     for (const char* name : kDatabaseFiles) {
@@ -57,9 +60,13 @@ class InteractiveSessionTest : public ::testing::Test {
     session_ = std::make_unique<test::TmuxSession>();
     ASSERT_TRUE(session_->Started());
   }
-  void TearDown() override { session_.reset(); }
+  void TearDown() override {
+    session_.reset();
+    std::error_code ignored;
+    if (!bin_.empty()) fs::remove_all(bin_, ignored);
+  }
 
-  fs::path Bin() const { return fs::path(work_.path()) / "bin"; }
+  fs::path Bin() const { return bin_; }
   fs::path Demo() const { return fs::path(work_.path()) / "demo"; }
   fs::path Program() const { return Bin() / "kinrel"; }
 
@@ -117,6 +124,7 @@ class InteractiveSessionTest : public ::testing::Test {
   }
 
   test::TempDirectory work_;
+  fs::path bin_;
   std::unique_ptr<test::TmuxSession> session_;
 };
 
@@ -209,9 +217,6 @@ TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineShowsItsImportThenRepo
 // A tree in several scripts held as written: named under the menus, found by a spelling without
 // its accents and by a year its birth range covers, its report and the viewer in its own letters.
 TEST_F(InteractiveSessionTest, AGedcomTreeInSeveralScriptsIsSearchedAndShownAsWritten) {
-  // Its letters beyond ASCII need the Unicode module, which goes beside the program.
-  fs::copy_file(fs::path(KR_BINARY_PATH).parent_path() / "kinrel-unicode.so",
-                Bin() / "kinrel-unicode.so");
   const fs::path gedcom = fs::path(work_.path()) / "scripts.ged";
   work_.Write("scripts.ged",
       "0 HEAD\n"

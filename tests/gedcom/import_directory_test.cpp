@@ -3,10 +3,13 @@
 #include "gedcom/import_directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -165,9 +168,9 @@ TEST(ImportDirectoryTest, AForcedImportWaitsForTheReportUsingTheDirectory) {
             (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));
 }
 
-// Two forced imports of different files into one directory at once, and a reader that holds
-// the lock as a report does: it finds all three files of one import or of the other, never a
-// mix, and the imports leave nothing of their own behind.
+// Two forced imports of different files into one directory at once, each a program of its own,
+// and a reader that holds the lock as a report does: it finds all three files of one import or
+// of the other, never a mix, and the imports leave nothing of their own behind.
 TEST(ImportDirectoryTest, ForcedImportsAtOnceLeaveTheFilesOfOneOfThem) {
   test::TempDirectory temp;
   const std::string sources[] = {kFixtures + "ascii_5.5.1.ged", kFixtures + "family_export.ged"};
@@ -180,18 +183,31 @@ TEST(ImportDirectoryTest, ForcedImportsAtOnceLeaveTheFilesOfOneOfThem) {
   }
   const std::string target = temp.path() + "/db";
   ASSERT_EQ(ImportGedcomIntoDirectory(sources[0], target, false).result, Result::Imported);
-  std::atomic<int> running{2};
-  std::vector<std::thread> imports;
+  std::vector<pid_t> imports;
   for (const std::string& source : sources) {
-    imports.emplace_back([&, source] {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
       for (int i = 0; i < 15; ++i) {
         const DirectoryImport outcome = ImportGedcomIntoDirectory(source, target, true);
-        EXPECT_EQ(outcome.result, Result::Imported) << outcome.message;
+        if (outcome.result != Result::Imported) {
+          std::fprintf(stderr, "%s\n", outcome.message.c_str());
+          _exit(1);
+        }
       }
-      --running;
-    });
+      _exit(0);
+    }
+    imports.push_back(pid);
   }
-  for (int looks = 0; running > 0; ++looks) {
+  const auto running = [&] {
+    return std::any_of(imports.begin(), imports.end(), [](pid_t pid) {
+      siginfo_t ended{};
+      return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             ended.si_pid == 0;
+    });
+  };
+  int looks = 0;
+  for (; running(); ++looks) {
     {
       DirectoryLock report(target);
       while (report.TryLock() == DirectoryLock::Attempt::Busy) std::this_thread::yield();
@@ -200,7 +216,12 @@ TEST(ImportDirectoryTest, ForcedImportsAtOnceLeaveTheFilesOfOneOfThem) {
     // Between two reports, as a batch of them leaves room for an import.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  for (std::thread& import : imports) import.join();
+  EXPECT_GT(looks, 0);
+  for (pid_t pid : imports) {
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an import failed";
+  }
   EXPECT_EQ(wholes.count(DatabaseBytes(target)), 1u);
   EXPECT_EQ(Listing(target),
             (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));

@@ -39,10 +39,9 @@ done
 [[ $(dpkg-deb -f "$deb" Maintainer) == "Kindrex maintainers <"*@*">" ]] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the package has no description"
+# dot draws the pictures of --format svg.
 suggests=$(dpkg-deb -f "$deb" Suggests)
-for program in cups-client graphviz; do
-  [[ $suggests == *"$program"* ]] || fail "Suggests lacks $program: $suggests"
-done
+[[ $suggests == *graphviz* ]] || fail "Suggests lacks graphviz: $suggests"
 # Debian's own checks of a package: any error is a fault of ours (warnings are said, not failed).
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup installs it)"
 lintian_out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
@@ -88,14 +87,26 @@ leftover=$(ls "$tmp/demo" | grep -vxE 'INDIV2.DAT|MARR2.DAT|NAME2.DAT' || true)
 XDG_CACHE_HOME="$tmp/cache" "$root/usr/bin/kinrel" --report 1 --output "$tmp/from-ged.txt" \
   "$root/usr/share/kinrel/demo.ged" 2>/dev/null || fail "the packaged demo.ged did not open (status $?)"
 cmp "$tmp/from-ged.txt" "$tmp/expected.txt" || fail "the report of the packaged demo.ged differs"
-# The packaged program finds its Unicode module where the package put it: texts with letters the
-# code page lacks, in UTF-8 (Zoë with a combining diaeresis) and in ANSI, make the same database
-# as with the build under test.
+# The packaged program finds its Unicode module where the package puts it, and only there (never
+# relative to the program, so not in the unpacked root): texts with letters the code page lacks,
+# in UTF-8 (Zoë with a combining diaeresis) and in ANSI, make the same database as with the build
+# under test. The unpacked module is shown at its installed place in a mount namespace of the
+# test's own, where the machine allows one; the system is not touched.
+module_dir=$(dirname "${modules[0]}")
+installed_module_dir=${module_dir#"$root"}
+packaged_kinrel() {
+  unshare --mount sh -c 'mount -t overlay overlay -o "lowerdir=$1:$2" "$1" && shift 2 && exec "$@"' \
+    sh "$(dirname "$installed_module_dir")" "$(dirname "$module_dir")" "$root/usr/bin/kinrel" "$@"
+}
+if ! packaged_kinrel --version >/dev/null 2>&1; then
+  echo "no mount namespace here: the packaged Unicode module is not tried" >&2
+  exit 0
+fi
 printf '0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zoe\xcc\x88 \xc5\x81ucja /\xc3\x98rsted/\n0 TRLR\n' \
   >"$tmp/utf8.ged"
 printf '0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME \xc5se /Berg/\n0 TRLR\n' >"$tmp/ansi.ged"
 for set in utf8 ansi; do
-  "$root/usr/bin/kinrel" --import "$tmp/$set.ged" "$tmp/packaged-$set" >/dev/null ||
+  packaged_kinrel --import "$tmp/$set.ged" "$tmp/packaged-$set" >/dev/null ||
     fail "the packaged kinrel failed to import $set.ged (status $?)"
   "$kinrel_under_test" --import "$tmp/$set.ged" "$tmp/expected-$set" >/dev/null
   for file in INDIV2.DAT MARR2.DAT NAME2.DAT; do

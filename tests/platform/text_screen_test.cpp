@@ -167,6 +167,17 @@ TEST_F(TextScreenTest, Utf8TextInARoomIsCutAtACharacterAndFilledWithBlanks) {
   }
 }
 
+TEST_F(TextScreenTest, AUtf8LineTakesCharactersAndScrollsByWholeOnes) {
+  presenter_.TypeUtf8("Zieliński " + std::string(64, 'a') + "山田");
+  presenter_.Key(kKeyBackspace);
+  presenter_.TypeUtf8("ń\r");
+  LocateCursor(25, 1);
+  EXPECT_EQ(ReadUtf8Line("Find: ", 100), "Zieliński " + std::string(64, 'a') + "山ń");
+  // 73 columns after the prompt, one kept for the cursor: the end of the text, from a whole
+  // character on.
+  EXPECT_EQ(ScreenLines()[24], "Find: iński " + std::string(64, 'a') + "山ń");
+}
+
 TEST_F(TextScreenTest, AWaitOnAnEmptyScriptFailsInsteadOfHanging) {
   EXPECT_THROW(BlockForKey(), ScriptExhausted);
 }

@@ -24,7 +24,9 @@ class DamagedDatabaseTest : public ::testing::Test {
     settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
   }
-  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
+  ReportEnd Report(int32_t rin) {
+    return ReportRelatives(rin, database_, settings_, element_, block_).kind;
+  }
   // Every file of the directory that is a report's own, whatever its letter case.
   std::vector<std::string> ReportFilesLeft() const {
     std::vector<std::string> left;
@@ -57,7 +59,7 @@ TEST_F(DamagedDatabaseTest, StaleReportFilesInSeveralLetterCasesAreAllRemovedAnd
   for (const std::string name : {"KR.IDX", "Kr.Idx", "kr.idx", "CHILDREN.DAT", "children.dat"}) {
     dir_.Write(name, "STALE, Old - s\r\n 2 \r\n");
   }
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   EXPECT_NE(report.find("JONES, Mary"), std::string::npos);
   EXPECT_EQ(report.find("STALE"), std::string::npos) << report;

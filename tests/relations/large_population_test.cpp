@@ -50,7 +50,9 @@ class LargePopulationTest : public ::testing::Test {
     SetPrinterName("");
   }
 
-  int Report() { return ReportRelatives(kFirstFounder, database_, settings_, element_, block_); }
+  ReportEnd Report() {
+    return ReportRelatives(kFirstFounder, database_, settings_, element_, block_).kind;
+  }
 
   test::TempDirectory dir_;
   HeadlessPresenter presenter_;
@@ -71,7 +73,7 @@ TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
     settings_.Destination = kToReportFile;
     settings_.OutputFile = dir_.dos() + "PRINT.DAT";
     dir_.Write("PRINT.DAT", "");
-    ASSERT_EQ(Report(), 0);
+    ASSERT_EQ(Report(), ReportEnd::Made);
   }
   std::string last_screen;
   for (int row = 1; row <= kScreenRows; ++row) last_screen += RowText(row) + "\n";
@@ -81,7 +83,7 @@ TEST_F(LargePopulationTest, FounderReportIsByteForByteAsBefore) {
   settings_.LeftMargin = 3;
   dir_.Write("printer.out", "");
   SetPrinterName(dir_.path() + "/printer.out");
-  ASSERT_EQ(Report(), 0);
+  ASSERT_EQ(Report(), ReportEnd::Made);
   EndReportOutput();
   SetPrinterName("");
 

@@ -55,7 +55,7 @@ class ReferenceWalkTest : public ::testing::Test {
   std::string ReportFile(int32_t rin) {
     settings_.Destination = kToReportFile;
     dir_.Write("PRINT.DAT", "");
-    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_), 0);
+    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_).kind, ReportEnd::Made);
     return dir_.Read("PRINT.DAT");
   }
 
@@ -76,7 +76,7 @@ class ReferenceWalkTest : public ::testing::Test {
     }
     dir_.Write("printer.out", "");
     SetPrinterName(dir_.path() + "/printer.out");
-    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_), 0);
+    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_).kind, ReportEnd::Made);
     EndReportOutput();
     SetPrinterName("");
     return dir_.Read("printer.out");

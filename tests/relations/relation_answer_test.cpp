@@ -101,7 +101,7 @@ class RelationAnswerTest : public ::testing::Test {
 
   RelationAnswer Answer(int32_t a, int32_t b) {
     RelationAnswer answer;
-    EXPECT_EQ(AnswerRelation(a, b, database_, settings_, answer), 0);
+    EXPECT_EQ(AnswerRelation(a, b, database_, settings_, answer).kind, ReportEnd::Made);
     return answer;
   }
 

@@ -174,7 +174,7 @@ class RelationCrossCheck : public ::testing::TestWithParam<uint32_t> {
   ReportFile Report(int32_t rin) {
     settings_.Destination = kToReportFile;
     dir_.Write("PRINT.DAT", "");
-    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_), 0);
+    EXPECT_EQ(ReportRelatives(rin, database_, settings_, element_, block_).kind, ReportEnd::Made);
     return ParseReport(dir_.Read("PRINT.DAT"));
   }
 
@@ -204,7 +204,7 @@ TEST_P(RelationCrossCheck, PlaceAgreesWithTheReportAndWaysWithACountOfEveryLine)
         SCOPED_TRACE("seed " + std::to_string(seed) + ", A " + std::to_string(a) + ", B " +
                      std::to_string(b));
         RelationAnswer answer;
-        ASSERT_EQ(AnswerRelation(a, b, database_, settings_, answer), 0);
+        ASSERT_EQ(AnswerRelation(a, b, database_, settings_, answer).kind, ReportEnd::Made);
         ++pairs;
         const auto listed = report.section_of.find(b);
         ASSERT_EQ(answer.place.has_value(), listed != report.section_of.end());

@@ -120,7 +120,9 @@ class ReportDriverTest : public ::testing::Test {
   }
   void Write(const FamilyBuilder& family) { Write(family.Records()); }
 
-  int Report(int32_t rin) { return ReportRelatives(rin, database_, settings_, element_, block_); }
+  ReportEnd Report(int32_t rin) {
+    return ReportRelatives(rin, database_, settings_, element_, block_).kind;
+  }
 
   void ExpectNoReportFilesLeft() {
     for (std::string_view name : kReportFileNames) {
@@ -130,7 +132,7 @@ class ReportDriverTest : public ::testing::Test {
 
   // Runs the report to the file and compares it with the golden text.
   void ExpectReport(int32_t rin, const std::string& golden) {
-    ASSERT_EQ(Report(rin), 0);
+    ASSERT_EQ(Report(rin), ReportEnd::Made);
     ExpectGolden(golden, dir_.Read("PRINT.DAT"));
     ExpectNoReportFilesLeft();
   }
@@ -329,7 +331,7 @@ TEST_F(ReportDriverTest, AKeyIsTakenAtTheNextStopTestOfTheAncestorWalk) {
     KeyOnceShown presenter(c.key_when_shown);
     const PresenterScope installed(presenter);
     dir_.Write("PRINT.DAT", "");
-    ASSERT_EQ(Report(me), 0) << c.key_when_shown;
+    ASSERT_EQ(Report(me), ReportEnd::Made) << c.key_when_shown;
     const std::string report = dir_.Read("PRINT.DAT");
     EXPECT_TRUE(presenter.Delivered()) << c.key_when_shown;
     const size_t count_line = report.rfind("There are ");
@@ -363,7 +365,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   Write(family);
   KeyWhenWaitedFor user;
   const PresenterScope installed(user);
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   EXPECT_EQ(user.Waits(), 1);
   EXPECT_EQ(user.MessageRow(), "Individual record is deleted.  Hit <Enter>" + std::string(38, ' '));
   EXPECT_EQ(user.MessageColours(), std::make_pair(14, 4));
@@ -375,7 +377,7 @@ TEST_F(ReportDriverTest, ADeletedStartingIndividualGetsAMessageAndNoReport) {
   SetPrinterName(dir_.path() + "/printer.out");
   settings_.Destination = kToPrinter;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(gone), 0);
+  ASSERT_EQ(Report(gone), ReportEnd::Made);
   SetPrinterName("");
   EXPECT_EQ(user.Waits(), 2);
   EXPECT_EQ(dir_.Read("printer.out"), "\x12\f\r\n");
@@ -399,7 +401,7 @@ TEST_F(ReportDriverTest, TheScreenShowsTheHeadingAndHowToStop) {
   settings_.Destination = kToScreen;
   // Typed before the report began, as the Enter after a "Y": not the key that stops it.
   presenter_.Key(kKeyEnter);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   EXPECT_TRUE(presenter_.ScriptEmpty());
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024");
@@ -417,7 +419,7 @@ TEST_F(ReportDriverTest, ThePrinterHeadingSitsBelowTheTopMarginAfterTheLeftMargi
   settings_.TopMargin = 2;
   settings_.LeftMargin = 3;
   settings_.Compressed = -1;
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   SetPrinterName("");
   const std::string heading = std::string(19, ' ') + "Relatives of Hermit ALONE (1)  03-09-2024";
   EXPECT_EQ(dir_.Read("printer.out"),
@@ -444,7 +446,7 @@ TEST_F(ReportDriverTest, AReportThatFailsInMidFileLeavesTheReportFileAsItWas) {
     const rlimit limit{600, 600};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_IGN);
-    _exit(Report(me) == kReportFailed ? 0 : 1);
+    _exit(Report(me) == ReportEnd::Failed ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -457,10 +459,10 @@ TEST_F(ReportDriverTest, AReportThatFailsInMidFileLeavesTheReportFileAsItWas) {
   dir_.Write("victim", "kept");
   std::filesystem::remove(dir_.path() + "/PRINT.DAT");
   std::filesystem::create_symlink(dir_.path() + "/victim", dir_.path() + "/PRINT.DAT");
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   EXPECT_EQ(dir_.Read("victim"), "kept");
   EXPECT_NE(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   EXPECT_EQ(test::Count(dir_.Read("PRINT.DAT"), "Index of Names"), 2u);
 }
 
@@ -479,9 +481,9 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
              path.ends_with(refused);
     });
     dir_.Write("PRINT.DAT", "earlier\r\n");
-    EXPECT_EQ(Report(me), kReportFailed) << refused;
+    EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
     SetFileFailureHook({});
-    EXPECT_NE(RowText(23).find("cannot be written"), std::string::npos) << refused;
+    EXPECT_NE(RowText(25).find("cannot be written"), std::string::npos) << refused;
     // Nothing of the failed report is added to the report file.
     EXPECT_EQ(dir_.Read("PRINT.DAT"), "earlier\r\n") << refused;
     ExpectNoReportFilesLeft();
@@ -543,10 +545,13 @@ TEST_F(ReportDriverTest, ADatabaseFileChangedDuringTheReportFailsIt) {
       if (op == FileOp::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
       return false;
     });
-    EXPECT_EQ(Report(me), kReportFailed);
+    EXPECT_EQ(Report(me), ReportEnd::Failed);
     SetFileFailureHook({});
-    EXPECT_EQ(RowText(23).find(std::string(c.file) + " changed during the report."), 0u)
-        << RowText(23);
+    // On the bottom row, clear of the report's lines.
+    EXPECT_NE(RowText(25).find(std::string(c.file) + " changed during the report; the report ends."),
+              std::string::npos)
+        << RowText(25);
+    EXPECT_EQ(RowText(23).find("changed"), std::string::npos) << RowText(23);
     ExpectNoReportFilesLeft();
   }
 }
@@ -581,7 +586,7 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
   FamilyBuilder family;
   const int32_t me = WriteEveryWorkFileFamily(family);
   Write(family);
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   const std::string whole = dir_.Read("PRINT.DAT");
   for (const char* name : {"Gus", "Sue", "Hank", "Sam", "Nia", "Abe", "Coy"}) {
     ASSERT_NE(whole.find(name), std::string::npos) << name << " is not in the report";
@@ -612,7 +617,7 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
        }},
   };
   for (const char* name : {"PARENTS.DAT", "CHILDREN.DAT", "SPOUSE.DAT", "HALF.DAT", "AUNTS.DAT",
-                           "COUSINS.DAT", "OTHER.DAT"}) {
+                           "COUSINS.DAT", "OTHER.DAT", "KR.IDX"}) {
     for (const auto& [what, change] : changes) {
       SCOPED_TRACE(std::string(name) + " " + what);
       bool changed = false;
@@ -627,11 +632,16 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
         return false;
       });
       dir_.Write("PRINT.DAT", "");
-      EXPECT_EQ(Report(me), kReportFailed);
+      EXPECT_EQ(Report(me), ReportEnd::Failed);
       SetFileFailureHook({});
       EXPECT_TRUE(changed) << "the walk never read it back with somebody in it";
-      EXPECT_EQ(RowText(23).find(std::string(name) + " changed during the report."), 0u)
-          << RowText(23);
+      // An index with fewer lines than people listed says so in words of its own.
+      const bool shorter_index = std::string(name) == "KR.IDX" &&
+                                 std::string(what) != "other numbers of the same length";
+      EXPECT_NE(RowText(25).find(std::string(name) + (shorter_index ? " was cut short in "
+                                                                    : " changed during the report")),
+                std::string::npos)
+          << RowText(25);
       EXPECT_EQ(dir_.Read("PRINT.DAT").find("Index of Names"), std::string::npos);
       ExpectNoReportFilesLeft();
     }
@@ -642,9 +652,9 @@ TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
   FamilyBuilder family;
   family.Person("Hermit", "Alone", 'M');
   Write(family);
-  EXPECT_EQ(Report(0), kReportRinOutOfRange);
-  EXPECT_EQ(Report(2), kReportRinOutOfRange);
-  EXPECT_EQ(Report(-5), kReportRinOutOfRange);
+  EXPECT_EQ(Report(0), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(2), ReportEnd::RinOutOfRange);
+  EXPECT_EQ(Report(-5), ReportEnd::RinOutOfRange);
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
 }
 
@@ -659,7 +669,7 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
     parent = child;
   }
   Write(family);
-  ASSERT_EQ(Report(1), 0);
+  ASSERT_EQ(Report(1), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   for (const char* line :
        {"There are 1 Forty-Ninth Great GrandChildren\r\n",
@@ -682,7 +692,7 @@ TEST_F(ReportDriverTest, AReportReadsTheDatabaseAsItIsWhenTheReportStarts) {
   Write(family);
   family.person(son).given1 = "Roland";
   ASSERT_TRUE(family.Write(dir_.path()));
-  ASSERT_EQ(Report(me), 0);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   const std::string report = dir_.Read("PRINT.DAT");
   EXPECT_NE(report.find("Roland EARLY"), std::string::npos) << report;
   EXPECT_EQ(report.find("Rex"), std::string::npos) << report;
@@ -702,8 +712,8 @@ TEST_F(ReportDriverTest, AHeaderClaimingBillionsOfIndividualsIsNotBelieved) {
   ReopenDatabase(database_);
   settings_.IndividualCount = ReadRecordCount(database_, "INDIV2.DAT");
   ASSERT_EQ(settings_.IndividualCount, 2000000000);
-  EXPECT_EQ(Report(40000), kReportRinOutOfRange);
-  ASSERT_EQ(Report(me), 0);
+  EXPECT_EQ(Report(40000), ReportEnd::RinOutOfRange);
+  ASSERT_EQ(Report(me), ReportEnd::Made);
   EXPECT_NE(dir_.Read("PRINT.DAT").find("     2.  Small HEADER"), std::string::npos);
   ExpectNoReportFilesLeft();
 }
@@ -719,12 +729,12 @@ TEST_F(ReportDriverTest, AnInterruptEndsTheReportWithoutLeavingFiles) {
       {
         InstallInterruptHandlers();
         std::raise(SIGINT);
-        const int result = Report(me);
+        const ReportEnd result = Report(me);
         const std::string report = dir_.Read("PRINT.DAT");
         bool left = false;
         for (std::string_view name : kReportFileNames)
           left = left || dir_.Exists(std::string(name));
-        std::exit(result == 0 && report.find("Igor") == std::string::npos && !left ? 0 : 1);
+        std::exit(result == ReportEnd::Made && report.find("Igor") == std::string::npos && !left ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -44,7 +44,7 @@ class IndexOfNamesTest : public test::ReportFixture {
   }
 
   void WriteIndexLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) IndexFileLine(line);
+    for (const std::string& line : lines) IndexFileLine(line, 0);
   }
 
   void BuildIndex(int32_t running_total) {
@@ -87,7 +87,7 @@ TEST_F(IndexOfNamesTest, ThePrinterGetsTheClosingCodeAndTheIndexOnANewPage) {
   settings.CompressOffCount = 2;
   settings.LineCount = 7;
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
-  IndexFileLine("JONES, Mary - INDEX BASED ON THIS INDIVIDUAL<<<");
+  IndexFileLine("JONES, Mary - INDEX BASED ON THIS INDIVIDUAL<<<", 2);
   WriteWorkFile("CHILDREN.DAT", {2, 3});
   int32_t running_total = 1;
   SeenFlags seen(4, 0);
@@ -111,8 +111,8 @@ TEST_F(IndexOfNamesTest, AMissingOrShortIndexFileFailsTheReport) {
   WriteIndexLines({"WEST, Bo - s", "EAST, Al - d"});
   EXPECT_FALSE(BuildIndexOfNames(dir.dos(), 5, settings, element, block));
   EXPECT_TRUE(IndexOnScreen().empty());
-  EXPECT_NE(ScreenLines()[22].find("KR.IDX was cut short in "), std::string::npos)
-      << ScreenLines()[22];
+  EXPECT_NE(ScreenLines()[24].find("KR.IDX was cut short in "), std::string::npos)
+      << ScreenLines()[24];
   FinishReport(dir.dos(), settings);
 
   // No KR.IDX and nobody listed, as after a deleted starting individual: an empty index.

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/printer_stream.h"
@@ -15,8 +16,17 @@ namespace {
 
 class ReportOutputTest : public test::ReportFixture {
  protected:
-  static std::string MessageRow() { return ScreenLines()[22]; }
-  static bool MessageColours() { return CellAt(23, 1).fg == 14 && CellAt(23, 1).bg == 4; }
+  // Notes about the report stand on the bottom row, where they cover no line of it.
+  static std::string MessageRow() {
+    std::string row = ScreenLines()[24];
+    row.erase(0, std::min(row.size(), row.find_first_not_of(' ')));
+    return row;
+  }
+  static bool MessageColours() {
+    const std::string row = ScreenLines()[24];
+    const int column = static_cast<int>(row.find_first_not_of(' ')) + 1;
+    return CellAt(25, column).fg == 14 && CellAt(25, column).bg == 4;
+  }
   // Refuses every open of the named file.
   void RefuseFile(const std::string& name) {
     SetFileFailureHook([name](FileOp, const std::string& path) {
@@ -33,7 +43,7 @@ TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
   ReportFileLine("Relatives of Ann");
   ReportFileLine("");
   ReportFileLine("\x82\xE1\xFF");  // CP437 bytes go out unchanged
-  IndexFileLine("ANN, - s");
+  IndexFileLine("ANN, - s", 1);
   CloseReportFiles();
   EXPECT_EQ(dir.Read("PRINT.DAT"), "an earlier report\r\nRelatives of Ann\r\n\r\n\x82\xE1\xFF\r\n");
   EXPECT_EQ(dir.Read("KR.IDX"), "ANN, - s\r\n");
@@ -78,7 +88,7 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
     EXPECT_EQ(MessageRow().rfind(c.message_start, 0), 0u) << MessageRow();
     EXPECT_TRUE(MessageColours());
     ReportFileLine("lost quietly");
-    IndexFileLine("lost quietly");
+    IndexFileLine("lost quietly", 1);
     SetFileFailureHook({});
     FinishReport(dir.dos(), settings);
     EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
@@ -95,7 +105,10 @@ TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
   CloseReportFiles();
   EXPECT_TRUE(ReportOutputFailed());
   EXPECT_EQ(MessageRow(), "The report file /dev/full cannot be written; the report ends.");
-  EXPECT_EQ(ReportOutputProblem(), MessageRow());
+  const ReportOutcome outcome = TakeReportOutcome();
+  EXPECT_EQ(outcome.kind, ReportEnd::Failed);
+  EXPECT_EQ(outcome.problem.Whole(), "The report file /dev/full cannot be written");
+  EXPECT_EQ(ScreenWords(outcome), MessageRow());
 }
 
 TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsReportedOnceAndTheReportGoesOn) {

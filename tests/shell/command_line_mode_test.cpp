@@ -170,12 +170,16 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
 }
 
 TEST_F(CommandLineTest, APrinterThatFailsIsAFailureThatSaysWhy) {
-  for (const std::string& printer : {Path("missing/printer"), std::string("|false")}) {
+  // Said whole, however long the name, and nothing of a screen that the command line has not.
+  const std::string long_name = Path("missing/" + std::string(70, 'p') + "/printer.out");
+  for (const std::string& printer : {long_name, std::string("|false")}) {
     const Finished finished = Kinrel({"--report", "2", "--printer", printer, Database()});
     EXPECT_EQ(finished.status, 1) << printer;
-    EXPECT_NE(finished.err.find("the report of RIN 2 did not reach the printer: Printer "),
+    EXPECT_NE(finished.err.find("kinrel: the report of RIN 2 did not reach the printer " +
+                                printer + ": "),
               std::string::npos)
         << printer << "\n" << finished.err;
+    EXPECT_EQ(finished.err.find("screen"), std::string::npos) << finished.err;
   }
   const Finished printed = Kinrel({"--report", "2", "--printer", Path("printer.out"), Database()});
   EXPECT_EQ(printed.status, 0) << printed.err;
@@ -488,7 +492,7 @@ TEST_F(CommandLineTest, APrinterThatStalledIsNotWaitedForAgainInTheRun) {
   EXPECT_EQ(Count(run.err, "took nothing for 0.3 seconds"), 1u) << run.err;
   EXPECT_NE(run.err.find("the report of RIN 1 did not reach the printer"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("later reports on screen only."), std::string::npos)
+  EXPECT_NE(run.err.find("; the later reports are not printed either"), std::string::npos)
       << run.err;
   EXPECT_TRUE(ReportFilesLeft(Database()).empty());
 }
@@ -568,6 +572,12 @@ TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
   fs::create_directories(Path("bin"));
   const std::string program = Path("bin/kinrel");
   fs::copy_file(KR_BINARY_PATH, program);
+  // A copy of the program loads no module found beside it or relative to it, where anyone who
+  // may write there could have planted one.
+  const fs::path module = fs::path(KR_BINARY_PATH).parent_path() / "kinrel-unicode.so";
+  fs::create_directories(Path("lib/kinrel"));
+  fs::copy_file(module, Path("bin/kinrel-unicode.so"));
+  fs::copy_file(module, Path("lib/kinrel/kinrel-unicode.so"));
   dir_.Write("ascii.ged", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ase /Berg/\n0 TRLR\n");
   const Finished ascii = RunKinrel(dir_, {"--import", Path("ascii.ged"), Path("ascii")}, program);
   EXPECT_EQ(ascii.status, 0) << ascii.err;

@@ -201,9 +201,14 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
 
   const test::Finished dot = Kinrel({"--relation", "1", "13", "--format", "dot"});
   EXPECT_EQ(dot.status, 0);
-  EXPECT_NE(dot.out.find("label=\"How RIN 13 is related to RIN 1: great-niece\";"),
+  EXPECT_NE(dot.out.find("label=\"How Lily FOX (RIN 13) is related to Thomas Edward ASHWORTH "
+                         "(RIN 1): great-niece\";"),
             std::string::npos)
       << dot.out;
+  // One face for title, boxes and lines; a spouse on the partner's level.
+  EXPECT_EQ(test::Count(dot.out, "fontname=\"DejaVu Sans\""), 3u) << dot.out;
+  EXPECT_EQ(dot.out.find("Helvetica"), std::string::npos);
+  EXPECT_NE(step_dot.out.find("{ rank=same; p2 -> p4"), std::string::npos) << step_dot.out;
   EXPECT_NE(dot.out.find("p13 [label=\"Lily FOX\\n1995-\\nRIN 13\", penwidth=3"),
             std::string::npos)
       << dot.out;
@@ -213,6 +218,14 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(svg.status, 0) << svg.err;
   EXPECT_NE(svg.out.find("<svg"), std::string::npos);
   EXPECT_NE(svg.out.find("Lily FOX"), std::string::npos);
+
+  // The text answer and the picture in one page.
+  const test::Finished page = Kinrel({"--relation", "1", "13", "--format", "html"});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << page.out;
+  EXPECT_NE(page.out.find("<h1>How RIN 13 is related to RIN 1</h1>"), std::string::npos);
+  EXPECT_NE(page.out.find("<figure><svg"), std::string::npos);
+  EXPECT_EQ(page.out.find("<?xml"), std::string::npos);
 
   // Without Graphviz the picture is refused with a word on what is missing.
   const std::string path = std::getenv("PATH");

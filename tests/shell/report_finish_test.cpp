@@ -13,9 +13,10 @@
 namespace kr {
 namespace {
 
-// A printer that fails at the first line of a long report has its message scrolled away by the
-// report; the close of the report shows it again, below the report's lines, and only once.
-TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
+// A printer that fails at the first line of a report is said once, on the bottom row where
+// "Hit any key to quit" stood, over no line of the report, and stays there at the close; a
+// report without a note has the keys of the close there instead.
+TEST(ReportFinishTest, APrinterProblemIsSaidOnceOnTheBottomRow) {
   test::TempDirectory dir;
   test::WriteFamilyDatabase(dir.path());
   RunSettings settings;
@@ -25,26 +26,42 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
   settings.Destination = kToPrinter;
   SetPrinterName(dir.path() + "/missing/printer");
   PafDatabase database = OpenDatabase(dir.dos());
-  IndividualRecord record;
   ElementBuffer element{};
   SupportBlock block;
 
   test::ScriptedScreen screen;
-  ASSERT_EQ(ReportRelatives(1, database, settings, element, block), 0);
-  const std::string message_row = test::ScreenRow(23);
+  const ReportOutcome outcome = ReportRelatives(1, database, settings, element, block);
+  EXPECT_EQ(outcome.kind, ReportEnd::PrinterFailed);
+  EXPECT_EQ(outcome.problem.Whole(),
+            "Printer " + dir.path() + "/missing/printer: No such file or directory");
+  const auto rows_saying = [](std::string_view text) {
+    int rows = 0;
+    for (int row = 1; row <= 25; ++row) rows += test::ScreenRow(row).find(text) != std::string::npos;
+    return rows;
+  };
+  const std::vector<std::string> report_rows = [] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 23; ++row) rows.push_back(test::ScreenRow(row));
+    return rows;
+  }();
   screen.AtWait([&] {
-    EXPECT_NE(test::ScreenRow(25).find("missing/printer: No such file or directory"),
+    EXPECT_NE(test::ScreenRow(25).find("missing/printer: No such file or directory; report on "
+                                       "screen only."),
               std::string::npos)
         << test::ScreenRow(25);
+    EXPECT_EQ(rows_saying("printer"), 1);
     // Nothing of the report is written over at its close.
-    EXPECT_EQ(test::ScreenRow(23), message_row);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(test::ScreenRow(row), report_rows[row - 1]);
     EXPECT_EQ(test::ScreenRow(24), std::string(34, ' ') + "Hit <Enter>");
     screen.keys().Type("\r");
   });
   ReportFinish();
 
+  SetPrinterName(dir.path() + "/printer.out");
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block).kind, ReportEnd::Made);
   screen.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(25).find("missing/printer"), std::string::npos);
+    EXPECT_EQ(rows_saying("printer"), 0);
+    EXPECT_EQ(test::ScreenRow(25), std::string(24, ' ') + "\u2191\u2193 PgUp PgDn / Find");
     screen.keys().Type("\r");
   });
   ReportFinish();
@@ -52,7 +69,7 @@ TEST(ReportFinishTest, APrinterProblemIsShownAgainBeforeTheKeyWait) {
 }
 
 // Paging through the report of RIN 1, R on the line of RIN 3 shows how Ann is related to John,
-// paged the same way; Esc goes back to the report, where R on a line without a person rings.
+// with the way the report reached her first, paged the same way; Esc goes back to the report, where R on a line without a person rings.
 TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
   test::TempDirectory dir;
   test::WriteFamilyDatabase(dir.path());
@@ -67,15 +84,20 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
 
   test::ScriptedScreen screen;
   StartKeepingScreenLines();
-  ASSERT_EQ(ReportRelatives(1, database, settings, element, block), 0);
-  screen.AtWait([&] { screen.keys().Type("/Ann Smith\r"); });
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block).kind, ReportEnd::Made);
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(25), std::string(24, ' ') + "\u2191\u2193 PgUp PgDn / Find  R Relation");
+    screen.keys().Type("/Ann Smith\r");
+  });
   screen.AtWait([&] {
     EXPECT_NE(test::ScreenRow(25).find("R Relation"), std::string::npos) << test::ScreenRow(25);
     screen.keys().Type("R");
   });
   screen.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(1), "How RIN 3 is related to RIN 1");
-    EXPECT_EQ(test::ScreenRow(5), "In the report of RIN 1: Children, code d");
+    EXPECT_EQ(test::ScreenRow(1), "Reached in the report:");
+    EXPECT_EQ(test::ScreenRow(2), " John \u2192 his daughter Ann SMITH");
+    EXPECT_EQ(test::ScreenRow(4), "How RIN 3 is related to RIN 1");
+    EXPECT_EQ(test::ScreenRow(8), "In the report of RIN 1: Children, code d");
     screen.keys().Key(kKeyEsc);
   });
   screen.AtWait([&] {
@@ -90,7 +112,41 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
       screen.keys().Key(kKeyEnter);
     });
   });
-  ReportFinish(&database, &settings, 1);
+  ReportFinish(&database, &settings);
+}
+
+// Two reports kept as a file of RINs keeps them: R on a line of the index of names asks about
+// that line's person, and in the second report about its own starting individual.
+TEST(ReportFinishTest, RelationKeyOnIndexLinesAndInEachReportOfAFile) {
+  test::TempDirectory dir;
+  test::WriteFamilyDatabase(dir.path());
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = 4;
+  settings.MarriageCount = 1;
+  PafDatabase database = OpenDatabase(dir.dos());
+  ElementBuffer element{};
+  SupportBlock block;
+
+  test::ScriptedScreen screen;
+  StartKeepingScreenLines();
+  ASSERT_EQ(ReportRelatives(1, database, settings, element, block).kind, ReportEnd::Made);
+  ASSERT_EQ(ReportRelatives(2, database, settings, element, block).kind, ReportEnd::Made);
+  // From the last line the search goes round to the first report's index line of Tom.
+  screen.AtWait([&] { screen.keys().Type("/SMITH, Tom - s\r"); });
+  screen.AtWait([&] { screen.keys().Type("R"); });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "How RIN 4 is related to RIN 1");
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] { screen.keys().Type("nR"); });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "How RIN 4 is related to RIN 2");
+    EXPECT_EQ(test::ScreenRow(5), "In the report of RIN 2: Children, code s");
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] { screen.keys().Key(kKeyEnter); });
+  ReportFinish(&database, &settings);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(SharedDirectoryTest, TheCommandLineGivesUpAtTheWaitLimitWithStatus1) {
       dir_, {"--report", "1", "--report", "2", "--lock-wait", "1", Database()});
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(finished.status, 1);
-  EXPECT_NE(finished.err.find("the report of RIN 1 could not be completed: Another report used "
+  EXPECT_NE(finished.err.find("the report of RIN 1 was not made: Another report used "
                               "this database for 1 s"),
             std::string::npos)
       << finished.err;
@@ -184,7 +184,7 @@ TEST_F(SharedDirectoryTest, EscLeavesTheMenusWaitWithoutAReport) {
     screen.keys().Key(kKeyEsc);
   });
   screen.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(23),
+    EXPECT_EQ(test::ScreenRow(25),
               "Another report is using this database; this report was not made.");
     EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
   });

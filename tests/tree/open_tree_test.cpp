@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/temp_directory.h"
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/snapshot_directory.h"
 #include "tree/tree_reader.h"
 #include "tree_text.h"
@@ -139,7 +139,7 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << damaged;
       const OpenedTree opened = OpenGedcomTree(path);
       ASSERT_TRUE(opened.tree);
-      const GedcomTreeFamily family(*opened.tree);
+      const GedcomTreeSource family(*opened.tree);
       std::vector<PartnerFamily> partners;
       std::vector<ChildFamily> parents;
       std::vector<int32_t> children;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 #include "tree/tree_reader.h"
 
 namespace kr {
@@ -61,7 +61,7 @@ TEST(TreeBadInputTest, EachBadFileIsRefusedOrGivesTheTreeItHolds) {
     EXPECT_EQ(reading.problem, c.problem) << c.name;
     EXPECT_EQ(reading.tree.PersonCount(), c.people) << c.name;
     EXPECT_EQ(reading.links_dropped, c.dropped) << c.name;
-    const GedcomTreeFamily family(reading.tree);
+    const GedcomTreeSource family(reading.tree);
     std::vector<PartnerFamily> partners;
     std::vector<ChildFamily> parents;
     for (int32_t p = 1; p <= family.PersonCount(); ++p) {

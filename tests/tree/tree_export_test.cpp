@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,8 @@ TEST(TreeExportTest, ATreeExportedAndReadAgainIsTheSameTree) {
       std::string(KR_TEST_SOURCE_DIR) + "/gedcom/fixtures/utf8_7.0.ged",
       std::string(KR_TEST_SOURCE_DIR) + "/gedcom/fixtures/ascii_5.5.1.ged",
   };
+  // The demo is a database's export, with a RIN left free.
+  ASSERT_TRUE(ReadGedcomTree(ReadSource(sources[1])).tree.Tables().rins_from_xrefs);
   for (const std::string& source : sources) {
     const TreeReading first = ReadGedcomTree(ReadSource(source));
     ASSERT_EQ(first.problem, "") << source;
@@ -38,7 +41,9 @@ TEST(TreeExportTest, ATreeExportedAndReadAgainIsTheSameTree) {
     EXPECT_EQ(again.links_dropped, 0) << source;
     EXPECT_EQ(test::TreeText(again.tree), test::TreeText(first.tree)) << source;
     EXPECT_EQ(ExportGedcomTree(again.tree).text, exported.text) << source;
-    EXPECT_EQ(exported.individuals, first.tree.PersonCount());
+    const std::span<const TreePerson> people = first.tree.Tables().people;
+    EXPECT_EQ(exported.individuals,
+              std::count_if(people.begin(), people.end(), [](const TreePerson& p) { return !p.absent; }));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tree/tree_reader.h"
 
+#include "tree/gedcom_tree_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +131,33 @@ TEST(TreeReaderTest, LinksToMissingRecordsAndRepeatedLinksAreNotHeld) {
   EXPECT_EQ(FamilyXrefs(tree, tree.PartnerFamilies(0)), (std::vector<std::string>{"@F1@"}));
   EXPECT_EQ(XrefsOf(tree, tree.Children(0)), (std::vector<std::string>{"@I2@", "@I1@"}));
   EXPECT_EQ(tree.ChildFamilies(0).size(), 1u);
+}
+
+TEST(TreeReaderTest, TheExportOfADatabaseKeepsItsRins) {
+  const std::string exported =
+      "0 HEAD\n1 SOUR KINDREX\n"
+      "0 @I1@ INDI\n1 REFN A-1\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 REFN A-3\n1 FAMC @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n0 TRLR\n";
+  const GedcomTree tree = Read(exported);
+  ASSERT_EQ(tree.PersonCount(), 3);
+  EXPECT_TRUE(tree.Tables().rins_from_xrefs);
+  EXPECT_TRUE(tree.Person(1).absent);
+  EXPECT_EQ(XrefsOf(tree, tree.Children(0)), (std::vector<std::string>{"@I3@"}));
+  EXPECT_EQ(FamilyXrefs(tree, tree.PartnerFamilies(0)), (std::vector<std::string>{"@F1@"}));
+  const GedcomTreeSource source(tree);
+  EXPECT_FALSE(source.IsPresent(2));
+  EXPECT_EQ(source.Identifier(3), "A-3");
+
+  // Xrefs out of order, or of another form, or another source: the file's order.
+  for (const std::string& other :
+       {std::string(exported).replace(exported.find("@I3@ INDI"), 4, "@I0@"),
+        std::string(exported).replace(exported.find("@I3@ INDI"), 4, "@X3@"),
+        std::string(exported).replace(exported.find("KINDREX"), 7, "OTHER")}) {
+    const GedcomTree in_order = Read(other, other.find("OTHER") == std::string::npos ? 1 : 0);
+    EXPECT_EQ(in_order.PersonCount(), 2);
+    EXPECT_FALSE(in_order.Tables().rins_from_xrefs);
+  }
 }
 
 TEST(TreeReaderTest, RefusesWhatIsNoGedcomFile) {

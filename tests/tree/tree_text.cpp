@@ -32,6 +32,10 @@ std::string TreeText(const GedcomTree& tree) {
   std::string text;
   for (int32_t p = 0; p < tree.PersonCount(); ++p) {
     const TreePerson& person = tree.Person(p);
+    if (person.absent) {
+      text += "absent\n";
+      continue;
+    }
     text += fmt::format("{} [{}] /{}/ [{}] npfx[{}] spfx[{}] titl[{}] refn[{}] sex[{}]",
                         tree.Text(person.xref), tree.Text(person.given),
                         tree.Text(person.surname), tree.Text(person.name_suffix),

@@ -79,6 +79,28 @@ TEST_F(ReportViewerTest, KeysMoveThroughTheLinesAndFindText) {
   }
 }
 
+// The wheel moves the page by three lines a notch, the current line kept on it; a click makes
+// the line under it current; a click below the page does nothing.
+TEST_F(ReportViewerTest, TheWheelScrollsAndAClickPicksALine) {
+  presenter_.Wheel(-2);
+  presenter_.Click(25, 10);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyEnd);
+  EXPECT_EQ(Trimmed(RowText(1)), "Line 071");
+  EXPECT_EQ(CurrentRow(), 24);
+  EXPECT_TRUE(Trimmed(RowText(25)).ends_with(" 94/100")) << RowText(25);
+
+  presenter_.Wheel(-1);
+  presenter_.Click(5, 10);
+  presenter_.Wheel(50);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_TRUE(presenter_.ScriptEmpty());
+  EXPECT_EQ(Trimmed(RowText(1)), "Line 077");
+  EXPECT_EQ(CurrentRow(), 1);
+  EXPECT_TRUE(Trimmed(RowText(25)).ends_with(" 77/100")) << RowText(25);
+}
+
 TEST_F(ReportViewerTest, ATextThatIsNowhereIsSaidAndNothingMoves) {
   presenter_.Type("zz9");
   presenter_.Key(kKeyEnter);
@@ -135,6 +157,13 @@ TEST_F(ReportViewerTest, LinesInAnyScriptAreShownAsWrittenAndFoundWithoutAccents
   EXPECT_EQ(rows[2], "  3 太郎 山田");
   EXPECT_EQ(rows[3], std::string(79, '-'));
   EXPECT_EQ(rows[4], "山田");
+
+  presenter_.Key('/');
+  presenter_.TypeUtf8("太郎");
+  presenter_.Key(kKeyEnter);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_EQ(CurrentRow(), 3) << "typed in its own script";
 }
 
 // The caller's own keys reach it with the current line; the others are passed over.

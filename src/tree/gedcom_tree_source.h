@@ -9,19 +9,22 @@
 
 namespace kr {
 
-class GedcomTreeFamily final : public FamilyTree {
+class GedcomTreeSource final : public FamilyTree {
  public:
-  explicit GedcomTreeFamily(GedcomTree tree) : tree_(std::move(tree)) {}
+  explicit GedcomTreeSource(GedcomTree tree) : tree_(std::move(tree)) {}
 
   const GedcomTree& Tree() const { return tree_; }
 
   int32_t PersonCount() const override { return tree_.PersonCount(); }
   int32_t FamilyCount() const override { return tree_.FamilyCount(); }
   TextCode Texts() const override { return TextCode::Utf8; }
-  bool IsPresent(int32_t person) const override { return tree_.IsPerson(person - 1); }
+  // False for a place an exported database's RINs left free.
+  bool IsPresent(int32_t person) const override {
+    return tree_.IsPerson(person - 1) && !tree_.Person(person - 1).absent;
+  }
   char Sex(int32_t person) const override;
   void Describe(int32_t person, PersonFacts& facts) const override;
-  // The xref without its @ signs.
+  // The xref without its @ signs; the REFN of a file whose xrefs are RINs.
   std::string_view Identifier(int32_t person) const override;
   void PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const override;
   void LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const override;

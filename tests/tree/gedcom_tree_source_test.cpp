@@ -1,4 +1,4 @@
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 namespace kr {
 namespace {
 
-GedcomTreeFamily FamilyOf(const std::string& text) { return GedcomTreeFamily(ReadGedcomTree(text).tree); }
+GedcomTreeSource FamilyOf(const std::string& text) { return GedcomTreeSource(ReadGedcomTree(text).tree); }
 
-TEST(GedcomTreeFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
+TEST(GedcomTreeSourceTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   // I1 (no SEX line) marries I2, then I3, then I4 (both women); F2 names I1 as WIFE.
-  const GedcomTreeFamily family = FamilyOf(
+  const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
       "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
       "0 @I2@ INDI\n1 SEX F\n0 @I3@ INDI\n1 SEX F\n0 @I4@ INDI\n1 SEX F\n"
@@ -41,8 +41,8 @@ TEST(GedcomTreeFamilyTest, EveryPartnerWalksTheirOwnFamiliesInOrder) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(GedcomTreeFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
-  const GedcomTreeFamily family = FamilyOf(
+TEST(GedcomTreeSourceTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
+  const GedcomTreeSource family = FamilyOf(
       "0 HEAD\n"
       "0 @child_1@ INDI\n1 NAME Dr. Anna Maria Josefa  Luise /Ólafsdóttir/\n2 NPFX Dr.\n"
       "1 BIRT\n2 DATE (in the spring)\n1 CHR\n2 DATE BET 1801 AND 1802\n1 BURI\n2 DATE 1870\n"
@@ -57,7 +57,7 @@ TEST(GedcomTreeFamilyTest, TheBirthFamilyComesFirstAndNamesReadAsListed) {
   EXPECT_EQ(out[1].family, 1);
   EXPECT_EQ(out[1].pedigree, Pedigree::Adopted);
   EXPECT_EQ(out[2].family, 3);
-  EXPECT_EQ(out[2].pedigree, Pedigree::Foster);
+  EXPECT_EQ(out[2].pedigree, Pedigree::Sealing);
   PersonFacts facts;
   family.Describe(1, facts);
   EXPECT_EQ(facts.names.given[0], "Anna");

@@ -1,4 +1,4 @@
-#include "tree/gedcom_tree_family.h"
+#include "tree/gedcom_tree_source.h"
 
 namespace kr {
 namespace {
@@ -40,13 +40,12 @@ Pedigree PedigreeOf(WrittenPedigree pedigree) {
     case WrittenPedigree::None:
     case WrittenPedigree::Birth: return Pedigree::Birth;
     case WrittenPedigree::Adopted: return Pedigree::Adopted;
+    case WrittenPedigree::Foster: return Pedigree::Foster;
     case WrittenPedigree::Step: return Pedigree::Step;
-    // Not by birth, and the family interface has no closer name for them.
-    case WrittenPedigree::Foster:
-    case WrittenPedigree::Sealing:
-    case WrittenPedigree::Other: return Pedigree::Foster;
+    case WrittenPedigree::Sealing: return Pedigree::Sealing;
+    case WrittenPedigree::Other: return Pedigree::Other;
   }
-  return Pedigree::Foster;
+  return Pedigree::Other;
 }
 
 }  // namespace
@@ -76,11 +75,11 @@ int32_t ListedYear(const TreeDate& date) {
   return date.year > 0 ? date.year : 0;
 }
 
-char GedcomTreeFamily::Sex(int32_t person) const {
+char GedcomTreeSource::Sex(int32_t person) const {
   return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
 }
 
-void GedcomTreeFamily::Describe(int32_t person, PersonFacts& facts) const {
+void GedcomTreeSource::Describe(int32_t person, PersonFacts& facts) const {
   facts = PersonFacts{};
   if (!tree_.IsPerson(person - 1)) return;
   const TreePerson& record = tree_.Person(person - 1);
@@ -94,8 +93,9 @@ void GedcomTreeFamily::Describe(int32_t person, PersonFacts& facts) const {
   facts.death_year = year_of(TreeEventKind::Death, TreeEventKind::Burial);
 }
 
-std::string_view GedcomTreeFamily::Identifier(int32_t person) const {
+std::string_view GedcomTreeSource::Identifier(int32_t person) const {
   if (!tree_.IsPerson(person - 1)) return {};
+  if (tree_.Tables().rins_from_xrefs) return tree_.Text(tree_.Person(person - 1).refn);
   std::string_view xref = tree_.Text(tree_.Person(person - 1).xref);
   if (xref.size() >= 2 && xref.front() == '@' && xref.back() == '@') {
     xref = xref.substr(1, xref.size() - 2);
@@ -103,16 +103,16 @@ std::string_view GedcomTreeFamily::Identifier(int32_t person) const {
   return xref;
 }
 
-int32_t GedcomTreeFamily::Number(int32_t person) const {
+int32_t GedcomTreeSource::Number(int32_t person) const {
   return tree_.IsPerson(person) ? person + 1 : 0;
 }
 
-void GedcomTreeFamily::AppendPartnerFamily(int32_t family, int32_t person,
+void GedcomTreeSource::AppendPartnerFamily(int32_t family, int32_t person,
                                        std::vector<PartnerFamily>& out) const {
   if (tree_.IsFamily(family)) out.push_back({family + 1, Number(tree_.OtherPartner(family, person))});
 }
 
-void GedcomTreeFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
+void GedcomTreeSource::PartnerFamilies(int32_t person, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsPerson(person - 1)) return;
   for (const int32_t family : tree_.PartnerFamilies(person - 1)) {
@@ -120,7 +120,7 @@ void GedcomTreeFamily::PartnerFamilies(int32_t person, std::vector<PartnerFamily
   }
 }
 
-void GedcomTreeFamily::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
+void GedcomTreeSource::LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1) || (place != kFirstPartner && place != kSecondPartner)) return;
   const TreeFamily& record = tree_.Family(family - 1);
@@ -133,7 +133,7 @@ void GedcomTreeFamily::LaterFamilies(int32_t family, int place, std::vector<Part
   }
 }
 
-void GedcomTreeFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
+void GedcomTreeSource::ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const {
   out.clear();
   if (!tree_.IsPerson(person - 1)) return;
   const std::span<const ChildLink> links = tree_.ChildFamilies(person - 1);
@@ -146,13 +146,13 @@ void GedcomTreeFamily::ChildFamilies(int32_t person, std::vector<ChildFamily>& o
   }
 }
 
-std::array<int32_t, 2> GedcomTreeFamily::Partners(int32_t family) const {
+std::array<int32_t, 2> GedcomTreeSource::Partners(int32_t family) const {
   if (!tree_.IsFamily(family - 1)) return {0, 0};
   const TreeFamily& record = tree_.Family(family - 1);
   return {Number(record.husband), Number(record.wife)};
 }
 
-void GedcomTreeFamily::Children(int32_t family, std::vector<int32_t>& out) const {
+void GedcomTreeSource::Children(int32_t family, std::vector<int32_t>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1)) return;
   for (const int32_t child : tree_.Children(family - 1)) {
