@@ -256,6 +256,19 @@ TEST(RelationWordsTest, AGenealogistsWordForEveryShapeOfKinship) {
   }
 }
 
+// A family written and opened, for the links the relation calculator walks.
+struct OpenedFamily {
+  explicit OpenedFamily(const FamilyBuilder& family) {
+    EXPECT_TRUE(family.Write(dir.path()));
+    database = OpenDatabase(dir.dos());
+    settings.DatabaseDirectory = dir.dos();
+    TakeRecordCounts(database, settings);
+  }
+  test::TempDirectory dir;
+  PafDatabase database;
+  RunSettings settings;
+};
+
 // Damaged links: a man entered as his own great-grandson, and a deleted record as a parent. The
 // loop ends a line where it comes back; the deleted record is on no line.
 TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
@@ -271,13 +284,8 @@ TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
   const int32_t orphan = b.Person("Fy", "Gone", 'F');
   const int32_t cousin = b.Person("Gu", "Gone", 'M');
   b.Marry(gone, 0, {orphan, cousin});
-  test::TempDirectory dir;
-  ASSERT_TRUE(b.Write(dir.path()));
-  PafDatabase database = OpenDatabase(dir.dos());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  TakeRecordCounts(database, settings);
-  FamilyLinks links(database, settings);
+  const OpenedFamily opened(b);
+  FamilyLinks links(opened.database, opened.settings);
 
   // Everybody on the loop is everybody's ancestor there, so few ways are nearest; what counts
   // is that the search ends, with a count it can list.
@@ -310,13 +318,8 @@ TEST(RelationWaysTest, TheShortestWaysAreListedHoweverManyThereAre) {
   }
   const int32_t last = b.Person("Last", "Line", 'M');
   b.Marry(man, woman, {last});
-  test::TempDirectory dir;
-  ASSERT_TRUE(b.Write(dir.path()));
-  PafDatabase database = OpenDatabase(dir.dos());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  TakeRecordCounts(database, settings);
-  FamilyLinks links(database, settings);
+  const OpenedFamily opened(b);
+  FamilyLinks links(opened.database, opened.settings);
   const BloodWays ways = FindBloodWays(links, last, aunt);
   EXPECT_EQ(ways.total.value, uint64_t{1} << kGenerations);
   ASSERT_EQ(ways.listed.size(), kWaysListed);
