@@ -46,8 +46,8 @@ std::string OpeningProblemText(const DatabaseOpening& opening, std::string_view 
 
 // The name by which the file layer reaches what was given: the text itself, its host path
 // taken as the host's from now on when it exists as written. With capitals, in capitals
-// wherever the capitals reach the same file or directory by the DOS rules (as every name did
-// before two directories differing in letter case had to be told apart).
+// wherever the capitals reach the same file or directory by the DOS rules, as the menus show
+// their names; as written where they would reach another one.
 std::string ReachableName(std::string_view given, bool capitals);
 
 // Whether what was given names a GEDCOM file (by its name) that exists.
