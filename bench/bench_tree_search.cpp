@@ -1,7 +1,7 @@
 // The search form's scan over a GEDCOM tree of 1,000,000 people held as written: one surname
 // criterion typed without its accents ("zielinska") that only the last person meets, and a
 // birth year with a birth place that nobody has together; so every person is compared once per
-// scan. Names in Latin, Polish, Greek and Cyrillic letters. Keys come from a
+// scan. Then a given name nobody has, answered with the nearest given names of the tree. Names in Latin, Polish, Greek and Cyrillic letters. Keys come from a
 // script; prints the median of five scans and asserts nothing.
 //   bench_tree_search [people]
 #include <algorithm>
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const kr::GedcomTree& tree = reading.tree;
-  std::vector<double> surname, year_and_place;
+  std::vector<double> surname, year_and_place, misspelt;
   for (int run = 0; run < 5; ++run) {
     // The name is checked against the tree as the field is left, then the scan.
     surname.push_back(ScanMs(tree, [](kr::HeadlessPresenter& presenter) {
@@ -80,10 +80,17 @@ int main(int argc, char** argv) {
       presenter.Key(kr::kKeyF2);
       presenter.Type("y");
     }));
+    // Nobody has the name: every given name of the tree is looked at for the nearest ones.
+    misspelt.push_back(ScanMs(tree, [](kr::HeadlessPresenter& presenter) {
+      presenter.Type("\tannna\r\r");
+      presenter.Key(kr::kKeyF2);
+      presenter.Type("y");
+    }));
   }
   std::printf("%-40s %10s\n", "search over people", "median ms");
   std::printf("%-40s %10.1f\n", ("surname, " + std::to_string(people) + " people").c_str(),
               Median(surname));
   std::printf("%-40s %10.1f\n", "year and place, nobody", Median(year_and_place));
+  std::printf("%-40s %10.1f\n", "given name nobody has, nearest names", Median(misspelt));
   return 0;
 }

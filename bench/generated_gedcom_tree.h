@@ -48,13 +48,13 @@ inline const std::vector<Script>& Scripts() {
 
 inline const std::vector<const char*>& Places() {
   static const std::vector<const char*> places = {
-      "Saint-Jean-sur-Richelieu, Le Haut-Richelieu, Québec, Canada",
+      "Saint-Jean-sur-Richelieu, Montérégie, Québec, Canada",
       "Kraków, Małopolskie, Polska, Europe",
       "Reykjavík, Höfuðborgarsvæðið, Ísland, Europe",
       "Θεσσαλονίκη, Κεντρική Μακεδονία, Ελλάδα, Europe",
       "Новосибирск, Новосибирская область, Россия, Asia",
-      "Springfield, Sangamon County, Illinois, USA",
-      "Aberystwyth, Ceredigion, Wales, United Kingdom",
+      "Springfield, Sangamon, Illinois, USA",
+      "Aberystwyth, Ceredigion, Wales, UK",
       "苏州, 江苏, 中国, Asia",
   };
   return places;
@@ -174,7 +174,7 @@ inline GeneratedTreeShape WriteGeneratedTree(int32_t wanted_people, std::FILE* o
     const uint32_t mix = static_cast<uint32_t>(i) * 2654435761u;
     std::fprintf(out, "1 BIRT\n2 DATE %u %s %d\n2 PLAC %s\n", 1 + mix % 28, kMonths[(mix >> 8) % 12],
                  p.birth_year, Places()[(mix >> 12) % Places().size()]);
-    if ((mix >> 16) % 10 < 5) {
+    if ((mix >> 16) % 10 < 3) {
       std::fprintf(out, "1 DEAT\n2 DATE %d\n2 PLAC %s\n", p.birth_year + 40 + (mix >> 20) % 50,
                    Places()[(mix >> 24) % Places().size()]);
     }

@@ -61,10 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PDF of a report embeds the monospaced DejaVu face; lp queues it to the default printer,
-# the Noto faces draw the scripts DejaVu lacks, and dot draws the pictures of --format svg.
+# the Noto faces draw the scripts DejaVu lacks, the Droid fallback Chinese, Japanese and Korean,
+# and dot draws the pictures of --format svg.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, graphviz")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, fonts-droid-fallback, graphviz")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})

@@ -37,7 +37,7 @@ bool QueuePdf(const std::string& pdf, const std::string& title, std::string& pro
 }
 
 bool QueuePrinterStream(std::string_view stream, std::string& problem) {
-  const TypesetReport typeset = TypesetPrinterStream(stream, LatestReportSettings());
+  const TypesetReport typeset = TypesetPrinterStream(stream, LatestReportSettings(), LatestReportTexts());
   if (!typeset.problem.empty()) {
     problem = "the report could not be typeset (" + typeset.problem + ")";
     return false;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "family/person_names.h"
 
 namespace kr {
 namespace {
@@ -26,7 +26,7 @@ constexpr double kFontSize_pt = kColumn_pt / 0.602;
 constexpr double kMarginFontSize_pt = 9.0;
 
 struct PrintedLine {
-  std::string text;  // CP437, printer codes taken out
+  std::string text;  // as the stream holds it, printer codes taken out
   bool compressed = false;
 };
 
@@ -123,7 +123,8 @@ using Owned = std::unique_ptr<T, CairoDeleter>;
 
 class Typesetter {
  public:
-  Typesetter(cairo_t* cairo) : cairo_(cairo), layout_(pango_cairo_create_layout(cairo)) {
+  Typesetter(cairo_t* cairo, TextCode texts)
+      : cairo_(cairo), texts_(texts), layout_(pango_cairo_create_layout(cairo)) {
     text_font_.reset(pango_font_description_from_string(kFontFamilies));
     pango_font_description_set_absolute_size(text_font_.get(), kFontSize_pt * PANGO_SCALE);
     margin_font_.reset(pango_font_description_copy(text_font_.get()));
@@ -137,7 +138,7 @@ class Typesetter {
     cairo_save(cairo_);
     cairo_translate(cairo_, 0, row * kRow_pt);
     if (line.compressed) cairo_scale(cairo_, kCompressedScale, 1.0);
-    Show(Cp437ToUtf8(line.text), text_font_.get());
+    Show(TextAsUtf8(texts_, line.text), text_font_.get());
     cairo_restore(cairo_);
   }
 
@@ -171,6 +172,7 @@ class Typesetter {
   }
 
   cairo_t* cairo_;
+  TextCode texts_;
   Owned<PangoLayout> layout_;
   Owned<PangoFontDescription> text_font_;
   Owned<PangoFontDescription> margin_font_;
@@ -179,10 +181,11 @@ class Typesetter {
 
 }  // namespace
 
-TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& settings) {
+TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& settings,
+                                   TextCode texts) {
   TypesetReport result;
   const std::vector<PrintedPage> pages = SplitPages(stream, settings);
-  const std::string heading = Cp437ToUtf8(FirstTextLine(pages));
+  const std::string heading = TextAsUtf8(texts, FirstTextLine(pages));
   const std::string trimmed_heading = heading.substr(std::min(heading.find_first_not_of(' '),
                                                               heading.size()));
   // Odd settings (no paper height, lines wider than the paper) still lose no line.
@@ -203,7 +206,7 @@ TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& s
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "kinrel");
   Owned<cairo_t> cairo(cairo_create(surface.get()));
   cairo_set_source_rgb(cairo.get(), 0, 0, 0);
-  Typesetter typesetter(cairo.get());
+  Typesetter typesetter(cairo.get(), texts);
   const int top = std::max<int16_t>(settings.TopMargin, 0);
   const int bottom = std::max<int16_t>(settings.BottomMargin, 0);
   for (size_t p = 0; p < pages.size(); ++p) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "family/family_tree.h"
 #include "report/run_settings.h"
 
 namespace kr {
@@ -20,9 +21,11 @@ struct TypesetReport {
   std::string problem;  // empty when the PDF was made
 };
 
-// stream: CP437 bytes as the report sends them to the printer, printer codes included; the
-// codes of settings are taken out and switch compressed print on and off.
-TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& settings);
+// stream: the bytes the report sends to the printer, its texts in the character set texts,
+// printer codes included; the codes of settings are taken out and switch compressed print on
+// and off.
+TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& settings,
+                                   TextCode texts = TextCode::Cp437);
 
 // What standard error says of missing glyphs; empty for none.
 std::string MissingGlyphsNote(int missing_glyphs);

@@ -93,11 +93,6 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
     skipped.push_back("... and " + std::to_string(skipped_count - kSkippedShown) +
                       " more entries skipped.");
   }
-  // Said by the report in which it happened, whose screen the next report cleared.
-  if (PrinterStalledInRun()) {
-    skipped.push_back("Printer " + PrinterName() + ": " + PrinterProblem() +
-                      "; the reports from then on are on screen only.");
-  }
   if (!file) skipped.push_back(answer + " cannot be read: it is not a plain file.");
   if (!reader.problem().empty()) skipped.push_back(reader.problem() + ".");
   SetColours(kNormalFg, kNormalBg);

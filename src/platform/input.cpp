@@ -99,52 +99,18 @@ bool ScreenIsShown() { return CurrentPresenter().ShowsScreen(); }
 
 void SoundBell() { CurrentPresenter().Bell(); }
 
-std::string ReadLine(std::string_view prompt, size_t max_length) {
-  PrintText(prompt);
-  const int row = Screen().cursor_row;
-  const int start = Screen().wrap_pending ? kScreenColumns : Screen().cursor_column;
-  const size_t width = static_cast<size_t>(kScreenColumns - start);  // one cell for the cursor
-  std::string text;
-  // Cells the text does not cover keep what was there before the prompt (a menu's background
-  // pattern), so a shorter answer gives them back instead of blanking them in the prompt's colours.
-  std::vector<ScreenCell> before;
-  for (int column = start; column <= kScreenColumns; ++column) before.push_back(CellAt(row, column));
-  auto draw = [&] {
-    std::string_view shown(text);
-    if (shown.size() > width) shown.remove_prefix(shown.size() - width);
-    LocateCursor(row, start);
-    PrintText(shown);
-    for (size_t i = shown.size(); i < before.size(); ++i) {
-      CellAt(row, start + static_cast<int>(i)) = before[i];
-    }
-    LocateCursor(row, start + static_cast<int>(shown.size()));
-  };
-  SetCursorVisible(true);
-  draw();
-  for (;;) {
-    uint16_t key = BlockForKey();
-    if (key == kKeyEnter) break;
-    if (key == kKeyBackspace) {
-      if (!text.empty()) text.pop_back();
-    } else if (key == kKeyEsc) {
-      text.clear();
-    } else if (key >= 32 && key <= 255) {
-      if (text.size() < max_length) text += static_cast<char>(key);
-    } else {
-      continue;
-    }
-    draw();
-  }
-  LineEnd();
-  return text;
-}
+namespace {
 
-std::string ReadUtf8Line(std::string_view prompt, size_t max_length) {
+// The line input of ReadLine and ReadUtf8Line. any_character takes each character as the
+// terminal typed it; otherwise as the PC character of its key, which is what a PAF text holds.
+std::u32string ReadCharacters(std::string_view prompt, size_t max_length, bool any_character) {
   PrintText(prompt);
   const int row = Screen().cursor_row;
   const int start = Screen().wrap_pending ? kScreenColumns : Screen().cursor_column;
   const int width = kScreenColumns - start;  // one cell for the cursor
   std::u32string text;
+  // Cells the text does not cover keep what was there before the prompt (a menu's background
+  // pattern), so a shorter answer gives them back instead of blanking them in the prompt's colours.
   std::vector<ScreenCell> before;
   for (int column = start; column <= kScreenColumns; ++column) before.push_back(CellAt(row, column));
   auto draw = [&] {
@@ -169,7 +135,7 @@ std::string ReadUtf8Line(std::string_view prompt, size_t max_length) {
     } else if (key == kKeyEsc) {
       text.clear();
     } else if (key >= 32 && key <= 255) {
-      const char32_t typed = TakenCharacter();
+      const char32_t typed = any_character ? TakenCharacter() : 0;
       if (text.size() < max_length) {
         text += typed != 0 ? typed : Cp437ToUnicode(static_cast<uint8_t>(key));
       }
@@ -179,7 +145,17 @@ std::string ReadUtf8Line(std::string_view prompt, size_t max_length) {
     draw();
   }
   LineEnd();
-  return CharactersToUtf8(text);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadLine(std::string_view prompt, size_t max_length) {
+  return Utf8ToCp437(CharactersToUtf8(ReadCharacters(prompt, max_length, false)));
+}
+
+std::string ReadUtf8Line(std::string_view prompt, size_t max_length) {
+  return CharactersToUtf8(ReadCharacters(prompt, max_length, true));
 }
 
 int64_t ReadNumber(std::string_view prompt, int row, int column) {

@@ -325,4 +325,6 @@ void EndReportOutput() {
 
 const RunSettings& LatestReportSettings() { return g_output.settings; }
 
+TextCode LatestReportTexts() { return g_output.texts; }
+
 }  // namespace kr

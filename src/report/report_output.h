@@ -85,5 +85,7 @@ void EndReportOutput();
 // The settings the latest report started with: the printer settings that its printed stream
 // was laid out by, for whoever typesets that stream once it is closed.
 const RunSettings& LatestReportSettings();
+// The character set of the latest report's lines, its printed stream's included.
+TextCode LatestReportTexts();
 
 }  // namespace kr

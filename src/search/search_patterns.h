@@ -14,7 +14,6 @@ class TextPattern {
  public:
   TextPattern() = default;
   explicit TextPattern(std::string_view typed);
-  bool Empty() const { return key_.empty() && !prefix_; }
   bool Matches(std::string_view text) const;
 
  private:

@@ -74,7 +74,8 @@ DateValue ValueOf(const TreeDate& date) {
 
 class TreeSource final : public SearchSource {
  public:
-  explicit TreeSource(const GedcomTree& tree) : tree_(tree) {}
+  TreeSource(const GedcomTree& tree, const SearchColours& colours)
+      : tree_(tree), colours_(colours) {}
 
   FieldRoom RoomOf(SearchField field) const override {
     const int width = PlaceOfField(field).width;
@@ -134,9 +135,7 @@ class TreeSource final : public SearchSource {
   }
 
   void ShowPerson(int32_t rin) override {
-    // The colours the dialogue left in force are the form's.
-    const VirtualScreen& screen = Screen();
-    ShowTreePerson(tree_, rin, screen.fg, screen.bg);
+    ShowTreePerson(tree_, rin, colours_.normal_fg, colours_.normal_bg);
   }
 
  private:
@@ -176,6 +175,7 @@ class TreeSource final : public SearchSource {
   }
 
   const GedcomTree& tree_;
+  SearchColours colours_;
   std::array<std::optional<TextPattern>, kSearchFieldCount> patterns_;
   std::array<std::unordered_map<std::string_view, bool>, kSearchFieldCount> answers_;
   char sex_ = ' ';
@@ -185,7 +185,7 @@ class TreeSource final : public SearchSource {
 }  // namespace
 
 int32_t SearchTree(const GedcomTree& tree, const SearchColours& colours) {
-  TreeSource source(tree);
+  TreeSource source(tree, colours);
   return RunSearchDialogue(source, colours);
 }
 

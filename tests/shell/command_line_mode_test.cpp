@@ -85,6 +85,13 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
       // Without a report to run they would start the menus, which pass them over.
       {{"--output", Path("report.txt"), Database()}, "the menus ask where a report goes"},
       {{"--format", "json", Database()}, "the menus ask where a report goes"},
+      // A page or a PDF is one report's document; a second one appended would not be read.
+      {{"--report", "1", "--report", "2", "--format", "html", Database()}, "give one --report"},
+      {{"--report", "1", "--rin-file", Path("rins"), "--output", Path("r.pdf"), Database()},
+       "give one --report"},
+      {{"--relation", "1", "2", "--format", "pdf", Database()}, "--format pdf is for"},
+      {{"--report", "1", "--format", "html", "--printer", Path("p"), Database()},
+       "not to a printer"},
   };
   for (const Case& c : cases) {
     const Finished finished = Kinrel(c.args);
@@ -734,6 +741,34 @@ TEST_F(CommandLineTest, ADamagedDatabaseExportsWithStatus1AndListsWhatItLeftOut)
   EXPECT_EQ(finished.err, "kinrel: marriage 1: the chain of children comes back to RIN 3; it ends there\n");
   EXPECT_NE(finished.out.find("1 case not written as the database holds it"), std::string::npos);
   EXPECT_NE(dir_.Read("damaged.ged").find("1 CHIL @I3@\n0 TRLR\n"), std::string::npos);
+}
+
+// The report file's name says the form: a page, or the PDF of the printout; --format outranks
+// the name, and a name in capitals is the same name.
+TEST_F(CommandLineTest, AReportFileNamedHtmlOrPdfIsMadeInThatForm) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string starts;
+  };
+  for (const Case& c : {Case{{"--output", Path("r.html")}, "<!DOCTYPE html>"},
+                        Case{{"--output", Path("R.PDF")}, "%PDF-"},
+                        Case{{"--output", Path("r.html"), "--format", "text"}, "               "},
+                        Case{{"--output", Path("r.txt"), "--format", "pdf"}, "%PDF-"}}) {
+    const Finished finished = Kinrel([&] {
+      std::vector<std::string> args{"--report", "1"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      args.push_back(Database());
+      return args;
+    }());
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_TRUE(dir_.Read(std::filesystem::path(c.options[1]).filename().string())
+                    .starts_with(c.starts))
+        << ::testing::PrintToString(c.options);
+  }
+  const Finished page = Kinrel({"--report", "1", "--format", "html", Database()});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << page.out;
+  EXPECT_NE(page.out.find("id=\"p3\""), std::string::npos);
 }
 
 }  // namespace
