@@ -152,7 +152,8 @@ bool PassesDatabaseChecks(const DatabaseOpening& opening) {
       SayTryAgain("The directory you have selected does not contain " + opening.file + ".");
       return false;
     case OpeningProblem::NotPlainFile:
-      SayTryAgain("The " + opening.file + " of the directory you have selected is not a plain file.");
+      SayTryAgain("The " + opening.file +
+                  " of the directory you have selected is not a plain file.");
       return false;
     case OpeningProblem::GedcomFile:
     case OpeningProblem::Interrupted:

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "gedcom/gedcom_cache.h"
+#include "paf/paf_database.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
+#include "support/dos_services.h"
 #include "commands/command_line_mode.h"
 #include "commands/export_command.h"
 #include "commands/import_command.h"
@@ -38,10 +40,14 @@ int Refuse(std::string_view message, std::string_view usage = kUsage) {
 }
 
 // A value that names an existing directory or GEDCOM file where a person or a file to write
-// was expected, with no database after it: the user left out the value before it, and the
-// parser took the database for it.
-bool LooksLikeTheDatabase(const std::string& value) {
-  return HostIsDirectory(value) || (IsGedcomFileName(value) && HostIsFile(value));
+// was expected, with no database after it, while the current directory (the database without
+// one) holds none: the user left out the value before it, and the parser took the database
+// for it.
+bool LooksLikeTheDatabase(const std::string& value, bool gedcom_too) {
+  const bool database_here =
+      FileExists(".\\" + std::string(FileNameOf(DatabaseFile::Names))) != 0;
+  const bool gedcom = gedcom_too && IsGedcomFileName(value) && HostIsFile(value);
+  return !database_here && (HostIsDirectory(value) || gedcom);
 }
 
 }  // namespace
@@ -129,12 +135,14 @@ int RunProgram(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Refuse(error.what());
   }
-  if (request.directory.empty() && relation.size() == 2 && LooksLikeTheDatabase(relation[1])) {
+  if (request.directory.empty() && relation.size() == 2 &&
+      LooksLikeTheDatabase(relation[1], true)) {
     return Refuse("--relation takes two people and then the database; \"" + relation[1] +
                       "\" is the database, so the second person is missing",
                   kRelationUsage);
   }
-  if (request.directory.empty() && !export_file.empty() && HostIsDirectory(export_file)) {
+  if (request.directory.empty() && !export_file.empty() &&
+      LooksLikeTheDatabase(export_file, false)) {
     return Refuse("--export takes the GEDCOM file to write and then the database; \"" +
                       export_file + "\" is a directory, so the file is missing",
                   kExportUsage);
