@@ -323,7 +323,12 @@ DosFile PlainFileStream(int fd) {
 std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
 
 void TakeAsHostPath(std::string host_path) {
-  if (!host_path.empty()) g_host_paths.push_back(std::move(host_path));
+  // The menus name the same directories again at every choice of database.
+  if (host_path.empty() ||
+      std::find(g_host_paths.begin(), g_host_paths.end(), host_path) != g_host_paths.end()) {
+    return;
+  }
+  g_host_paths.push_back(std::move(host_path));
 }
 
 void MountDrive(char letter, std::string host_directory) {
