@@ -879,7 +879,7 @@ bool WalkTree(const kr::GedcomTree& tree) {
   const int32_t families = family.FamilyCount();
   std::vector<kr::PartnerFamily> partners;
   std::vector<kr::ChildFamily> parents;
-  std::vector<int32_t> children;
+  std::vector<kr::FamilyChild> children;
   kr::PersonFacts facts;
   auto partners_in_range = [&] {
     return std::all_of(partners.begin(), partners.end(), [&](const kr::PartnerFamily& f) {
@@ -901,8 +901,8 @@ bool WalkTree(const kr::GedcomTree& tree) {
       if (partner < 0 || partner > people) return false;
     }
     family.Children(f, children);
-    for (int32_t child : children) {
-      if (child < 1 || child > people) return false;
+    for (const kr::FamilyChild& child : children) {
+      if (child.person < 1 || child.person > people) return false;
     }
     for (int place : {kr::kFirstPartner, kr::kSecondPartner}) {
       family.LaterFamilies(f, place, partners);

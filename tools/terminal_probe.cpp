@@ -71,6 +71,9 @@ int main() {
       continue;
     }
     const kr::MouseState mouse = kr::CurrentMouse();
+    if (const int notches = kr::TakeWheelNotches(); notches != 0) {
+      ShowEventLine(++count, fmt::format("wheel {}", notches));
+    }
     if (mouse.left_down != shown_mouse.left_down || mouse.right_down != shown_mouse.right_down) {
       shown_mouse = mouse;
       ShowEventLine(++count, fmt::format("mouse left {} right {} row {} column {}",

@@ -34,6 +34,7 @@
 #include "relations/rin_entries.h"
 #include "formats/standard_output_lines.h"
 #include "support/dos_services.h"
+#include "tree/open_tree.h"
 
 namespace kr {
 
@@ -79,6 +80,27 @@ std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given) {
   return opening;
 }
 
+std::optional<CommandSource> OpenCommandSource(const std::string& given) {
+  CommandSource source;
+  if (const std::optional<std::string> file = GedcomFileNamed(given)) {
+    OpenedTree opened = OpenGedcomTree(*file);
+    if (!opened.tree) {
+      Complain(fmt::format("{}: {}", given, opened.problem));
+      return std::nullopt;
+    }
+    source.gedcom.emplace(std::move(*opened.tree));
+    std::string directory = std::filesystem::path(*file).parent_path().string();
+    if (directory.empty()) directory = ".";
+    source.directory = ReachableName(directory, false) + "\\";
+    return source;
+  }
+  std::optional<DatabaseOpening> opened = OpenCommandDatabase(given);
+  if (!opened) return std::nullopt;
+  source.database = std::move(opened->database);
+  source.directory = std::move(opened->directory);
+  return source;
+}
+
 namespace {
 
 // The RIN file is named as the host names it, not below the database directory. Opened before
@@ -121,13 +143,15 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
   return {};
 }
 
-// The document of one report in the form asked for (JSON, HTML or PDF).
+// The document of one report in the form asked for (JSON, HTML or PDF), of the GEDCOM tree
+// when there is one (no PDF then), else of the database.
 ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
-                           RunSettings& settings, ElementBuffer& element, SupportBlock& block,
-                           std::string& text) {
+                           const FamilyTree* tree, RunSettings& settings, ElementBuffer& element,
+                           SupportBlock& block, std::string& text) {
   switch (request.format) {
     case OutputFormat::Html:
-      return ReportHtml(rin, PafTreeOf(database, settings), settings, text);
+      return tree ? ReportHtml(rin, *tree, settings, text)
+                  : ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
       const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
@@ -139,7 +163,8 @@ ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDa
       return outcome;
     }
     default:
-      return ReportJson(rin, database, settings, text);
+      return tree ? ReportJson(rin, *tree, settings, text)
+                  : ReportJson(rin, database, settings, text);
   }
 }
 
@@ -178,11 +203,11 @@ class DocumentReports {
         as_array_(request.reports.size() > 1 || !request.rin_file.empty()) {}
 
   // One report's document; false, after saying why, when it could not be made or written.
-  bool Write(int32_t rin, const std::string& given, PafDatabase& database, RunSettings& settings,
-             ElementBuffer& index_element, SupportBlock& block) {
+  bool Write(int32_t rin, const std::string& given, PafDatabase& database, const FamilyTree* tree,
+             RunSettings& settings, ElementBuffer& index_element, SupportBlock& block) {
     std::string text;
     if (const ReportOutcome outcome =
-            MakeDocument(rin, request_, database, settings, index_element, block, text);
+            MakeDocument(rin, request_, database, tree, settings, index_element, block, text);
         !Ran(outcome)) {
       Complain(CommandLineWords("the report of RIN " + given, outcome));
       return false;
@@ -240,9 +265,15 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   // The report file is named as the host names it: the DOS rules of letter case and "\\" are
   // for names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  std::optional<DatabaseOpening> opened = OpenCommandDatabase(request.directory);
-  if (!opened) return 2;
-  const std::string directory = opened->directory;
+  std::optional<CommandSource> source = OpenCommandSource(request.directory);
+  if (!source) return 2;
+  const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
+  if (gedcom && request.format == OutputFormat::Pdf) {
+    Complain(fmt::format("{}: --format pdf is made from a PAF database; import the file with "
+                         "--import first", request.directory));
+    return 2;
+  }
+  const std::string directory = source->directory;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
@@ -255,13 +286,19 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = std::move(opened->database);
-  TakeRecordCounts(database, settings);
+  PafDatabase database = std::move(source->database);
+  std::optional<PafFamily> paf_tree;
+  if (gedcom) {
+    settings.IndividualCount = gedcom->PersonCount();
+    settings.MarriageCount = gedcom->FamilyCount();
+  } else {
+    TakeRecordCounts(database, settings);
+    paf_tree.emplace(PafTreeOf(database, settings));
+  }
+  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
 
   std::vector<RinEntry> entries;
-  for (const std::string& given : request.reports) {
-    entries.push_back(ReportEntryOf(given, database, settings.IndividualCount));
-  }
+  for (const std::string& given : request.reports) entries.push_back(ReportEntryOf(given, tree));
   DosFile rin_file;
   if (!request.rin_file.empty()) {
     rin_file = OpenRinFile(request.rin_file);
@@ -269,7 +306,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   }
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
-  if (!ReadDatabaseConfiguration(settings, directory)) {
+  if (!gedcom && !ReadDatabaseConfiguration(settings, directory)) {
     Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
                          "from it", request.directory.empty() ? "." : request.directory));
   }
@@ -300,7 +337,7 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<StandardOutputLines> standard_output;
   std::optional<LineTranscript> to_standard_output;
   if (settings.Destination == kToScreen && !as_document) {
-    standard_output.emplace(output_gone, output_lost);
+    standard_output.emplace(output_gone, output_lost, tree.Texts() == TextCode::Utf8);
     to_standard_output.emplace([&standard_output](std::string_view line) {
       standard_output->Line(line);
     });
@@ -316,7 +353,8 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool a_report_failed = false;
   const auto report_one = [&](const RinEntry& entry) {
     const std::string problem =
-        RinEntryProblem(entry, database, settings.IndividualCount, record);
+        gedcom ? RinEntryProblem(entry, tree)
+               : RinEntryProblem(entry, database, settings.IndividualCount, record);
     if (!problem.empty()) {
       ComplainAboutEntry(problem + "; skipped");
       all_reported = false;
@@ -324,15 +362,17 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     }
     settings.LineCount = 0;
     if (documents) {
-      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database, settings,
-                            element, block)) {
+      if (!documents->Write(static_cast<int32_t>(entry.value), entry.text, database,
+                            gedcom ? &tree : nullptr, settings, element, block)) {
         all_reported = false;
         a_report_failed = true;
       }
       return;
     }
-    const ReportOutcome outcome =
-        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    const int32_t rin = static_cast<int32_t>(entry.value);
+    const ReportOutcome outcome = gedcom
+                                      ? ReportRelatives(rin, tree, settings, element, block)
+                                      : ReportRelatives(rin, database, settings, element, block);
     // A report stopped because its reader went away has nothing more to say to anybody. One
     // whose printer failed counts as not reported: the menus still show it on the screen, but
     // here nothing else receives it.

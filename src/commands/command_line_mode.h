@@ -8,6 +8,7 @@
 
 #include "formats/output_format.h"
 #include "opening/database_opening.h"
+#include "tree/gedcom_tree_source.h"
 
 namespace kr {
 
@@ -30,6 +31,18 @@ void Complain(const std::string& message);
 // the user's cache it is imported into (an import made now puts its summary on standard error).
 // Nothing, after saying why on standard error, when there is no database to open.
 std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given);
+
+// What the reports and relations of a command read: a GEDCOM file as the tree it is, without
+// a database, or a PAF database (opened by OpenCommandDatabase).
+struct CommandSource {
+  std::optional<GedcomTreeSource> gedcom;
+  PafDatabase database;  // open when there is no GEDCOM tree
+  // The database's DOS directory, or the one the GEDCOM file lies in: its reports keep their
+  // work files in memory under it, and an output file is checked against it.
+  std::string directory;
+};
+// Nothing, after saying why on standard error, when given names nothing to read.
+std::optional<CommandSource> OpenCommandSource(const std::string& given);
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);

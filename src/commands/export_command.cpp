@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "commands/command_line_mode.h"
-#include "gedcom/gedcom_cache.h"
 #include "gedcom/gedcom_export.h"
 #include "platform/dos_files.h"
 #include "platform/host_files.h"
@@ -80,7 +79,9 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
   // removed and the status says why.
   InstallInterruptHandlers();
   // A GEDCOM file is written from the family as the file holds it.
-  if (IsGedcomFileName(directory) && HostIsFile(directory)) return ExportTree(gedcom_path, directory);
+  if (const std::optional<std::string> file = GedcomFileNamed(directory)) {
+    return ExportTree(gedcom_path, *file);
+  }
   const std::optional<DatabaseOpening> opened = OpenCommandDatabase(directory);
   if (!opened) return 2;
   // A rename over a database file would put the GEDCOM text where the readers look for records.

@@ -1,6 +1,7 @@
 #include "commands/import_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gedcom/import_directory.h"
 #include "platform/program_exit.h"
@@ -10,7 +11,11 @@ namespace kr {
 
 int RunImportCommand(const std::string& gedcom_path, const std::string& directory, bool force) {
   InstallInterruptHandlers();
-  const DirectoryImport outcome = ImportGedcomIntoDirectory(gedcom_path, directory, force);
+  // Said at once: a wait for a long report (one whose printer stalls) is then no silent hang.
+  const DirectoryImport outcome = ImportGedcomIntoDirectory(gedcom_path, directory, force, [&] {
+    Complain((directory.empty() ? std::string(".") : directory) +
+             ": a report is using the database; the import waits for it to end");
+  });
   switch (outcome.result) {
     case DirectoryImport::Result::Imported:
       std::fputs(outcome.summary.c_str(), stdout);

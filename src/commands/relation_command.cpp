@@ -36,10 +36,13 @@ constexpr int kNoAnswer = 2;
 
 // The RIN a person is given by (a RIN, or the identifier a GEDCOM file gave the person), or
 // none after saying why it names nobody.
-std::optional<int32_t> PersonOf(const std::string& given, const PafDatabase& database,
-                                const RunSettings& settings, IndividualRecord& record) {
-  const RinEntry entry = ReportEntryOf(given, database, settings.IndividualCount);
-  const std::string problem = RinEntryProblem(entry, database, settings.IndividualCount, record);
+std::optional<int32_t> PersonOf(const std::string& given, const FamilyTree& tree,
+                                const PafDatabase* database, const RunSettings& settings) {
+  const RinEntry entry = ReportEntryOf(given, tree);
+  IndividualRecord record;
+  const std::string problem =
+      database ? RinEntryProblem(entry, *database, settings.IndividualCount, record)
+               : RinEntryProblem(entry, tree);
   if (!problem.empty()) {
     Complain(problem);
     return std::nullopt;
@@ -47,9 +50,12 @@ std::optional<int32_t> PersonOf(const std::string& given, const PafDatabase& dat
   return static_cast<int32_t>(entry.value);
 }
 
-std::string TextOf(const std::vector<std::string>& lines) {
+std::string TextOf(const std::vector<std::string>& lines, TextCode code) {
   std::string text;
-  for (const std::string& line : lines) text += Cp437ToUtf8(line) + "\n";
+  for (const std::string& line : lines) {
+    text += code == TextCode::Utf8 ? line : Cp437ToUtf8(line);
+    text += '\n';
+  }
   return text;
 }
 
@@ -64,23 +70,34 @@ bool WriteOut(const std::string& text) {
 }
 
 int Answer(const RelationRequest& request) {
-  std::optional<DatabaseOpening> opened = OpenCommandDatabase(request.directory);
-  if (!opened) return kNoAnswer;
-  const std::string& directory = opened->directory;
+  // A GEDCOM file is read as the tree it is; a directory is a PAF database.
+  std::optional<CommandSource> source = OpenCommandSource(request.directory);
+  if (!source) return kNoAnswer;
+  const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
   RunSettings settings;
-  settings.DatabaseDirectory = directory;
-  PafDatabase database = std::move(opened->database);
-  TakeRecordCounts(database, settings);
-  IndividualRecord record;
-  const std::optional<int32_t> a = PersonOf(request.a, database, settings, record);
-  const std::optional<int32_t> b = PersonOf(request.b, database, settings, record);
+  settings.DatabaseDirectory = source->directory;
+  PafDatabase database = std::move(source->database);
+  std::optional<PafFamily> paf_tree;
+  if (gedcom) {
+    settings.IndividualCount = gedcom->PersonCount();
+    settings.MarriageCount = gedcom->FamilyCount();
+  } else {
+    TakeRecordCounts(database, settings);
+    paf_tree.emplace(PafTreeOf(database, settings));
+  }
+  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
+  const PafDatabase* paf = gedcom ? nullptr : &database;
+  const std::optional<int32_t> a = PersonOf(request.a, tree, paf, settings);
+  const std::optional<int32_t> b = PersonOf(request.b, tree, paf, settings);
   if (!a || !b) return kNoAnswer;
   if (*a == *b) {
     Complain(fmt::format("RIN {} is asked for twice; give two different people", *a));
     return kNoAnswer;
   }
   RelationAnswer answer;
-  if (const ReportOutcome outcome = AnswerRelation(*a, *b, database, settings, answer);
+  if (const ReportOutcome outcome =
+          gedcom ? AnswerRelation(*a, *b, tree, settings, answer)
+                 : AnswerRelation(*a, *b, database, settings, answer);
       !Ran(outcome)) {
     if (InterruptRequested()) return InterruptExitStatus();
     Complain(CommandLineWords("the report's walk", outcome));
@@ -88,10 +105,9 @@ int Answer(const RelationRequest& request) {
   }
   if (InterruptRequested()) return InterruptExitStatus();
   std::string text;
-  const PafFamily tree = PafTreeOf(database, settings);
   switch (request.format) {
     case OutputFormat::Text:
-      text = TextOf(RelationLines(answer, tree));
+      text = TextOf(RelationLines(answer, tree), tree.Texts());
       break;
     case OutputFormat::Json:
       text = RelationJson(answer, tree);

@@ -8,6 +8,7 @@
 // back to where it has been ends there, so that every list is finite.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,17 @@ struct ChildFamily {
   Pedigree pedigree = Pedigree::Birth;
 };
 
+struct FamilyChild {
+  int32_t person = 0;
+  Pedigree pedigree = Pedigree::Birth;
+};
+
 // Views into the source, valid as long as it is; an empty text for a name not given.
 struct PersonNames {
   std::array<std::string_view, 3> given;
   std::string_view surname;
   std::string_view suffix;
+  TextCode code = TextCode::Cp437;
 };
 
 struct PersonFacts {
@@ -76,7 +83,13 @@ class FamilyTree {
   virtual void ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const = 0;
   // The partners in their places, 0 for a place nobody holds.
   virtual std::array<int32_t, 2> Partners(int32_t family) const = 0;
-  virtual void Children(int32_t family, std::vector<int32_t>& out) const = 0;
+  // In order, each with how the child belongs to the family.
+  virtual void Children(int32_t family, std::vector<FamilyChild>& out) const = 0;
+
+  // The key a line of the index of names sorts by, its own text breaking ties. Texts of code
+  // page 437 sort as they are; a source of UTF-8 texts gives each letter beyond ASCII as its
+  // Latin base letter, so that Ó sorts with O and Ł with L.
+  virtual std::string IndexKey(std::string_view line) const { return std::string(line); }
 };
 
 }  // namespace kr

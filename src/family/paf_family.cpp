@@ -104,14 +104,14 @@ std::array<int32_t, 2> PafFamily::Partners(int32_t family) const {
   return {PersonOrNone(marriage.Husband), PersonOrNone(marriage.Wife)};
 }
 
-void PafFamily::Children(int32_t family, std::vector<int32_t>& out) const {
+void PafFamily::Children(int32_t family, std::vector<FamilyChild>& out) const {
   out.clear();
   if (!IsFamily(family)) return;
   visits_.Start();
   for (int32_t child = ReadMarriage(database_, family).FirstChild;
        IsPerson(child) && visits_.First(child);
        child = ReadIndividualLinks(database_, child).NextSibling) {
-    out.push_back(child);
+    out.push_back({child, Pedigree::Birth});
   }
 }
 

@@ -32,7 +32,7 @@ class PafFamily final : public FamilyTree {
   void LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const override;
   void ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const override;
   std::array<int32_t, 2> Partners(int32_t family) const override;
-  void Children(int32_t family, std::vector<int32_t>& out) const override;
+  void Children(int32_t family, std::vector<FamilyChild>& out) const override;
 
  private:
   // The links one chain has passed through. Real chains are a handful of links long, so a

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_text.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 namespace {
@@ -12,6 +13,15 @@ constexpr std::string_view kNoGivenName = "________________ ";
 
 void TrimBlanksAfter(std::string& out, size_t start) {
   while (out.size() > start && out.back() == ' ') out.pop_back();
+}
+
+// The surname in capitals: those of code page 437's own letters a to z, or Unicode's.
+void AppendSurname(std::string& out, const PersonNames& names) {
+  if (names.code == TextCode::Utf8) {
+    out += Utf8Capitals(names.surname);
+  } else {
+    AppendCapitals(out, names.surname);
+  }
 }
 
 void AppendYear(std::string& out, int32_t year) {
@@ -34,7 +44,7 @@ void AppendDisplayName(std::string& out, const PersonNames& names) {
     out += text;
     out += ' ';
   }
-  AppendCapitals(out, names.surname);
+  AppendSurname(out, names);
   if (!names.suffix.empty()) {
     out += ' ';
     out += names.suffix;
@@ -51,7 +61,7 @@ std::string DisplayName(const PersonNames& names) {
 
 void AppendIndexName(std::string& out, const PersonNames& names) {
   const size_t start = out.size();
-  AppendCapitals(out, names.surname);
+  AppendSurname(out, names);
   out += names.given[0].empty() ? "," : ", ";
   out += names.given[0];
   for (std::string_view text : {names.given[1], names.given[2], names.suffix}) {

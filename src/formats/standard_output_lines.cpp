@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -15,10 +16,11 @@ constexpr size_t kBlockBytes = 65536;
 
 }  // namespace
 
-StandardOutputLines::StandardOutputLines(bool& gone, bool& lost)
+StandardOutputLines::StandardOutputLines(bool& gone, bool& lost, bool utf8)
     : gone_(gone),
       lost_(lost),
       line_at_a_time_(::isatty(::fileno(stdout)) != 0),
+      utf8_(utf8),
       block_(new char[kBlockBytes]) {
   flush_at_exit_.emplace([this] { Flush(); });
 }
@@ -29,11 +31,16 @@ void StandardOutputLines::Line(std::string_view text) {
   const size_t room = 3 * text.size() + 2;
   if (room > kBlockBytes - used_) Flush();
   if (room > kBlockBytes) {
-    const std::string line = Cp437ToUtf8(text) + '\n';
+    const std::string line = (utf8_ ? std::string(text) : Cp437ToUtf8(text)) + '\n';
     Hand(line.data(), line.size());
     return;
   }
-  char* end = WriteCp437AsUtf8(block_.get() + used_, text);
+  char* end = block_.get() + used_;
+  if (utf8_) {
+    end = std::copy(text.begin(), text.end(), end);
+  } else {
+    end = WriteCp437AsUtf8(end, text);
+  }
   *end++ = '\n';
   used_ = static_cast<size_t>(end - block_.get());
   if (line_at_a_time_) Flush();

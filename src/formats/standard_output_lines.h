@@ -14,11 +14,12 @@ class StandardOutputLines {
  public:
   // gone is set once standard output takes nothing more (lost too when that was no broken
   // pipe); both belong to the caller, who reports them.
-  StandardOutputLines(bool& gone, bool& lost);
+  // Lines arrive in code page 437, or in UTF-8 when utf8 (the report of a GEDCOM tree).
+  StandardOutputLines(bool& gone, bool& lost, bool utf8 = false);
   StandardOutputLines(const StandardOutputLines&) = delete;
   StandardOutputLines& operator=(const StandardOutputLines&) = delete;
 
-  // One line in code page 437, without its line end.
+  // One line, without its line end.
   void Line(std::string_view text);
   // Hands over what is gathered; the program's end does so too, however it comes.
   void Flush();
@@ -29,6 +30,7 @@ class StandardOutputLines {
   bool& gone_;
   bool& lost_;
   bool line_at_a_time_;
+  bool utf8_;
   std::unique_ptr<char[]> block_;
   size_t used_ = 0;
   std::optional<ExitCleanup> flush_at_exit_;

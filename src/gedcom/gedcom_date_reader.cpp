@@ -122,7 +122,6 @@ struct SimpleDate {
   int year = 0;
   bool dual_year = false;
   bool julian = false;
-  bool in_words = false;
   std::string dropped;  // why the date cannot be held; empty when it can
   // Set with dropped when the date's year is none this field can hold (another calendar's,
   // before the common era, past its range): no year of it is kept either.
@@ -153,12 +152,6 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
     date.dropped = "a year before the common era";
     date.no_year_of_ours = true;
     return date;
-  }
-  std::vector<std::string> from_words;
-  if (std::optional<std::vector<std::string>> read = DateFromWords(parts)) {
-    from_words = std::move(*read);
-    parts.assign(from_words.begin(), from_words.end());
-    date.in_words = true;
   }
   if (parts.empty() || parts.size() > 3) {
     date.dropped = parts.empty() ? "no year" : "not a date";
@@ -249,7 +242,51 @@ size_t FindWord(const std::vector<std::string>& words, std::string_view word, si
 
 }  // namespace
 
+std::optional<std::string> DateFromEnglishWords(std::string_view value) {
+  const std::vector<std::string> words = UpperWords(value.substr(0, 256));
+  if (words.empty()) return std::nullopt;
+  std::string qualifier;
+  size_t at = 0;
+  bool rewritten = false;
+  for (std::string_view keyword : {"ABT", "BEF", "AFT", "EST", "CAL", "TO"}) {
+    if (words[0] == keyword) {
+      qualifier = keyword;
+      at = 1;
+    }
+  }
+  if (at == 0) {
+    if (const std::optional<std::string_view> meant = QualifierInWords(words[0])) {
+      qualifier = *meant;
+      at = 1;
+      rewritten = true;
+    }
+  }
+  const std::vector<std::string_view> parts(words.begin() + static_cast<std::ptrdiff_t>(at),
+                                            words.end());
+  std::optional<std::vector<std::string>> plain = DateFromWords(parts);
+  if (!plain && !rewritten) return std::nullopt;
+  const std::vector<std::string> rest = plain ? *plain : std::vector<std::string>(parts.begin(), parts.end());
+  if (rest.empty()) return std::nullopt;
+  std::string text = qualifier;
+  for (const std::string& word : rest) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+int YearOfDatePhrase(std::string_view value) {
+  const std::vector<std::string> words = UpperWords(value.substr(0, 256));
+  return YearInPhrase(words, 0, words.size());
+}
+
 MappedDate MapGedcomDate(std::string_view value) {
+  // Read as the date in GEDCOM's form it names, and listed as read.
+  if (const std::optional<std::string> standard = DateFromEnglishWords(value)) {
+    MappedDate mapped = MapGedcomDate(*standard);
+    if (!mapped.text.empty() && mapped.loss != ImportLoss::DateYearKept) {
+      mapped.why = "read as " + mapped.text + (mapped.loss ? "; " + mapped.why : std::string());
+      mapped.loss = ImportLoss::DateInWords;
+    }
+    return mapped;
+  }
   // The one calendar escape with a blank inside.
   std::string joined(value);
   for (std::string_view french : {"@#DFRENCH R@", "@#dfrench r@"}) {
@@ -277,14 +314,7 @@ MappedDate MapGedcomDate(std::string_view value) {
   bool year_only = false;
   size_t at = 1;
   size_t stop = words.size();
-  std::string first = words[0];
-  bool qualifier_in_words = false;
-  if (first != "ABT" && first != "BEF" && first != "AFT") {
-    if (const std::optional<std::string_view> meant = QualifierInWords(first)) {
-      first = *meant;
-      qualifier_in_words = true;
-    }
-  }
+  const std::string& first = words[0];
   if (first == "ABT" || first == "BEF" || first == "AFT") {
     qualifier = first;
   } else if (first == "EST" || first == "CAL") {
@@ -329,10 +359,6 @@ MappedDate MapGedcomDate(std::string_view value) {
     return dropped(date.dropped, at, stop);
   }
   mapped.text = DateText(qualifier, date, year_only);
-  if (!mapped.loss && (date.in_words || qualifier_in_words)) {
-    mapped.loss = ImportLoss::DateInWords;
-    mapped.why = "read as " + mapped.text;
-  }
   if (!mapped.loss && date.julian) {
     mapped.loss = ImportLoss::JulianDate;
     mapped.why = "a Julian date stored as written";

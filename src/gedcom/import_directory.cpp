@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,7 +68,9 @@ std::vector<std::string_view> NewFileNames() {
 
 // Waits while a report uses the directory, as another report would; false when the program is
 // interrupted meanwhile. A directory that cannot be locked is used unlocked, as reports use it.
-bool WaitForReports(DirectoryLock& lock) {
+bool WaitForReports(DirectoryLock& lock, const std::function<void()>& waiting) {
+  if (lock.TryLock() != DirectoryLock::Attempt::Busy) return true;
+  if (waiting) waiting();
   while (lock.TryLock() == DirectoryLock::Attempt::Busy) {
     if (InterruptRequested()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -129,9 +132,10 @@ struct Swap {
 // Moves the new files of work into target in place of the old ones, under target's report lock:
 // every spelling of the old PAF files and IMPORT.TXT goes aside into a directory of its own,
 // then the new files come in; on any failure whatever moved goes back.
-Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& shown) {
+Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& shown,
+              const std::function<void()>& waiting) {
   DirectoryLock lock(target.string());
-  if (!WaitForReports(lock)) return {true, {}};
+  if (!WaitForReports(lock, waiting)) return {true, {}};
   std::vector<fs::path> old_files = PafFilesIn(target);
   std::error_code error;
   if (fs::exists(target / kReportFile, error)) old_files.push_back(target / kReportFile);
@@ -167,7 +171,8 @@ Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& s
 }  // namespace
 
 DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
-                                          const std::string& directory, bool force) {
+                                          const std::string& directory, bool force,
+                                          const std::function<void()>& waiting) {
   std::error_code error;
   if (fs::is_directory(gedcom_path, error)) return Refused(gedcom_path + ": a directory");
   std::ifstream in(gedcom_path, std::ios::binary);
@@ -179,12 +184,13 @@ DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
     bytes.append(buffer, static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
-  return ImportGedcomBytesIntoDirectory(bytes, gedcom_path, directory, force);
+  return ImportGedcomBytesIntoDirectory(bytes, gedcom_path, directory, force, waiting);
 }
 
 DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
                                                const std::string& gedcom_path,
-                                               const std::string& directory, bool force) {
+                                               const std::string& directory, bool force,
+                                               const std::function<void()>& waiting) {
   std::error_code error;
   const std::string shown = directory.empty() ? "." : directory;
   fs::path target = fs::absolute(shown, error).lexically_normal();
@@ -245,7 +251,7 @@ DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
     }
   }
   if (swap) {
-    const Swap swapped = SwapInto(work.Path(), target, shown);
+    const Swap swapped = SwapInto(work.Path(), target, shown, waiting);
     if (swapped.interrupted) return Interrupted();
     if (!swapped.problem.empty()) return Failed(swapped.problem);
   }

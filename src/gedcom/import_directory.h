@@ -11,6 +11,7 @@
 // never a mix. A program that opens the files without the lock may find them missing for the
 // moment of the swap, and a machine that stops in the middle of it can leave the old files in
 // .import-old-* inside the directory.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,16 @@ struct DirectoryImport {
 };
 
 // force: a directory that holds a PAF database already has its three files (and IMPORT.TXT)
-// replaced; without it such a directory is refused. The GEDCOM file is only read.
+// replaced; without it such a directory is refused. The GEDCOM file is only read. waiting, when
+// given, is called once as the import starts to wait for a report that uses the directory.
 DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
-                                          const std::string& directory, bool force);
+                                          const std::string& directory, bool force,
+                                          const std::function<void()>& waiting = {});
 // The same for the bytes of the GEDCOM file, read already; gedcom_path names it in messages and
 // in IMPORT.TXT.
 DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
                                                const std::string& gedcom_path,
-                                               const std::string& directory, bool force);
+                                               const std::string& directory, bool force,
+                                               const std::function<void()>& waiting = {});
 
 }  // namespace kr

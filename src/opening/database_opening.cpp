@@ -53,18 +53,6 @@ std::string DirectoryText(std::string_view given, bool capitals) {
   return text;
 }
 
-// The host path of the GEDCOM file given, when it names one that exists.
-std::optional<std::string> GedcomFileOf(std::string_view given) {
-  const std::string name = WithoutFinalBackslash(given);
-  if (!IsGedcomFileName(name)) return std::nullopt;
-  if (const std::optional<std::string> host = ExistingHostPath(name)) {
-    if (HostIsFile(*host)) return host;
-    return std::nullopt;
-  }
-  const std::string host = HostPath(name);
-  if (host.empty() || !HostIsFile(host)) return std::nullopt;
-  return host;
-}
 
 // The directory must hold all three files: without the other two every count would read as 0
 // and every RIN would be refused with no word of why; a named pipe or a device there would
@@ -106,11 +94,21 @@ std::string ReachableName(std::string_view given, bool capitals) {
   return capitals ? ToCapitals(text) : text;
 }
 
-bool NamesGedcomFile(std::string_view given) { return GedcomFileOf(given).has_value(); }
+std::optional<std::string> GedcomFileNamed(std::string_view given) {
+  const std::string name = WithoutFinalBackslash(given);
+  if (!IsGedcomFileName(name)) return std::nullopt;
+  if (const std::optional<std::string> host = ExistingHostPath(name)) {
+    if (HostIsFile(*host)) return host;
+    return std::nullopt;
+  }
+  const std::string host = HostPath(name);
+  if (host.empty() || !HostIsFile(host)) return std::nullopt;
+  return host;
+}
 
 DatabaseOpening OpenGivenDatabase(std::string_view given, bool capitals) {
   DatabaseOpening opening;
-  if (const std::optional<std::string> gedcom = GedcomFileOf(given)) {
+  if (const std::optional<std::string> gedcom = GedcomFileNamed(given)) {
     opening.gedcom_file = *gedcom;
     const CachedGedcom cached = OpenCachedGedcom(*gedcom);
     if (!cached.problem.empty()) {

@@ -4,6 +4,7 @@
 // for the menus' choice and for every command. What the user gave is the host's path when it
 // exists as written; only a name that does not is read by the DOS rules, whose letter case
 // then matches any spelling on the disk.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,8 @@ std::string OpeningProblemText(const DatabaseOpening& opening, std::string_view 
 // their names; as written where they would reach another one.
 std::string ReachableName(std::string_view given, bool capitals);
 
-// Whether what was given names a GEDCOM file (by its name) that exists.
-bool NamesGedcomFile(std::string_view given);
+// The host path of the GEDCOM file (FILE.ged) that what was given names, when one exists: as
+// written, else by the DOS rules.
+std::optional<std::string> GedcomFileNamed(std::string_view given);
 
 }  // namespace kr

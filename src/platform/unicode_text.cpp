@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace kr {
 namespace {
 
@@ -90,6 +92,60 @@ size_t FittingBytes(std::string_view text, int columns) {
     at += decoded.length;
   }
   return at;
+}
+
+std::string Utf8Capitals(std::string_view text) {
+  if (IsAscii(text)) {
+    std::string capitals(text);
+    for (char& c : capitals) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return capitals;
+  }
+  std::string capitals;
+  capitals.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const DecodedCharacter decoded = DecodeUtf8At(text, at);
+    if (decoded.character == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD") {
+      capitals.append(text.substr(at, decoded.length));
+    } else {
+      AppendUtf8(capitals, static_cast<char32_t>(
+                               utf8proc_toupper(static_cast<utf8proc_int32_t>(decoded.character))));
+    }
+    at += decoded.length;
+  }
+  return capitals;
+}
+
+std::string Utf8ToCp437Letters(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const DecodedCharacter decoded = DecodeUtf8At(text, at);
+    at += decoded.length;
+    if (const int byte = UnicodeToCp437(decoded.character); byte >= 0) {
+      out += static_cast<char>(byte);
+      continue;
+    }
+    if (CharacterColumns(decoded.character) == 0) continue;
+    utf8proc_uint8_t* base = nullptr;
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t length =
+        utf8proc_encode_char(static_cast<utf8proc_int32_t>(decoded.character), bytes);
+    const utf8proc_ssize_t mapped = utf8proc_map(
+        bytes, length, &base,
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK));
+    const std::string_view stripped =
+        mapped > 0
+            ? std::string_view(reinterpret_cast<const char*>(base), static_cast<size_t>(mapped))
+            : std::string_view();
+    const int byte =
+        stripped.size() == 1 ? UnicodeToCp437(static_cast<unsigned char>(stripped[0])) : -1;
+    out += static_cast<char>(byte >= 0 ? byte : '?');
+    std::free(base);
+  }
+  return out;
 }
 
 std::string SearchKey(std::string_view text) {

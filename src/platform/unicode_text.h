@@ -31,6 +31,14 @@ int TextColumns(std::u32string_view characters);
 // The bytes of the longest start of text that fits in columns, ending on a character boundary.
 size_t FittingBytes(std::string_view text, int columns);
 
+// Every letter as its capital (Unicode's simple mapping: ą as Ą, ó as Ó); letters of scripts
+// without case, and ill-formed bytes, stay as they are.
+std::string Utf8Capitals(std::string_view text);
+
+// The text in code page 437, for the screen's kept lines and the printer: a letter the set
+// lacks is written as its base letter where it has one (ą as a, Ő as O), anything else as "?".
+std::string Utf8ToCp437Letters(std::string_view text);
+
 // Case folded, with the marks of accented letters removed: "Dąbrowski" and "DABROWSKI" give the
 // same key. ASCII text costs only the folding of its letters.
 std::string SearchKey(std::string_view text);

@@ -18,7 +18,7 @@ struct Expansion {
   std::vector<PartnerFamily> families;
   std::vector<PartnerFamily> later;
   std::vector<ChildFamily> child_families;
-  std::vector<int32_t> children;
+  std::vector<FamilyChild> children;
   // The individual whose family is being followed, for the note of whom each relative was
   // reached through.
   int32_t from = 0;
@@ -28,17 +28,20 @@ bool IsValidRin(const Expansion& expansion, int32_t rin) {
   return rin >= 1 && static_cast<size_t>(rin) < expansion.seen_flags.size();
 }
 
-void TakeRelative(Expansion& expansion, int32_t rin, WorkFileWriter& output) {
+void TakeRelative(Expansion& expansion, int32_t rin, WorkFileWriter& output,
+                  Pedigree pedigree = Pedigree::Birth) {
   if (expansion.seen_flags[rin] != 0) return;
   WriteWorkFileLine(output, rin);
-  expansion.seen_flags[rin] = 1;
+  expansion.seen_flags[rin] = SeenThrough(pedigree);
   NoteReachedFrom(rin, expansion.from);
 }
 
 void TakeChildren(Expansion& expansion, int32_t family, WorkFileWriter& output) {
   expansion.tree.Children(family, expansion.children);
-  for (int32_t child : expansion.children) {
-    if (IsValidRin(expansion, child)) TakeRelative(expansion, child, output);
+  for (const FamilyChild& child : expansion.children) {
+    if (IsValidRin(expansion, child.person)) {
+      TakeRelative(expansion, child.person, output, child.pedigree);
+    }
   }
 }
 

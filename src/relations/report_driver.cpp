@@ -177,7 +177,8 @@ void ShowDeletedMessage() {
 }
 
 void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
-  const std::string heading_line = CentredText(ReportHeadingText(heading_name));
+  const std::string heading_line =
+      CentredText(ReportHeadingText(heading_name), walk.tree.Texts());
   if (!StartReportOutput(walk.directory, walk.settings, walk.tree.Texts())) {
     walk.state = WalkState::Failed;
     return;
@@ -383,7 +384,8 @@ ReportOutcome PrintReport(ReportWalk& walk, ElementBuffer& element, SupportBlock
     WalkAncestors(walk);
 
     if (walk.state == WalkState::Running &&
-        !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block)) {
+        !BuildIndexOfNames(walk.directory, walk.running_total, settings, element, block,
+                           &walk.tree)) {
       walk.state = WalkState::Failed;
     }
     if (walk.state != WalkState::Failed) DatabaseUnchanged(walk);

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "family/paf_family.h"
-#include "paf/database_readers.h"
 #include "platform/pc_text.h"
 
 namespace kr {
@@ -19,8 +17,7 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
-                       int32_t individual_count) {
+RinEntry ReportEntryOf(std::string_view given, const FamilyTree& tree) {
   RinEntry entry;
   entry.text = std::string(given);
   if (AllDigits(given)) {
@@ -33,10 +30,8 @@ RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
     identifier = identifier.substr(1, identifier.size() - 2);
   }
   std::vector<int32_t> holders;
-  IndividualRecord record;
-  for (int32_t rin = 1; rin <= individual_count && !identifier.empty(); ++rin) {
-    ReadIndividual(database, rin, record);
-    if (IdTextOf(record) == identifier) holders.push_back(rin);
+  for (int32_t rin = 1; rin <= tree.PersonCount() && !identifier.empty(); ++rin) {
+    if (tree.Identifier(rin) == identifier) holders.push_back(rin);
   }
   if (holders.size() == 1) {
     entry.is_number = true;

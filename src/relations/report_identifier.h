@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "paf/paf_database.h"
+#include "family/family_tree.h"
 #include "relations/rin_entries.h"
 
 namespace kr {
 
 // All digits is a RIN. Anything else, with or without its @ signs ("I0044", "@I0044@"), is
-// looked up in the IdText of RINs 1 to individual_count; an identifier that no record or
-// several records hold gives an entry whose refusal names it.
-RinEntry ReportEntryOf(std::string_view given, const PafDatabase& database,
-                       int32_t individual_count);
+// looked up in the identifiers of the tree's people (the IdText of a PAF record, the xref of a
+// GEDCOM file, of any length); an identifier that nobody or several people hold gives an entry
+// whose refusal names it.
+RinEntry ReportEntryOf(std::string_view given, const FamilyTree& tree);
 
 }  // namespace kr

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "paf/records.h"
 
@@ -55,5 +56,7 @@ class RinEntryReader {
 // individual count, or a deleted record. The record of a RIN in range is read into record.
 std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
                             int32_t individual_count, IndividualRecord& record);
+// The same for a family tree: outside 1 to its person count, or a person it does not hold.
+std::string RinEntryProblem(const RinEntry& entry, const FamilyTree& tree);
 
 }  // namespace kr

@@ -1,12 +1,14 @@
 #include "report/index_of_names.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
-
-#include <fmt/format.h>
+#include <tuple>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/program_exit.h"
@@ -137,11 +139,86 @@ int32_t LoadIndexLines(std::string_view directory, int32_t wanted, int16_t handl
   return loaded;
 }
 
+// Up to wanted lines of KR.IDX, each whole; none when the file is missing. as_written as for
+// LoadIndexLines.
+std::vector<std::string> ReadIndexLines(std::string_view directory, int32_t wanted,
+                                        bool& as_written) {
+  std::vector<std::string> lines;
+  ByteTally read;
+  DosFile file = OpenOwnFile(directory, "KR.IDX");
+  if (!file) {
+    as_written = ReadAsRecorded(directory, "KR.IDX", read.Check());
+    return lines;
+  }
+  std::string text;
+  char buffer[65536];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    read.Add(std::string_view(buffer, got));
+    text.append(buffer, got);
+  }
+  as_written = !std::ferror(file.get()) && ReadAsRecorded(directory, "KR.IDX", read.Check());
+  for (size_t at = 0; at < text.size() && static_cast<int32_t>(lines.size()) < wanted;) {
+    size_t end = text.find('\r', at);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text, at, end - at);
+    at = end + 1;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+void PrintIndexTitle(RunSettings& settings) {
+  const std::string title = std::string(34, ' ') + "Index of Names";
+  const std::initializer_list<std::string_view> title_lines = {"", title, ""};
+  for (std::string_view line : title_lines) ScreenLine(line);
+  // On paper the index begins a page of its own, and the title is not printed.
+  if (settings.Destination == kToPrinter) {
+    StartPrinterPage(settings);
+  } else {
+    DestinationLines(settings, title_lines);
+  }
+}
+
+bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSettings& settings,
+                    const FamilyTree& tree) {
+  CloseIndexFile();
+  bool as_written = false;
+  std::vector<std::string> lines = ReadIndexLines(directory, lines_expected, as_written);
+  if (static_cast<int32_t>(lines.size()) < lines_expected) {
+    NoteReportProblem(ReportEnd::Failed, {"KR.IDX was cut short in ", std::string(directory), {}});
+    return false;
+  }
+  if (!as_written) {
+    NoteReportProblem(ReportEnd::Failed, {{}, "KR.IDX", " changed during the report"});
+    return false;
+  }
+  struct Keyed {
+    std::string key;
+    std::string line;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(lines.size());
+  for (std::string& line : lines) {
+    std::string key = tree.IndexKey(line);
+    keyed.push_back({std::move(key), std::move(line)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& left, const Keyed& right) {
+    return std::tie(left.key, left.line) < std::tie(right.key, right.line);
+  });
+  PrintIndexTitle(settings);
+  KeepIndexLines();
+  for (const Keyed& entry : keyed) PrintReportLine(settings, entry.line);
+  return true;
+}
+
 }  // namespace
 
 bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
-                       ElementBuffer& element, SupportBlock& block) {
+                       ElementBuffer& element, SupportBlock& block, const FamilyTree* tree) {
   SendCompressOffCodes(settings);
+  if (tree && tree->Texts() == TextCode::Utf8) {
+    return BuildUtf8Index(directory, std::clamp(running_total, 0, INT32_MAX - 1), settings, *tree);
+  }
 
   const int32_t lines_expected = std::clamp(running_total, 0, INT32_MAX - 1);
   block.CountOrFirst = lines_expected + 1;
@@ -188,16 +265,7 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
     }
   }
 
-  const std::string title = std::string(34, ' ') + "Index of Names";
-  const std::initializer_list<std::string_view> title_lines = {"", title, ""};
-  for (std::string_view line : title_lines) ScreenLine(line);
-  // On paper the index begins a page of its own, and the title is not printed.
-  if (settings.Destination == kToPrinter) {
-    StartPrinterPage(settings);
-  } else {
-    DestinationLines(settings, title_lines);
-  }
-
+  PrintIndexTitle(settings);
   KeepIndexLines();
   for (int32_t i = 1; i <= lines; ++i) {
     ArrayFetch(handle, i, element);

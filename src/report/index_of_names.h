@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "family/family_tree.h"
 #include "report/run_settings.h"
 #include "support/support_block.h"
 
@@ -15,8 +16,11 @@ using ElementBuffer = std::array<char, 80>;
 // of the index printed, when KR.IDX holds fewer lines (it was removed or cut short under the
 // report), or, while a WorkFileLedger is kept, is not what the report wrote into it. When no array can be had or the sort fails, the message is shown, the report's files
 // are closed and removed, and the program ends.
+// The lines of a tree of UTF-8 texts are held whole, as long as they are, and sorted by the
+// tree's IndexKey.
 bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
-                       ElementBuffer& element, SupportBlock& block);
+                       ElementBuffer& element, SupportBlock& block,
+                       const FamilyTree* tree = nullptr);
 // Closes every report file, ejects the printer page and deletes KR.IDX and the work files.
 void FinishReport(std::string_view directory, RunSettings& settings);
 

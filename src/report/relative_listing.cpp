@@ -9,6 +9,7 @@
 #include "family/person_names.h"
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
+#include "platform/unicode_text.h"
 #include "report/report_output.h"
 #include "report/work_files.h"
 
@@ -30,8 +31,10 @@ std::string SectionCode(std::string_view male_code, std::string_view female_code
   return std::string(male_code) + "?";
 }
 
-std::string CentredText(std::string_view text) {
-  const size_t blanks = text.size() >= 80 ? 0 : (80 - text.size()) / 2;
+std::string CentredText(std::string_view text, TextCode code) {
+  const size_t length =
+      code == TextCode::Utf8 ? static_cast<size_t>(TextColumns(text)) : text.size();
+  const size_t blanks = length >= 80 ? 0 : (80 - length) / 2;
   return std::string(blanks, ' ') + std::string(text);
 }
 
@@ -78,12 +81,15 @@ bool PrintSection(std::string_view title, std::string_view work_file_name, int32
 
   int32_t section_count = 0;
   PersonFacts facts;
+  const ListingColumns columns{RinColumnWidth(tree.PersonCount()), tree.Texts()};
   for (int32_t rin : rins) {
     tree.Describe(rin, facts);
     ++running_total;
-    PrintPersonLine(rin, facts, settings, SectionCode(male_code, female_code, facts.sex));
+    const bool flagged = static_cast<size_t>(rin) < seen_flags.size();
+    PrintPersonLine(rin, facts, settings, SectionCode(male_code, female_code, facts.sex), columns,
+                    flagged ? PedigreeSeen(seen_flags[rin]) : Pedigree::Birth);
     ++section_count;
-    if (static_cast<size_t>(rin) < seen_flags.size()) seen_flags[rin] = 1;
+    if (flagged && seen_flags[rin] == 0) seen_flags[rin] = 1;
   }
 
   const std::string count_line = fmt::format("There are {} {}", section_count, title);
@@ -92,19 +98,76 @@ bool PrintSection(std::string_view title, std::string_view work_file_name, int32
   return true;
 }
 
+int RinColumnWidth(int32_t person_count) {
+  return std::max<int>(6, static_cast<int>(fmt::format_int(person_count).size()));
+}
+
+std::string_view PedigreeWord(Pedigree pedigree) {
+  switch (pedigree) {
+    case Pedigree::Birth:
+      return {};
+    case Pedigree::Adopted:
+      return "adopted";
+    case Pedigree::Foster:
+      return "foster";
+    case Pedigree::Step:
+      return "step";
+    case Pedigree::Sealing:
+      return "sealing";
+    case Pedigree::Other:
+      return "other";
+  }
+  return {};
+}
+
+// A UTF-8 line wider than the screen goes on over the rows below, broken at blanks, each
+// continuation indented by indent.
+void PrintWrappedLine(RunSettings& settings, std::string_view line, size_t indent) {
+  constexpr int kWidth = 80;
+  const std::string margin(indent, ' ');
+  bool first = true;
+  while (true) {
+    const int room = first ? kWidth : kWidth - static_cast<int>(indent);
+    std::string piece = first ? std::string() : margin;
+    if (TextColumns(line) <= room) {
+      piece.append(line);
+      PrintReportLine(settings, piece);
+      return;
+    }
+    size_t cut = FittingBytes(line, room);
+    const size_t blank = line.substr(0, cut + 1).rfind(' ');
+    if (blank != std::string_view::npos && blank > (first ? indent : 0)) cut = blank;
+    piece.append(line.substr(0, cut));
+    PrintReportLine(settings, piece);
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.empty()) return;
+    first = false;
+  }
+}
+
 // Every person listed passes through here, so both lines are built in buffers kept from one
 // person to the next, without a text made and thrown away on the way.
 void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
-                     std::string_view code) {
+                     std::string_view code, const ListingColumns& columns, Pedigree pedigree) {
   static std::string line;
   static std::string index_line;
   const fmt::format_int number(rin);
-  line.assign(number.size() < 6 ? 6 - number.size() : 0, ' ');
+  const size_t width = static_cast<size_t>(columns.rin_width);
+  line.assign(number.size() < width ? width - number.size() : 0, ' ');
   line.append(number.data(), number.size());
   line += ".  ";
   AppendDisplayName(line, facts.names);
   AppendLifeYears(line, facts);
-  PrintReportLine(settings, line);
+  if (const std::string_view word = PedigreeWord(pedigree); !word.empty()) {
+    line += ' ';
+    line += word;
+  }
+  if (columns.texts == TextCode::Utf8) {
+    PrintWrappedLine(settings, line, width + 3);
+  } else {
+    PrintReportLine(settings, line);
+  }
   index_line.clear();
   AppendIndexName(index_line, facts.names);
   index_line += " - ";

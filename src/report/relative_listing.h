@@ -21,8 +21,19 @@ bool PrintSection(std::string_view title, std::string_view work_file_name, int32
 // The code a person of sex gets in a section: the male code for "M", the female code for "F",
 // the male code and "?" for anything else.
 std::string SectionCode(std::string_view male_code, std::string_view female_code, char sex);
+// How person lines are laid out: the RIN right-aligned in rin_width places; a line of UTF-8
+// texts wider than the screen is broken and goes on indented under the name.
+struct ListingColumns {
+  int rin_width = 6;
+  TextCode texts = TextCode::Cp437;
+};
+// Six places, or as many as the largest RIN needs.
+int RinColumnWidth(int32_t person_count);
+// The line of one person: the RIN, the name, the years, and how the person belongs to the
+// family that brought them into the report where that is not by birth ("adopted").
 void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
-                     std::string_view code);
+                     std::string_view code, const ListingColumns& columns = {},
+                     Pedigree pedigree = Pedigree::Birth);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.
 void PrintReportLine(RunSettings& settings, std::string_view text);
@@ -32,7 +43,8 @@ void StartPrinterPage(RunSettings& settings);
 // The printer codes that start and end compressed print, when the printer is set to it.
 void SendCompressOnCodes(const RunSettings& settings);
 void SendCompressOffCodes(const RunSettings& settings);
-// (80 - length) / 2 blanks in front; none for 80 characters or more.
-std::string CentredText(std::string_view text);
+// (80 - length) / 2 blanks in front; none for 80 characters or more. The length of UTF-8 text
+// is the columns it takes.
+std::string CentredText(std::string_view text, TextCode code = TextCode::Cp437);
 
 }  // namespace kr

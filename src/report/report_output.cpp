@@ -239,7 +239,12 @@ void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
   if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
-  line.append(text);
+  // The printer is driven in code page 437.
+  if (g_output.texts == TextCode::Utf8) {
+    line.append(Utf8ToCp437Letters(text));
+  } else {
+    line.append(text);
+  }
   line.append("\r\n");
   PrinterBytes(line);
 }

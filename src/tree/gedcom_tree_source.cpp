@@ -1,5 +1,7 @@
 #include "tree/gedcom_tree_source.h"
 
+#include "gedcom/latin_key.h"
+
 namespace kr {
 namespace {
 
@@ -52,6 +54,7 @@ Pedigree PedigreeOf(WrittenPedigree pedigree) {
 
 PersonNames GedcomNames(const GedcomTree& tree, const TreePerson& person) {
   PersonNames names;
+  names.code = TextCode::Utf8;
   std::string_view given = tree.Text(person.given);
   if (!person.name_prefix.Empty()) given = WithoutPrefix(given, tree.Text(person.name_prefix));
   auto [first, after_first] = FirstWord(given);
@@ -68,12 +71,8 @@ PersonNames GedcomNames(const GedcomTree& tree, const TreePerson& person) {
   return names;
 }
 
-int32_t ListedYear(const TreeDate& date) {
-  if (date.qualifier == DateQualifier::Phrase || date.qualifier == DateQualifier::Unreadable) {
-    return 0;
-  }
-  return date.year > 0 ? date.year : 0;
-}
+// A phrase or a value that is no date lists the year it names, which may be none.
+int32_t ListedYear(const TreeDate& date) { return date.year > 0 ? date.year : 0; }
 
 char GedcomTreeSource::Sex(int32_t person) const {
   return tree_.IsPerson(person - 1) ? tree_.Person(person - 1).sex : ' ';
@@ -152,12 +151,22 @@ std::array<int32_t, 2> GedcomTreeSource::Partners(int32_t family) const {
   return {Number(record.husband), Number(record.wife)};
 }
 
-void GedcomTreeSource::Children(int32_t family, std::vector<int32_t>& out) const {
+void GedcomTreeSource::Children(int32_t family, std::vector<FamilyChild>& out) const {
   out.clear();
   if (!tree_.IsFamily(family - 1)) return;
   for (const int32_t child : tree_.Children(family - 1)) {
-    if (tree_.IsPerson(child)) out.push_back(child + 1);
+    if (!tree_.IsPerson(child)) continue;
+    Pedigree pedigree = Pedigree::Birth;
+    for (const ChildLink& link : tree_.ChildFamilies(child)) {
+      if (link.family == family - 1) {
+        pedigree = PedigreeOf(link.pedigree);
+        break;
+      }
+    }
+    out.push_back({child + 1, pedigree});
   }
 }
+
+std::string GedcomTreeSource::IndexKey(std::string_view line) const { return LatinAsciiKey(line); }
 
 }  // namespace kr

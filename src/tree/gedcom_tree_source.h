@@ -30,7 +30,9 @@ class GedcomTreeSource final : public FamilyTree {
   void LaterFamilies(int32_t family, int place, std::vector<PartnerFamily>& out) const override;
   void ChildFamilies(int32_t person, std::vector<ChildFamily>& out) const override;
   std::array<int32_t, 2> Partners(int32_t family) const override;
-  void Children(int32_t family, std::vector<int32_t>& out) const override;
+  void Children(int32_t family, std::vector<FamilyChild>& out) const override;
+  // Letters beyond ASCII as their Latin letters (gedcom/latin_key.h).
+  std::string IndexKey(std::string_view line) const override;
 
  private:
   // From 1, or 0 for a position that is no person.

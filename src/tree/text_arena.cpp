@@ -1,10 +1,15 @@
 #include "tree/text_arena.h"
 
+#include <functional>
+
 namespace kr {
 namespace {
 
 // Longer texts are seldom repeated, and looking them up would cost more than it saves.
 constexpr size_t kLongestShared = 96;
+
+// The library's hash, word by word: the table is never stored, so it need not be stable.
+size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 std::string_view Fitting(std::string_view text) {
   if (text.size() <= TreeText::kLongestLength) return text;
@@ -30,7 +35,7 @@ TreeText TextArena::Shared(std::string_view text) {
   if (text.size() > kLongestShared) return Add(text);
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
-  size_t at = XrefHash(text) & mask;
+  size_t at = HashOf(text) & mask;
   while (!slots_[at].Empty()) {
     if (View(slots_[at]) == text) return slots_[at];
     at = (at + 1) & mask;
@@ -48,7 +53,7 @@ void TextArena::Grow() {
   const size_t mask = slots_.size() - 1;
   for (const TreeText text : old) {
     if (text.Empty()) continue;
-    size_t at = XrefHash(View(text)) & mask;
+    size_t at = HashOf(View(text)) & mask;
     while (!slots_[at].Empty()) at = (at + 1) & mask;
     slots_[at] = text;
   }

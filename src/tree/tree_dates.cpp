@@ -2,6 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string>
+
+#include "gedcom/gedcom_date_reader.h"
 
 namespace kr {
 namespace {
@@ -154,9 +158,7 @@ void Take(TreeDate& date, const SimpleDate& simple) {
   date.calendar = simple.calendar;
 }
 
-}  // namespace
-
-TreeDate ReadTreeDate(std::string_view value) {
+TreeDate ReadDateValue(std::string_view value) {
   TreeDate date;
   const size_t first_visible = value.find_first_not_of(" \t");
   if (first_visible != std::string_view::npos && value[first_visible] == '(') {
@@ -222,6 +224,22 @@ TreeDate ReadTreeDate(std::string_view value) {
     }
     date.end_year = end.year;
   }
+  return date;
+}
+
+}  // namespace
+
+TreeDate ReadTreeDate(std::string_view value) {
+  // "Tuesday, 9th November 1841" is the date it names; its text stays as written.
+  if (const std::optional<std::string> standard = DateFromEnglishWords(value)) {
+    return ReadDateValue(*standard);
+  }
+  TreeDate date = ReadDateValue(value);
+  // What is no date still gives the year it names, so that the person has years in the listing
+  // and a search by year finds it; not one of another calendar, which is no year of ours.
+  const bool unread = date.qualifier == DateQualifier::Phrase ||
+                      date.qualifier == DateQualifier::Unreadable;
+  if (unread && value.find("@#D") == std::string_view::npos) date.year = YearOfDatePhrase(value);
   return date;
 }
 

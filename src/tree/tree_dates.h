@@ -7,8 +7,9 @@
 
 namespace kr {
 
-// Everything but the text, which the caller places in its arena. A value that reads as no date
-// is Unreadable with no year; a phrase is Phrase with no year.
+// Everything but the text, which the caller places in its arena. A date in English words
+// ("Tuesday, 9th November 1841") is the date it names. A value that reads as no date is
+// Unreadable, a phrase is Phrase, each with the year it names if any ("WINTER 1850").
 TreeDate ReadTreeDate(std::string_view value);
 
 }  // namespace kr

@@ -455,6 +455,38 @@ TEST_F(InteractiveSessionTest, AReportOnTheScreenIsPagedAndSearchedAfterItEnds) 
   EXPECT_TRUE(session_->WaitForRestoredExit(0));
 }
 
+// At the close of a report the bottom row says how the viewer opens; in it the wheel scrolls,
+// a click picks a line, and R on a line of the index of names tells how its person is related.
+TEST_F(InteractiveSessionTest, TheViewerIsFoundAndTakesTheMouseAndRelationsFromTheIndex) {
+  ASSERT_NO_FATAL_FAILURE(StartWithReportsOnTheScreen());
+  ASSERT_NO_FATAL_FAILURE(AskForRin("1"));
+  session_->SendKeys({"y"});
+  ASSERT_TRUE(session_->WaitForRow(24, "                                  Hit <Enter>"));
+  ASSERT_TRUE(session_->WaitForRow(25, "                        \u2191\u2193 PgUp PgDn / Find  R Relation"));
+
+  session_->SendKeys({"End"});
+  ASSERT_TRUE(session_->WaitForText("YATES, Lucy - 1c1r(m)"));
+  const std::string last_page_top = session_->Row(1);
+  // Two notches up (X10 reports of button 64), then a click on row 5.
+  session_->SendBytes({0x1b, '[', 'M', 32 + 64, 32 + 10, 32 + 10});
+  session_->SendBytes({0x1b, '[', 'M', 32 + 64, 32 + 10, 32 + 10});
+  ASSERT_TRUE(session_->WaitForText("/296"));
+  session_->SendBytes({0x1b, '[', 'M', 32 + 0, 32 + 10, 32 + 5});
+  session_->SendBytes({0x1b, '[', 'M', 32 + 3, 32 + 10, 32 + 5});
+  ASSERT_TRUE(session_->WaitForText(" 271/296"));
+  EXPECT_NE(session_->Row(1), last_page_top);
+  EXPECT_EQ(session_->Row(5), "FOX, David -  n(m)");
+  session_->SendKeys({"R"});
+  ASSERT_TRUE(session_->WaitForText("How RIN 12 is related to RIN 1"));
+  EXPECT_TRUE(session_->WaitForText("RIN 1 to RIN 12: wife's uncle"));
+  session_->SendKeys({"Escape"});
+  ASSERT_TRUE(session_->WaitForText(" 271/296"));
+  session_->SendKeys({"Enter"});
+  ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
+  session_->SendKeys({"0"});
+  EXPECT_TRUE(session_->WaitForRestoredExit(0));
+}
+
 // A surname known only by its start: "ash*" offers each Ashworth in turn; a misspelt one is
 // answered with the nearest names of the tree.
 TEST_F(InteractiveSessionTest, AStarSearchOffersEveryNameThatBeginsWithTheText) {

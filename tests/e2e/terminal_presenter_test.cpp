@@ -151,6 +151,11 @@ TEST_P(TerminalPresenterTest, MousePressAndReleaseInTextCells) {
   EXPECT_TRUE(session_->WaitForRow(25, "event 1 mouse left true right false row 5 column 10"));
   session_->SendBytes({0x1b, '[', 'M', 32 + 3, 32 + 12, 32 + 6});
   EXPECT_TRUE(session_->WaitForRow(25, "event 2 mouse left false right false row 6 column 12"));
+  // The wheel: buttons 64 and 65, up and down, with no release.
+  session_->SendBytes({0x1b, '[', 'M', 32 + 64, 32 + 12, 32 + 6});
+  EXPECT_TRUE(session_->WaitForRow(25, "event 3 wheel -1"));
+  session_->SendBytes({0x1b, '[', 'M', 32 + 65, 32 + 12, 32 + 6});
+  EXPECT_TRUE(session_->WaitForRow(25, "event 4 wheel 1"));
 }
 
 TEST_P(TerminalPresenterTest, CursorShownHiddenAndPlaced) {

@@ -81,13 +81,18 @@ TEST(GedcomDatesTest, DatesWrittenInWordsAreReadAsTheDatesTheyName) {
       {"circa 1850", "ABT 1850", L::DateInWords},
       {"c. 1850", "ABT 1850", L::DateInWords},
       {"before 2 May 1850", "BEF 2 MAY 1850", L::DateInWords},
-      {"EST 9th November 1841", "ABT 9 NOV 1841", L::DateApproximated},
+      {"EST 9th November 1841", "ABT 9 NOV 1841", L::DateInWords},
       {"1 March 1750/51", "1 MAR 1750", L::DateInWords},
       {"32nd November 1841", "1841", L::DateYearKept},
       {"9th Novembre 1841", "1841", L::DateYearKept},
       {"Tuesday 9th November", "", L::DateDropped},
   };
   for (const DateCase& c : cases) Check(c);
+  // What else was not held exactly is listed with the reading.
+  EXPECT_EQ(MapGedcomDate("1 March 1750/51").why,
+            "read as 1 MAR 1750; a dual year stored as its first year");
+  EXPECT_EQ(DateFromEnglishWords("9 NOV 1841"), std::nullopt);
+  EXPECT_EQ(DateFromEnglishWords("(born in 1850)"), std::nullopt);
 }
 
 }  // namespace

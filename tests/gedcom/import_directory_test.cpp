@@ -148,13 +148,14 @@ TEST(ImportDirectoryTest, AForcedImportWaitsForTheReportUsingTheDirectory) {
             Result::Imported);
   const std::string old_files = DatabaseBytes(temp.path());
   std::atomic<bool> imported{false};
+  std::atomic<int> waits_said{0};
   std::optional<std::thread> import;
   {
     DirectoryLock report(temp.path());
     ASSERT_EQ(report.TryLock(), DirectoryLock::Attempt::Taken);
     import.emplace([&] {
-      const DirectoryImport outcome =
-          ImportGedcomIntoDirectory(kFixtures + "family_export.ged", temp.path(), true);
+      const DirectoryImport outcome = ImportGedcomIntoDirectory(
+          kFixtures + "family_export.ged", temp.path(), true, [&] { ++waits_said; });
       EXPECT_EQ(outcome.result, Result::Imported) << outcome.message;
       imported = true;
     });
@@ -163,6 +164,7 @@ TEST(ImportDirectoryTest, AForcedImportWaitsForTheReportUsingTheDirectory) {
     EXPECT_EQ(DatabaseBytes(temp.path()), old_files);
   }
   import->join();
+  EXPECT_EQ(waits_said, 1);
   EXPECT_NE(DatabaseBytes(temp.path()), old_files);
   EXPECT_EQ(Listing(temp.path()),
             (std::vector<std::string>{"IMPORT.TXT", "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}));

@@ -546,8 +546,8 @@ TEST_F(CommandLineTest, ReportTakesTheIdentifierOfOneIndividual) {
   EXPECT_EQ(Count(refused.out, "Relatives of"), 1u);
 }
 
-// A GEDCOM file is a database too: imported into the cache at first use, its summary on standard
-// error, and taken from there while the file stays as it is.
+// A GEDCOM file stands where a database does: its reports are made from the tree it holds, as
+// written, and nothing is said about it on standard error.
 TEST_F(CommandLineTest, AGedcomFileServesAsTheDatabase) {
   setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
   dir_.Write("tree.ged",
@@ -556,25 +556,24 @@ TEST_F(CommandLineTest, AGedcomFileServesAsTheDatabase) {
              "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n");
   const Finished first = Kinrel({"--report", "@I2@", Path("tree.ged")});
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.err.find("2 individuals"), std::string::npos) << first.err;
+  EXPECT_EQ(first.err, "");
   EXPECT_EQ(Count(first.out, "Relatives of Ann SMITH (2)"), 1u);
   EXPECT_EQ(Count(first.out, "John SMITH"), 1u);
   const Finished again = Kinrel({"--report", "1", "--export", Path("out.ged"), Path("tree.ged")});
   EXPECT_EQ(again.status, 2);
   const Finished exported = Kinrel({"--export", Path("out.ged"), Path("tree.ged")});
   EXPECT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(exported.err, "");
   EXPECT_NE(dir_.Read("out.ged").find("0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"), std::string::npos);
   dir_.Write("broken.ged", "no GEDCOM at all");
   const Finished broken = Kinrel({"--report", "1", Path("broken.ged")});
   EXPECT_EQ(broken.status, 2);
-  EXPECT_NE(broken.err.find("broken.ged: line 1: not a GEDCOM file"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("broken.ged: not a GEDCOM file"), std::string::npos) << broken.err;
   unsetenv("XDG_CACHE_HOME");
 }
 
 // A copy of the program without its Unicode module, beside it or where an installation puts it:
 // a file whose texts need no conversion imports all the same; the others fail and say why, with
-// nothing written, whether imported or opened as a database.
+// nothing written. Opened as a tree, a file in UTF-8 needs no conversion at all.
 TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
   fs::create_directories(Path("bin"));
   const std::string program = Path("bin/kinrel");
@@ -596,8 +595,13 @@ TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
     const Finished imported = RunKinrel(dir_, {"--import", Path("tree.ged"), Path("tree")}, program);
     const Finished opened = RunKinrel(dir_, {"--report", "1", Path("tree.ged")}, program);
     EXPECT_EQ(imported.status, 1);
-    EXPECT_EQ(opened.status, 2);
-    for (const std::string& err : {imported.err, opened.err}) {
+    const bool utf8 = std::string_view(names).starts_with("1 CHAR UTF-8");
+    EXPECT_EQ(opened.status, utf8 ? 0 : 2) << opened.err;
+    if (utf8) {
+      EXPECT_NE(opened.out.find("Relatives of \xC3\x85se BERG (1)"), std::string::npos);
+    }
+    for (const std::string& err : utf8 ? std::vector<std::string>{imported.err}
+                                       : std::vector<std::string>{imported.err, opened.err}) {
       EXPECT_NE(err.find("tree.ged: its texts cannot be converted without the Unicode module: "),
                 std::string::npos)
           << err;
@@ -607,7 +611,9 @@ TEST_F(CommandLineTest, WithoutItsUnicodeModuleOnlyTheImportsThatNeedItFail) {
   }
   unsetenv("XDG_CACHE_HOME");
   EXPECT_FALSE(fs::exists(Path("tree")));
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path("cache"))) {
+  std::error_code ignored;  // no cache at all when nothing needed one
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(Path("cache"), fs::directory_options::none, ignored)) {
     EXPECT_NE(entry.path().filename(), "NAME2.DAT") << entry.path();
   }
 }

@@ -108,49 +108,5 @@ TEST_F(InterruptedWritesTest, TheFileSizeLimitFailsTheExportAndKeepsTheEarlierFi
   EXPECT_EQ(NewNamesIn(dir_.path(), {"stdout", "stderr", "out.ged"}), std::vector<std::string>{});
 }
 
-// The import a report of a GEDCOM file makes into the cache, stopped by a signal, ends the run
-// as a signal ends a report, and leaves no half-made database in the cache.
-TEST_F(InterruptedWritesTest, ASignalDuringTheImportIntoTheCacheEndsWithItsStatus) {
-  ASSERT_EQ(WaitFor(StartKinrel(dir_, {"--export", Path("big.ged"), database_->path()})), 0);
-  const std::string cache = Path("cache");
-  fs::create_directories(cache + "/kinrel");
-  fs::permissions(cache + "/kinrel", fs::perms::owner_all);
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  const pid_t pid = StartAndStopAtCreation({"--report", "1", Path("big.ged")}, cache + "/kinrel",
-                                           ".big-");
-  kill(pid, SIGTERM);
-  kill(pid, SIGCONT);
-  const int status = WaitFor(pid);
-  unsetenv("XDG_CACHE_HOME");
-  EXPECT_EQ(status, 128 + SIGTERM) << dir_.Read("stderr");
-  for (const std::string& name : NewNamesIn(cache + "/kinrel", {})) {
-    EXPECT_FALSE(name.starts_with(".")) << name;
-  }
-}
-
-// The sanitizer's allocator ends the program itself when memory runs out; only the program as
-// it is shipped can be tried.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-TEST(OutOfMemoryTest, AnImportWithoutMemoryEndsWithAMessageAndLeavesNothing) {
-  if (kSanitized) GTEST_SKIP() << "the address sanitizer handles a failed allocation itself";
-  test::TempDirectory dir;
-  std::string gedcom = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n";
-  gedcom.reserve(30'000'000);
-  while (gedcom.size() < 30'000'000) gedcom += "1 _X\n";
-  dir.Write("big.ged", gedcom + "0 TRLR\n");
-  gedcom = std::string();
-  const pid_t pid = test::StartLimitedKinrel(dir, {"--import", dir.path() + "/big.ged",
-                                                   dir.path() + "/db"},
-                                             RLIMIT_AS, 50UL << 20);
-  EXPECT_EQ(WaitFor(pid), 1);
-  EXPECT_EQ(dir.Read("stderr"), "kinrel: out of memory\n");
-  EXPECT_EQ(NewNamesIn(dir.path(), {"stdout", "stderr", "big.ged"}), std::vector<std::string>{});
-}
-
 }  // namespace
 }  // namespace kr

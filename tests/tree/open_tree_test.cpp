@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,42 @@ TEST_F(OpenTreeTest, TheSecondOpenUsesTheSnapshotAndGivesTheSameTree) {
   EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+TEST_F(OpenTreeTest, ProgramsOpeningOneNewFileAtOnceEachGetItsTree) {
+  std::string many = "0 HEAD\n";
+  for (int p = 1; p <= 3000; ++p) {
+    many += "0 @I" + std::to_string(p) + "@ INDI\n1 NAME Person /Number " + std::to_string(p) +
+            "/\n1 FAMC @F" + std::to_string(p / 3 + 1) + "@\n";
+  }
+  for (int f = 1; f <= 1001; ++f) many += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I" + std::to_string(f) + "@\n";
+  const std::string path = WriteGedcom(many + "0 TRLR\n");
+  const std::string expected = test::TreeText(ReadGedcomTree(many).tree);
+  std::vector<pid_t> children;
+  for (int child = 0; child < 4; ++child) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const OpenedTree opened = OpenGedcomTree(path);
+      _exit(opened.tree && test::TreeText(*opened.tree) == expected ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const OpenedTree after = OpenGedcomTree(path);
+  ASSERT_TRUE(after.tree);
+  EXPECT_TRUE(after.from_snapshot);
+  EXPECT_EQ(test::TreeText(*after.tree), expected);
+  // Nothing but the snapshot is left in the cache.
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.path() + "/cache/kinrel/trees")) {
+    EXPECT_EQ(entry.path().string(), SnapshotPath(path));
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
 TEST_F(OpenTreeTest, AChangedFileIsReadAgain) {
   const std::string path = WriteGedcom(kSmallTree);
   ASSERT_TRUE(OpenGedcomTree(path).tree);
@@ -142,7 +179,7 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       const GedcomTreeSource family(*opened.tree);
       std::vector<PartnerFamily> partners;
       std::vector<ChildFamily> parents;
-      std::vector<int32_t> children;
+      std::vector<FamilyChild> children;
       PersonFacts facts;
       for (int32_t p = 1; p <= family.PersonCount(); ++p) {
         family.Describe(p, facts);
@@ -156,7 +193,9 @@ TEST_F(OpenTreeTest, DamagedTablesNeverLeadOutsideTheTree) {
       }
       for (int32_t f = 1; f <= family.FamilyCount(); ++f) {
         family.Children(f, children);
-        for (int32_t child : children) ASSERT_TRUE(child >= 1 && child <= family.PersonCount());
+        for (const FamilyChild& child : children) {
+          ASSERT_TRUE(child.person >= 1 && child.person <= family.PersonCount());
+        }
         for (int place : {kFirstPartner, kSecondPartner}) family.LaterFamilies(f, place, partners);
       }
       opened.tree->FindPerson("@I2@");

@@ -37,11 +37,17 @@ TEST(TreeDatesTest, ReadsTheValueOfEveryFormOfDate) {
       {"@#DFRENCH R@ 12 BRUM 8", Q::None, C::FrenchRepublican, 8, 0, 2, 12},
       {"JULIAN 44 BCE", Q::None, C::Julian, -44, 0, 0, 0},
       {"@#DROMAN@ 753", Q::None, C::Other, 753, 0, 0, 0},
-      {"BET 1890", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
-      {"BET 1890 AND soon", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
-      {"32 MAR 1890", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
-      {"Sommer 1890", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
+      // What is no date keeps the year it names.
+      {"BET 1890", Q::Unreadable, C::Gregorian, 1890, 0, 0, 0},
+      {"BET 1890 AND soon", Q::Unreadable, C::Gregorian, 1890, 0, 0, 0},
+      {"32 MAR 1890", Q::Unreadable, C::Gregorian, 1890, 0, 0, 0},
+      {"Sommer 1890", Q::Unreadable, C::Gregorian, 1890, 0, 0, 0},
+      {"(born in the spring of 1850)", Q::Phrase, C::Gregorian, 1850, 0, 0, 0},
+      {"@#DHEBREW@ 1 XYZ 3000", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
       {"99999999999", Q::Unreadable, C::Gregorian, 0, 0, 0, 0},
+      // Dates in English words are the dates they name.
+      {"Tuesday, 9th November 1841", Q::None, C::Gregorian, 1841, 0, 11, 9},
+      {"about March 1850", Q::About, C::Gregorian, 1850, 0, 3, 0},
   };
   for (const DateCase& c : cases) {
     const TreeDate date = ReadTreeDate(c.text);
