@@ -318,8 +318,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
     std::string problem = ReportFileProblem(request.output_file, directory);
     if (problem.empty()) {
       staged.emplace(request.output_file, false);
-      if (!staged->IsOpen() ||
-          (staged->IsStream() && !OpenReportFile(request.output_file, directory, true))) {
+      // A file the user may write in a directory nobody may add to is written in place, as
+      // before: nothing can be made beside it.
+      const bool in_place = !staged->IsOpen() && (errno == EACCES || errno == EPERM || errno == EROFS);
+      if (in_place || staged->IsStream()) {
+        if (in_place) staged.reset();
+        if (!OpenReportFile(request.output_file, directory, true)) problem = std::strerror(errno);
+      } else if (!staged->IsOpen()) {
         problem = std::strerror(errno);
       }
     }

@@ -46,41 +46,6 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ULL) 
   return hash;
 }
 
-// Missing directories on the way to the cache are made private, as the XDG rules ask.
-bool MakeDirectories(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) return true;
-  if (path.has_parent_path() && path.parent_path() != path && !MakeDirectories(path.parent_path())) {
-    return false;
-  }
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// The user's cache directory, opened without following a link at its name: others may write to
-// the directory above it (an XDG_CACHE_HOME under /tmp), and a link planted there would send
-// the imports, and the rename over a database directory, wherever it points. A directory of
-// another user is refused the same way; one of the user's own is made private.
-std::string OpenCacheRoot(const std::string& root, std::optional<HostDirectory>& opened) {
-  if (!MakeDirectories(fs::path(root).parent_path())) {
-    return "the cache directory " + root + " cannot be made: " + std::strerror(errno);
-  }
-  if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "the cache directory " + root + " cannot be made: " + std::strerror(errno);
-  }
-  opened.emplace(root, false);
-  struct stat status {};
-  if (!opened->IsOpen()) {
-    return errno == ELOOP || errno == ENOTDIR
-               ? "the cache directory " + root + " is not a directory (a link is not followed)"
-               : "the cache directory " + root + " cannot be opened: " + std::strerror(errno);
-  }
-  if (::fstat(opened->fd(), &status) != 0 || status.st_uid != ::geteuid()) {
-    return "the cache directory " + root + " belongs to another user";
-  }
-  if ((status.st_mode & 07777) != 0700) ::fchmod(opened->fd(), 0700);
-  return {};
-}
-
 // Whatever stands at a name of the cache that is not what the cache keeps there (a link, a
 // second name of another file, a device) goes, so that nothing is written or read through it.
 void RemoveUnlessOwn(int root_fd, const std::string& name, bool directory) {
@@ -205,12 +170,12 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     return opened;
   }
   // The imports of a user's trees are theirs alone.
-  std::optional<HostDirectory> cache;
-  opened.problem = OpenCacheRoot(root, cache);
-  if (!opened.problem.empty()) return opened;
+  const int cache_fd = OpenPrivateDirectory(root, opened.problem);
+  if (cache_fd < 0) return opened;
+  const HostDirectory cache(cache_fd);
   const std::string name = CacheName(full.string());
   const std::string stamp_name = name + ".source";
-  const CacheEntryLock lock(cache->fd(), name + ".lock");
+  const CacheEntryLock lock(cache.fd(), name + ".lock");
   if (InterruptRequested()) {
     opened.problem = "interrupted";
     opened.interrupted = true;
@@ -220,7 +185,7 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     opened.problem = "the cache's lock cannot be taken: " + std::string(std::strerror(errno));
     return opened;
   }
-  RemoveUnlessOwn(cache->fd(), name, true);
+  RemoveUnlessOwn(cache.fd(), name, true);
   const fs::path directory = fs::path(root) / name;
 
   SourceStamp now;
@@ -228,7 +193,7 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
   now.size = static_cast<uintmax_t>(status.st_size);
   now.modified_ns = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   SourceStamp before;
-  const bool stamped = ReadStamp(cache->fd(), stamp_name, before) && HoldsDatabase(cache->fd(), name);
+  const bool stamped = ReadStamp(cache.fd(), stamp_name, before) && HoldsDatabase(cache.fd(), name);
   if (stamped && before == SourceStamp{now.path, now.size, now.modified_ns, before.content_hash}) {
     opened.directory = directory.string();
     return opened;
@@ -252,7 +217,7 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     opened.summary = import.summary;
   }
   // A stamp that cannot be written only costs an import the next time.
-  ReplaceFileAt(cache->fd(), stamp_name, StampText(now));
+  ReplaceFileAt(cache.fd(), stamp_name, StampText(now));
   opened.directory = directory.string();
   return opened;
 }

@@ -164,7 +164,7 @@ void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
   if (shell.tree) {
     ReportRelatives(rin, *shell.tree, shell.settings, shell.element, shell.block);
-    ReportFinish();
+    ReportFinish(*shell.tree, shell.settings);
     return;
   }
   ReportIntoItsDocument(rin, shell.database, shell.settings, shell.element, shell.block);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "report/report_output.h"
 #include "report/run_settings.h"
@@ -20,6 +21,9 @@ inline constexpr std::string_view kRelationKeyHint = "R Relation";
 // The viewer's action for the kept lines whose owners are given. A line that is not a
 // person's, or the starting individual's own, gets the bell.
 ReportViewerAction RelationKey(const std::vector<KeptLineOwner>& owners, PafDatabase& database,
+                               RunSettings& settings);
+// The same over a tree held as written, which outlives the action.
+ReportViewerAction RelationKey(const std::vector<KeptLineOwner>& owners, const FamilyTree& tree,
                                RunSettings& settings);
 
 }  // namespace kr

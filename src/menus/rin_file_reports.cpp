@@ -107,11 +107,14 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   return true;
 }
 
-void ReportFinish(PafDatabase* database, RunSettings* settings) {
+namespace {
+
+// The close of ReportFinish, with the viewer's R key when there is one.
+void FinishWith(const ReportViewerAction& relation_key) {
   // A note about the report stands on the bottom row until the user has read it; otherwise the
   // row tells what the keys at "Hit <Enter>" can do, in place of "Hit any key to quit".
   if (!ReportNoteShown()) {
-    ShowReportViewerKeys(database && settings ? kRelationKeyHint : std::string_view());
+    ShowReportViewerKeys(relation_key ? kRelationKeyHint : std::string_view());
   }
   LocateCursor(24, 35);
   SetColours(kMessageFg, kMessageBg);
@@ -119,15 +122,25 @@ void ReportFinish(PafDatabase* database, RunSettings* settings) {
   const uint16_t key = WaitKey();
   if (IsReportViewerKey(key)) {
     const std::vector<std::string> lines = KeptScreenLines();
-    if (database && settings) {
-      ViewReportLines(lines, key, kRelationKeyHint,
-                      RelationKey(KeptLineOwners(), *database, *settings));
+    if (relation_key) {
+      ViewReportLines(lines, key, kRelationKeyHint, relation_key);
     } else {
       ViewReportLines(lines, key);
     }
   }
   SetColours(kNormalFg, kNormalBg);
   ClearScreen();
+}
+
+}  // namespace
+
+void ReportFinish(PafDatabase* database, RunSettings* settings) {
+  FinishWith(database && settings ? RelationKey(KeptLineOwners(), *database, *settings)
+                                  : ReportViewerAction());
+}
+
+void ReportFinish(const FamilyTree& tree, RunSettings& settings) {
+  FinishWith(RelationKey(KeptLineOwners(), tree, settings));
 }
 
 }  // namespace kr

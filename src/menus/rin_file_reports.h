@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "paf/records.h"
 #include "relations/rin_entries.h"
@@ -27,5 +28,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
 // database and settings, R on a person's line then shows how that person is related to the
 // starting individual of that line's report.
 void ReportFinish(PafDatabase* database = nullptr, RunSettings* settings = nullptr);
+// The same for the reports of a tree held as written.
+void ReportFinish(const FamilyTree& tree, RunSettings& settings);
 
 }  // namespace kr

@@ -192,6 +192,43 @@ bool SyncDirectory(int directory_fd) {
   return synced;
 }
 
+namespace {
+
+bool MakePrivateDirectories(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return true;
+  if (path.has_parent_path() && path.parent_path() != path &&
+      !MakePrivateDirectories(path.parent_path())) {
+    return false;
+  }
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+int OpenPrivateDirectory(const std::string& path, std::string& problem) {
+  if (!MakePrivateDirectories(fs::path(path).parent_path()) ||
+      (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)) {
+    problem = "the cache directory " + path + " cannot be made: " + std::strerror(errno);
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    problem = errno == ELOOP || errno == ENOTDIR
+                  ? "the cache directory " + path + " is not a directory (a link is not followed)"
+                  : "the cache directory " + path + " cannot be opened: " + std::strerror(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
+    problem = "the cache directory " + path + " belongs to another user";
+    ::close(fd);
+    return -1;
+  }
+  if ((status.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+  return fd;
+}
+
 std::string UserDirectory(const char* variable, const char* below_home) {
   const char* value = std::getenv(variable);
   if (value && value[0] == '/') return std::string(value) + "/kinrel";

@@ -19,6 +19,8 @@ class HostDirectory {
   // Opens the directory itself; a symbolic link at the last component is refused when
   // follow_link is false.
   explicit HostDirectory(const std::string& host_path, bool follow_link = true);
+  // Takes over a descriptor of a directory opened elsewhere.
+  explicit HostDirectory(int fd) : fd_(fd) {}
   ~HostDirectory();
   HostDirectory(const HostDirectory&) = delete;
   HostDirectory& operator=(const HostDirectory&) = delete;
@@ -101,6 +103,14 @@ bool WriteAll(int fd, std::string_view bytes);
 
 // Flushes the names of a directory to the disk; false with errno set when it could not.
 bool SyncDirectory(int directory_fd);
+
+// A directory of the user's own at path (the user's cache), opened without following a link at
+// its name: others may write to the directory above it (an XDG_CACHE_HOME under /tmp), and a link
+// planted there would send what is written into it wherever it points. Missing directories on
+// the way are made private (0700), as the XDG rules ask, the directory itself too; one of
+// another user is refused, one of the user's own made private through its descriptor. The
+// descriptor, which the caller closes, or -1 with why in problem.
+int OpenPrivateDirectory(const std::string& path, std::string& problem);
 
 // The user's XDG base directory of one kind with "/kinrel" appended: the variable's value when
 // it is an absolute path (a relative one is ignored, as the XDG rules say), else

@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTreesName = "trees";
 
-// Missing directories on the way to the cache are made private, as the XDG rules ask.
-bool MakeDirectories(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) return true;
-  if (path.has_parent_path() && path.parent_path() != path &&
-      !MakeDirectories(path.parent_path())) {
-    return false;
-  }
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // A directory of the user's own, made private; false for one of another user.
 bool MakeOwn(int fd) {
   struct stat status {};
@@ -51,23 +40,8 @@ SnapshotDirectory::SnapshotDirectory() {
     problem_ = "there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path";
     return;
   }
-  if (!MakeDirectories(fs::path(root).parent_path()) ||
-      (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)) {
-    problem_ = "the cache directory " + root + " cannot be made: " + std::strerror(errno);
-    return;
-  }
-  const int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (root_fd < 0) {
-    problem_ = errno == ELOOP || errno == ENOTDIR
-                   ? "the cache directory " + root + " is not a directory (a link is not followed)"
-                   : "the cache directory " + root + " cannot be opened: " + std::strerror(errno);
-    return;
-  }
-  if (!MakeOwn(root_fd)) {
-    problem_ = "the cache directory " + root + " belongs to another user";
-    ::close(root_fd);
-    return;
-  }
+  const int root_fd = OpenPrivateDirectory(root, problem_);
+  if (root_fd < 0) return;
   // Twice at most: whatever stands at the name the first time that is not a directory goes.
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
     if (::mkdirat(root_fd, kTreesName, 0700) != 0 && errno != EEXIST) break;

@@ -215,7 +215,8 @@ TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineShowsItsImportThenRepo
 }
 
 // A tree in several scripts held as written: named under the menus, found by a spelling without
-// its accents and by a year its birth range covers, its report and the viewer in its own letters.
+// its accents and by a year its birth range covers, its report, the viewer and R in its own
+// letters.
 TEST_F(InteractiveSessionTest, AGedcomTreeInSeveralScriptsIsSearchedAndShownAsWritten) {
   const fs::path gedcom = fs::path(work_.path()) / "scripts.ged";
   work_.Write("scripts.ged",
@@ -301,6 +302,12 @@ TEST_F(InteractiveSessionTest, AGedcomTreeInSeveralScriptsIsSearchedAndShownAsWr
   session_->Type("olafsdottir");
   session_->SendKeys({"Enter"});
   EXPECT_TRUE(session_->WaitForText("     2.  Guðrún ÓLAFSD"));
+  // R on her line: how she is related to Anna, in the tree's own letters.
+  session_->SendKeys({"R"});
+  EXPECT_TRUE(session_->WaitForText("Anna → her mother Guðrún"));
+  EXPECT_TRUE(session_->WaitForText("By blood: 1 way"));
+  session_->SendKeys({"Escape"});
+  ASSERT_TRUE(session_->WaitForText("     2.  Guðrún ÓLAFSD"));
   session_->SendKeys({"Enter"});
   ASSERT_TRUE(session_->WaitForText("Identify Starting Individual"));
   session_->SendKeys({"0"});

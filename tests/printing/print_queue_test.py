@@ -33,9 +33,13 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def start_cupsd(root, port):
+def start_cupsd(root, port, first_job):
     for name in ("etc", "spool", "tmp", "cache", "state", "log"):
         os.makedirs(os.path.join(root, name))
+    # The PDF printer names its file after the job's number, in a folder that every server on
+    # the machine shares: a run of its own numbers keeps two runs of the test apart.
+    with open(os.path.join(root, "cache", "job.cache"), "w") as cache:
+        cache.write("NextJobId %d\n" % first_job)
     # Filters run as the server's own unprivileged user.
     os.chmod(os.path.join(root, "tmp"), 0o1777)
     with open(os.path.join(root, "etc", "cupsd.conf"), "w") as conf:
@@ -108,7 +112,8 @@ def main():
         # The server's filters run as its unprivileged user, who reads the spool inside.
         os.chmod(work, 0o755)
         port = free_port()
-        cupsd = start_cupsd(os.path.join(work, "cups"), port)
+        first_job = 100000 + (os.getpid() * 7919 + port) % 800000
+        cupsd = start_cupsd(os.path.join(work, "cups"), port, first_job)
         env = dict(os.environ, CUPS_SERVER="127.0.0.1:%d" % port)
         env.pop("PRINTER", None)
         env.pop("LPDEST", None)
@@ -120,10 +125,14 @@ def main():
                 return SKIP
             # Poppler's PostScript keeps the text as text, so that the PDF the virtual printer
             # makes of it can be read back; Ghostscript's, the default, draws it as outlines.
-            subprocess.run(["lpadmin", "-p", QUEUE, "-E", "-v", "cups-pdf:/", "-P", PDF_PPD,
-                            "-o", "pdftops-renderer-default=pdftops"],
-                           env=env, check=True, stderr=subprocess.DEVNULL)
-            subprocess.run(["lpadmin", "-d", QUEUE], env=env, check=True)
+            # A server just started may not take its first printer at once.
+            for command in (["lpadmin", "-p", QUEUE, "-E", "-v", "cups-pdf:/", "-P", PDF_PPD,
+                             "-o", "pdftops-renderer-default=pdftops"],
+                            ["lpadmin", "-d", QUEUE]):
+                if not wait_until(lambda: subprocess.run(
+                        command, env=env, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode == 0, 20):
+                    raise RuntimeError("the test's server refused " + " ".join(command))
 
             demo = os.path.join(work, "demo")
             shutil.copytree(os.path.join(examples, "demo"), demo)
@@ -144,7 +153,8 @@ def main():
             terminal.wait_for("Is this the individual? (Y/N)")
             terminal.keys("y")
             terminal.wait_for("Hit <Enter>")
-            if "Printer" in terminal.screen().split("\n")[24 - 1]:
+            # A problem of the report stands on the bottom row.
+            if "Printer" in terminal.screen().split("\n")[25 - 1]:
                 failures.append("the report says the printer failed:\n" + terminal.screen())
             terminal.keys("Enter")
             terminal.wait_for("Identify Starting Individual")
@@ -160,7 +170,7 @@ def main():
                                     "".join(log.readlines()[-15:]))
             written = []
             wait_until(lambda: written.extend(
-                path for path in glob.glob(os.path.join(out_dir, "Relatives_report*.pdf"))
+                path for path in glob.glob(os.path.join(out_dir, "*-job_%d.pdf" % first_job))
                 if os.path.getmtime(path) >= started - 1) or written, 30)
             if not written:
                 failures.append("the PDF printer wrote no PDF into " + out_dir)

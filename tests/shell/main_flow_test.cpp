@@ -7,7 +7,9 @@
 
 #include "common/temp_directory.h"
 #include "common/family_builder.h"
+#include "common/kinrel_process.h"
 #include "platform/input.h"
+#include "platform/printer_stream.h"
 #include "platform/text_screen.h"
 #include "platform/pc_text.h"
 #include "support/mouse_services.h"
@@ -308,6 +310,25 @@ TEST_F(MainFlowTest, FileInputPassesOverWhatIsNoRinAndSaysSoAfterTheLastReport) 
   });
   EXPECT_EQ(Run(root_.path() + "/batch"), -1);
   EXPECT_EQ(test::ScreenSlice(9, 20, 14), "║ 1.  Know RIN");
+}
+
+// A printer that stalls in the first report of the file input costs its wait once: the later
+// reports go to the screen at once, and the stall is said once, after the last report.
+TEST_F(MainFlowTest, FileInputToAStalledPrinterWaitsForItOnce) {
+  setenv("KINREL_PRINTER_STALL_MS", "300", 1);
+  SetPrinterName("|echo started >> '" + root_.path() + "/starts'; exec sleep 30");
+  root_.Write("family/INPUT.RIN", "1\r\n2\r\n3\r\n");
+  Type("2");
+  Then([&] { Type("03\r"); });
+  Then([&] {
+    EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
+    EXPECT_EQ(test::Count(ScreenText(), "took nothing for 0.3 seconds"), 1u) << ScreenText();
+    Type("\r");
+  });
+  EXPECT_EQ(Run(Family()), -1);
+  SetPrinterName("");
+  unsetenv("KINREL_PRINTER_STALL_MS");
+  EXPECT_EQ(root_.Read("starts"), "started\n");
 }
 
 TEST_F(MainFlowTest, FileInputOfNoRinAtAllSaysSoOnAClearedScreen) {

@@ -13,21 +13,30 @@
 namespace kr {
 namespace {
 
+// The family of John and Mary with their children Ann and Tom, ready for its reports.
+class ReportFinishTest : public ::testing::Test {
+ protected:
+  ReportFinishTest() {
+    test::WriteFamilyDatabase(dir.path());
+    settings.DatabaseDirectory = dir.dos();
+    settings.IndividualCount = 4;
+    settings.MarriageCount = 1;
+    database = OpenDatabase(dir.dos());
+  }
+
+  test::TempDirectory dir;
+  RunSettings settings;
+  PafDatabase database;
+  ElementBuffer element{};
+  SupportBlock block;
+};
+
 // A printer that fails at the first line of a report is said once, on the bottom row where
 // "Hit any key to quit" stood, over no line of the report, and stays there at the close; a
 // report without a note has the keys of the close there instead.
-TEST(ReportFinishTest, APrinterProblemIsSaidOnceOnTheBottomRow) {
-  test::TempDirectory dir;
-  test::WriteFamilyDatabase(dir.path());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  settings.IndividualCount = 4;
-  settings.MarriageCount = 1;
+TEST_F(ReportFinishTest, APrinterProblemIsSaidOnceOnTheBottomRow) {
   settings.Destination = kToPrinter;
   SetPrinterName(dir.path() + "/missing/printer");
-  PafDatabase database = OpenDatabase(dir.dos());
-  ElementBuffer element{};
-  SupportBlock block;
 
   test::ScriptedScreen screen;
   const ReportOutcome outcome = ReportRelatives(1, database, settings, element, block);
@@ -70,17 +79,7 @@ TEST(ReportFinishTest, APrinterProblemIsSaidOnceOnTheBottomRow) {
 
 // Paging through the report of RIN 1, R on the line of RIN 3 shows how Ann is related to John,
 // with the way the report reached her first, paged the same way; Esc goes back to the report, where R on a line without a person rings.
-TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
-  test::TempDirectory dir;
-  test::WriteFamilyDatabase(dir.path());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  settings.IndividualCount = 4;
-  settings.MarriageCount = 1;
-  PafDatabase database = OpenDatabase(dir.dos());
-  IndividualRecord record;
-  ElementBuffer element{};
-  SupportBlock block;
+TEST_F(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
 
   test::ScriptedScreen screen;
   StartKeepingScreenLines();
@@ -117,16 +116,7 @@ TEST(ReportFinishTest, RelationKeyOnAPersonsLineShowsHowThatPersonIsRelated) {
 
 // Two reports kept as a file of RINs keeps them: R on a line of the index of names asks about
 // that line's person, and in the second report about its own starting individual.
-TEST(ReportFinishTest, RelationKeyOnIndexLinesAndInEachReportOfAFile) {
-  test::TempDirectory dir;
-  test::WriteFamilyDatabase(dir.path());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  settings.IndividualCount = 4;
-  settings.MarriageCount = 1;
-  PafDatabase database = OpenDatabase(dir.dos());
-  ElementBuffer element{};
-  SupportBlock block;
+TEST_F(ReportFinishTest, RelationKeyOnIndexLinesAndInEachReportOfAFile) {
 
   test::ScriptedScreen screen;
   StartKeepingScreenLines();
