@@ -36,10 +36,20 @@ std::string TagCounts(const std::map<std::string, size_t>& per_tag) {
   return text;
 }
 
-// "Leroy as LeRoy, Paris as PARIS": every spelling joined with an earlier one, each once.
+// "Leroy as LeRoy, Paris as PARIS": the spellings joined with earlier ones, each once; past a
+// screen's worth the rest are counted (IMPORT.TXT lists every case).
 std::string JoinedSpellings(const std::map<std::string, size_t>& pairs) {
+  constexpr size_t kShown = 8;
   std::string text;
-  for (const auto& [pair, count] : pairs) text += (text.empty() ? "" : ", ") + pair;
+  size_t shown = 0;
+  for (const auto& [pair, count] : pairs) {
+    if (shown++ == kShown) break;
+    text += (text.empty() ? "" : ", ") + pair;
+  }
+  if (pairs.size() > kShown) {
+    const size_t more = pairs.size() - kShown;
+    text += fmt::format(" and {} more spelling{}", more, more == 1 ? "" : "s");
+  }
   return text;
 }
 

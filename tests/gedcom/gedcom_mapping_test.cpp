@@ -1,5 +1,6 @@
 // The mapping of GEDCOM records to PAF records, through the whole import of small files.
 #include "gedcom/gedcom_mapping.h"
+#include "gedcom/import_report.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -232,6 +233,11 @@ TEST(GedcomMappingTest, ASpellingJoinedWithAnEarlierOneIsSaid) {
   }
   EXPECT_EQ(joined, (std::vector<std::pair<int32_t, std::string>>{
                         {10, "\"Leroy\" held as \"LeRoy\""}, {14, "\"Paris\" held as \"PARIS\""}}));
+  EXPECT_NE(ImportSummary(import, "f.ged", "d").find(
+                "      2 texts held in the spelling of an earlier one that differs only in letter "
+                "case: Leroy as LeRoy, Paris as PARIS\n"),
+            std::string::npos)
+      << ImportSummary(import, "f.ged", "d");
 }
 
 // An adoptive family written first does not make the adopters the parents: the report would
