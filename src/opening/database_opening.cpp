@@ -35,8 +35,11 @@ std::string WithoutFinalBackslash(std::string_view given) {
 std::optional<std::string> ExistingHostPath(std::string_view given) {
   if (given.empty() || OnAMountedDrive(given)) return std::nullopt;
   const std::string host = WithoutFinalBackslash(given);
+  // A zero byte (a damaged recent list) would cut the path the system is asked about.
   struct stat info {};
-  if (::stat(host.c_str(), &info) != 0) return std::nullopt;
+  if (host.find('\0') != std::string::npos || ::stat(host.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
   return host;
 }
 
@@ -52,7 +55,6 @@ std::string DirectoryText(std::string_view given, bool capitals) {
   if (text.back() != '\\' && text.back() != '/') text += '\\';
   return text;
 }
-
 
 // The directory must hold all three files: without the other two every count would read as 0
 // and every RIN would be refused with no word of why; a named pipe or a device there would
