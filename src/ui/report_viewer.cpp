@@ -1,6 +1,7 @@
 #include "ui/report_viewer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -62,6 +63,25 @@ size_t LastTop(const Viewer& viewer) {
     rows += RowsOf(viewer.lines[--top]);
   }
   return std::min(top, viewer.lines.size() - 1);
+}
+
+// The line a row of the page (from 1) shows, the top line's rows first; none past the last.
+std::optional<size_t> LineAtRow(const Viewer& viewer, int row) {
+  size_t rows = 0;
+  for (size_t index = viewer.top; index < viewer.lines.size(); ++index) {
+    rows += RowsOf(viewer.lines[index]);
+    if (static_cast<size_t>(row) <= rows) return index;
+  }
+  return std::nullopt;
+}
+
+// The last line the page shows whole.
+size_t LastLineShown(const Viewer& viewer) {
+  size_t last = viewer.top;
+  while (last + 1 < viewer.lines.size() && RowsBetween(viewer, viewer.top, last + 1) <= kPageRows) {
+    ++last;
+  }
+  return last;
 }
 
 void KeepCurrentInSight(Viewer& viewer) {
@@ -133,7 +153,7 @@ void FindNext(Viewer& viewer) {
     if (SearchKey(viewer.lines[index]).find(viewer.found_key) != std::string::npos) {
       viewer.current = index;
       // A match off the page comes to its middle, with what leads up to it and follows it.
-      if (index < viewer.top || index >= viewer.top + kPageRows) {
+      if (index < viewer.top || index > LastLineShown(viewer)) {
         viewer.top = std::min(index > kPageRows / 2 ? index - kPageRows / 2 : 0, LastTop(viewer));
       }
       return;
@@ -166,8 +186,7 @@ void Move(Viewer& viewer, long lines) {
 void ScrollBy(Viewer& viewer, long rows) {
   const long top = static_cast<long>(viewer.top) + rows;
   viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
-  viewer.current = std::clamp(viewer.current, viewer.top,
-                              std::min(viewer.top + kPageRows, viewer.lines.size()) - 1);
+  viewer.current = std::clamp(viewer.current, viewer.top, LastLineShown(viewer));
 }
 
 constexpr long kRowsPerNotch = 3;
@@ -185,8 +204,7 @@ uint16_t NextKey(Viewer& viewer, bool& button_was_down) {
     const bool pressed = mouse.left_down && !button_was_down;
     button_was_down = mouse.left_down;
     if (pressed && mouse.row <= kPageRows) {
-      const size_t line = viewer.top + static_cast<size_t>(mouse.row - 1);
-      if (line < viewer.lines.size()) viewer.current = line;
+      if (const std::optional<size_t> line = LineAtRow(viewer, mouse.row)) viewer.current = *line;
       return 0;
     }
     BlockForInput();

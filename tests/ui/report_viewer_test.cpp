@@ -140,6 +140,13 @@ TEST_F(ReportViewerTest, ALineLongerThanTheScreenIsOneLine) {
   ViewReportLines(lines_, kKeyHome);
   EXPECT_NE(CellAt(2, 1).bg, kNormalBg);
   EXPECT_NE(CellAt(3, 1).bg, kNormalBg);
+  // A click picks the line its row shows: either row of the long one, and the line after it.
+  for (const auto& [row, line] : {std::pair{3, " 2/100"}, std::pair{4, " 3/100"}}) {
+    presenter_.Click(row, 10);
+    presenter_.Key(kKeyEnter);
+    ViewReportLines(lines_, kKeyHome);
+    EXPECT_TRUE(Trimmed(RowText(25)).ends_with(line)) << row << ": " << RowText(25);
+  }
 }
 
 // A tree's lines as written, in any script: found letter case and accents aside, and a line
