@@ -1,6 +1,6 @@
 // The peak memory of the import of hostile GEDCOM files against their size: ten million unknown
 // lines under one record, as many unknown records, lines nested as deep as GEDCOM allows over and
-// over, and one line of 200 MB. Each import runs in a freshly executed small process; the figures
+// over, three million lines below one unknown line, and one line of 200 MB. Each import runs in a freshly executed small process; the figures
 // are the median peak of several runs, the file's size, their ratio, and the size of IMPORT.TXT.
 // Asserts nothing.
 //   bench_import_memory   (KINREL_BENCH_RUNS=N runs each, at least 3)
@@ -46,7 +46,8 @@ int MeasureAll(const fs::path& work) {
   const int runs = bench::RunsWanted(3, 3);
   std::printf("%d runs each; peak as the median\n\n", runs);
   std::printf("%-26s %-9s %-9s %-7s %s\n", "file", "size MB", "peak MB", "ratio", "IMPORT.TXT KB");
-  for (const char* name : {"unknown-lines", "unknown-records", "deep", "long-line"}) {
+  for (const char* name :
+       {"unknown-lines", "unknown-records", "deep", "below-one-line", "long-line"}) {
     const fs::path gedcom = work / (std::string(name) + ".ged");
     std::vector<double> peaks;
     uintmax_t report_size = 0;
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   WriteFile(work / "unknown-lines.ged", "1 _X\n", 10'000'000);
   WriteFile(work / "unknown-records.ged", "0 _X\n", 10'000'000);
   WriteFile(work / "deep.ged", DeepBlock(), 3'000'000 / 99);
+  WriteFile(work / "below-one-line.ged", "2 _Y\n", 3'000'000, "1 _X\n");
   WriteFile(work / "long-line.ged", "x", 0, "1 NOTE " + std::string(200'000'000, 'x') + "\n");
   return bench::RunAgainWith({"--measure", work.string()}, "bench_import_memory");
 }

@@ -111,13 +111,32 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
     escaped += (years.empty() ? "" : "\\n" + years) + fmt::format("\\nRIN {}\"", rin);
     dot += fmt::format("  p{} [label={}{}];\n", rin, escaped, style);
   }
-  for (const auto& [parent, child] : graph.descents) {
-    dot += fmt::format("  p{} -> p{};\n", parent, child);
-  }
-  // A spouse stands beside the partner, on the partner's generation, and the marriage line
-  // joins them side by side, so that it crosses no line of descent.
+  // A spouse stands beside the partner, on the partner's generation. The children of a couple
+  // hang from a point on the line between the two: lines from each parent to each child would
+  // cross whatever the order of the children.
+  std::set<std::pair<int32_t, int32_t>> through_couple;
   for (const auto& [one, other] : graph.marriages) {
-    dot += fmt::format("  {{ rank=same; p{} -> p{} [dir=none, style=dashed]; }}\n", one, other);
+    std::vector<int32_t> children;
+    for (const auto& [parent, child] : graph.descents) {
+      if (parent == one && graph.descents.count({other, child}) != 0) children.push_back(child);
+    }
+    if (children.empty()) {
+      dot += fmt::format("  {{ rank=same; p{} -> p{} [dir=none, style=dashed]; }}\n", one, other);
+      continue;
+    }
+    dot += fmt::format("  m{0}_{1} [shape=point, width=0.08, label=\"\"];\n"
+                       "  {{ rank=same; p{0} -> m{0}_{1} -> p{1} [dir=none, style=dashed]; }}\n",
+                       one, other);
+    for (int32_t child : children) {
+      dot += fmt::format("  m{}_{} -> p{};\n", one, other, child);
+      through_couple.insert({one, child});
+      through_couple.insert({other, child});
+    }
+  }
+  for (const auto& descent : graph.descents) {
+    if (through_couple.count(descent) == 0) {
+      dot += fmt::format("  p{} -> p{};\n", descent.first, descent.second);
+    }
   }
   return dot + "}\n";
 }

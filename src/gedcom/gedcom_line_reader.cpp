@@ -67,7 +67,10 @@ std::optional<GedcomLine> ParseGedcomLine(std::string_view text) {
 }
 
 void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
-                     const GedcomPieceSink& take) {
+                     const GedcomPieceSink& take, const GedcomKeepsBelow& keeps_below) {
+  // Where last_at_level points for a line that was counted, not kept.
+  constexpr size_t kNotKept = static_cast<size_t>(-1);
+  bool keeping_below = true;  // the lines below the level 1 line taken last are kept
   // The record's level 0 line, then the lines of its level 1 line taken last.
   std::vector<GedcomLine> piece;
   // Where the last line taken at each level stands in piece, for the continuations below it.
@@ -118,7 +121,9 @@ void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
         log.Add(number, ImportLoss::Continuation,
                 "CONC is not part of GEDCOM 7.0; joined all the same");
       }
-      GedcomLine& continued = piece[last_at_level[line->level - 1]];
+      const size_t at = last_at_level[line->level - 1];
+      if (at == kNotKept) return true;
+      GedcomLine& continued = piece[at];
       if (line->tag == "CONT") continued.value += '\n';
       continued.value += line->value;
       return true;
@@ -130,6 +135,12 @@ void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
       record_given = false;
     }
     last_at_level.resize(line->level + 1);
+    if (line->level >= 2 && !keeping_below) {
+      ++piece.back().lines_not_kept;
+      last_at_level[line->level] = kNotKept;
+      return true;
+    }
+    if (line->level == 1) keeping_below = keeps_below(piece.front(), *line);
     last_at_level[line->level] = piece.size();
     piece.push_back(std::move(*line));
     return true;

@@ -21,6 +21,8 @@ struct GedcomLine {
   std::string_view xref;  // with its @ signs; empty when none
   std::string_view tag;
   std::string value;
+  // Lines below this one that were counted, not kept (see GedcomKeepsBelow).
+  int32_t lines_not_kept = 0;
 };
 
 // Splits one physical line (without its line end); nullopt when it has no level or no tag.
@@ -46,11 +48,15 @@ void ForEachPhysicalLine(std::string_view text, Take take) {
 // joined, except piece[0], which a later continuation may still extend. Every record comes at
 // least once.
 using GedcomPieceSink = std::function<void(const std::vector<GedcomLine>& piece)>;
+// Whether the lines below a level 1 line of the record are wanted one by one; when not, they
+// are only counted into the line's lines_not_kept, so that a line the reader does not take,
+// with millions of lines below it, costs no memory.
+using GedcomKeepsBelow = std::function<bool(const GedcomLine& record, const GedcomLine& line)>;
 
 // Lines that cannot be read, levels that jump (with the lines below them), over-long lines and
 // continuations without a line to continue are logged; CONC is logged as out of place when
 // conc_allowed is false (GEDCOM 7.0 has only CONT).
 void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
-                     const GedcomPieceSink& take);
+                     const GedcomPieceSink& take, const GedcomKeepsBelow& keeps_below);
 
 }  // namespace kr

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 
 namespace kr {
@@ -42,6 +43,20 @@ class RecordReader {
     if (piece.front().number != record_line_) StartRecord(piece.front());
     last_line_ = piece.back().number;
     if (piece.size() > 1) TakeChild(1, piece.size());
+  }
+
+  // The lines below a level 1 line are read only for the lines the records take; below any
+  // other line they are only counted for the log.
+  static bool KeepsBelow(const GedcomLine& record, const GedcomLine& line) {
+    static constexpr std::array<std::string_view, 11> kIndividualTakes = {
+        "NAME", "SEX", "TITL", "REFN", "BIRT", "CHR", "BAPM", "DEAT", "BURI", "FAMS", "FAMC"};
+    static constexpr std::array<std::string_view, 3> kFamilyTakes = {"HUSB", "WIFE", "CHIL"};
+    const auto among = [&line](const auto& tags) {
+      return std::find(tags.begin(), tags.end(), line.tag) != tags.end();
+    };
+    if (record.tag == "INDI") return among(kIndividualTakes);
+    if (record.tag == "FAM") return among(kFamilyTakes);
+    return false;
   }
 
   GedcomRecords Finish() {
@@ -125,9 +140,9 @@ class RecordReader {
     const GedcomLine& line = (*lines_)[at];
     std::string detail(line.tag);
     if (!line.value.empty()) detail += " " + Shown(line.value);
-    if (end - at > 1) {
-      detail += fmt::format(" (and {} line{} below it)", end - at - 1, end - at > 2 ? "s" : "");
-    }
+    size_t below = end - at - 1;
+    for (size_t counted = at; counted < end; ++counted) below += (*lines_)[counted].lines_not_kept;
+    if (below > 0) detail += fmt::format(" (and {} line{} below it)", below, below > 1 ? "s" : "");
     log_.Add(line.number, ImportLoss::DataNotHeld, detail, std::string(line.tag));
   }
 
@@ -268,8 +283,10 @@ class RecordReader {
 
 GedcomRecords ReadGedcomRecords(std::string_view text, bool conc_allowed, ImportLog& log) {
   RecordReader reader(log);
-  ReadGedcomLines(text, conc_allowed, log,
-                  [&reader](const std::vector<GedcomLine>& piece) { reader.Take(piece); });
+  ReadGedcomLines(
+      text, conc_allowed, log,
+      [&reader](const std::vector<GedcomLine>& piece) { reader.Take(piece); },
+      &RecordReader::KeepsBelow);
   return reader.Finish();
 }
 

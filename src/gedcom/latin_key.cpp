@@ -16,7 +16,7 @@ const std::string& AsciiSpelling(const UnicodeFunctions& unicode, char32_t cp) {
   const auto found = spellings.find(cp);
   if (found != spellings.end()) return found->second;
   std::string spelling;
-  for (const char32_t letter : unicode.latin_spelling(cp)) {
+  for (const char32_t letter : unicode.latin_ascii(cp)) {
     if (letter >= 0x80) return spellings[cp] = std::string();
     spelling += static_cast<char>(letter);
   }

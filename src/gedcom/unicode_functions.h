@@ -15,6 +15,9 @@ struct UnicodeFunctions {
   // cp in Latin letters ("Any-Latin; Latin-ASCII"): Ł as L, Œ as OE, Cyrillic and Greek spelt
   // out; cp itself when it has none.
   std::u32string (*latin_spelling)(char32_t cp);
+  // cp as ASCII if it is a Latin letter ("Latin-ASCII"): Ó as O, Ł as L, ß as ss; cp itself
+  // otherwise, Cyrillic and Han included.
+  std::u32string (*latin_ascii)(char32_t cp);
 };
 
 }  // namespace kr

@@ -87,6 +87,8 @@ ReportFilesInMemory::~ReportFilesInMemory() {
   MemoryDirectory().reset();
 }
 
+bool ReportFilesInMemoryFor(std::string_view directory) { return InMemory(directory); }
+
 DosFile CreateOwnFile(std::string_view directory, std::string_view name) {
   return InMemory(directory) ? CreateMemoryFile(name) : CreateFileInDirectory(directory, name);
 }

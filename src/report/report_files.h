@@ -29,6 +29,8 @@ class ReportFilesInMemory {
   ReportFilesInMemory& operator=(const ReportFilesInMemory&) = delete;
 };
 
+// True while the report files of directory are kept in memory.
+bool ReportFilesInMemoryFor(std::string_view directory);
 // A report file of directory made anew, opened for reading (null when missing), removed (false
 // when nothing was) and renamed (replacing whatever had the name to), wherever it is kept.
 DosFile CreateOwnFile(std::string_view directory, std::string_view name);

@@ -138,7 +138,9 @@ WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
   if (reader.file) {
     reader.block.reset(new char[kWorkFileBlockBytes]);
     // The block is the only buffer: the stream reads into it directly.
-    std::setvbuf(reader.file.get(), nullptr, _IONBF, 0);
+    // A file kept in memory keeps its stream's buffer: without one the stream would ask for
+    // its bytes one at a time.
+    if (!ReportFilesInMemoryFor(directory)) std::setvbuf(reader.file.get(), nullptr, _IONBF, 0);
   }
   return reader;
 }

@@ -119,6 +119,8 @@ class TreeSource final : public SearchSource {
 
   bool Matches(int32_t rin) override {
     const TreePerson& person = tree_.Person(rin - 1);
+    // A place that an exported database's RINs left free holds nobody to offer.
+    if (person.absent) return false;
     if (sex_ != ' ' && person.sex != sex_) return false;
     for (int event = 0; event < kEventCount; ++event) {
       if (dates_[event] && !DateMatches(*dates_[event], ValueOf(person.events[event].date))) {

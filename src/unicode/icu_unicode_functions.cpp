@@ -38,21 +38,35 @@ std::u32string Composed(std::string_view utf8) {
   return CodePoints(text);
 }
 
-std::u32string LatinSpelling(char32_t cp) {
-  // Made once, when the first letter needs it; without it every letter stays as it is.
-  static const std::unique_ptr<icu::Transliterator> transliterator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> made(
-        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) made.reset();
-    return made;
-  }();
+std::unique_ptr<icu::Transliterator> MadeTransliterator(const char* id) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> made(
+      icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) made.reset();
+  return made;
+}
+
+std::u32string Transliterated(const icu::Transliterator* transliterator, char32_t cp) {
   icu::UnicodeString text(static_cast<UChar32>(cp));
   if (transliterator) transliterator->transliterate(text);
   return CodePoints(text);
 }
 
-constexpr UnicodeFunctions kIcuFunctions = {ToUtf8, Composed, LatinSpelling};
+std::u32string LatinSpelling(char32_t cp) {
+  // Made once, when the first letter needs it; without it every letter stays as it is.
+  static const std::unique_ptr<icu::Transliterator> transliterator =
+      MadeTransliterator("Any-Latin; Latin-ASCII");
+  return Transliterated(transliterator.get(), cp);
+}
+
+std::u32string LatinAscii(char32_t cp) {
+  // A tenth of the other's making: it holds the Latin letters' rules alone.
+  static const std::unique_ptr<icu::Transliterator> transliterator =
+      MadeTransliterator("Latin-ASCII");
+  return Transliterated(transliterator.get(), cp);
+}
+
+constexpr UnicodeFunctions kIcuFunctions = {ToUtf8, Composed, LatinSpelling, LatinAscii};
 
 }  // namespace
 }  // namespace kr

@@ -139,7 +139,7 @@ TEST_F(GedcomCacheTest, WithoutXdgCacheHomeTheCacheIsBelowHome) {
 }
 
 // Links planted in the cache, or at the cache itself, lead nothing astray: a link at an entry's
-// name (to another database) or at its lock is replaced, and a cache directory that is a link is
+// name (to another database), at its stamp or at its lock is replaced, and a cache directory that is a link is
 // refused without a change to what it leads to.
 TEST_F(GedcomCacheTest, LinksPlantedInTheCacheAreReplacedNotFollowed) {
   const CachedGedcom first = OpenCachedGedcom(Tree());
@@ -153,6 +153,8 @@ TEST_F(GedcomCacheTest, LinksPlantedInTheCacheAreReplacedNotFollowed) {
 
   fs::remove_all(entry);
   fs::remove(entry.string() + ".source");
+  dir_.Write("stamp-target", "kept");
+  fs::create_symlink(dir_.path() + "/stamp-target", entry.string() + ".source");
   fs::create_directory_symlink(victim.directory, entry);
   fs::remove(entry.string() + ".lock");
   dir_.Write("lock-target", "kept");
@@ -163,6 +165,8 @@ TEST_F(GedcomCacheTest, LinksPlantedInTheCacheAreReplacedNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(entry));
   EXPECT_FALSE(fs::is_symlink(entry.string() + ".lock"));
   EXPECT_EQ(dir_.Read("lock-target"), "kept");
+  EXPECT_EQ(dir_.Read("stamp-target"), "kept");
+  EXPECT_FALSE(fs::is_symlink(entry.string() + ".source"));
   EXPECT_EQ(dir_.Read(fs::relative(victim.directory, dir_.path()) / "NAME2.DAT"), victim_names);
   EXPECT_EQ(Given(victim), "Victim");
 

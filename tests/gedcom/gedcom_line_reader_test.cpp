@@ -20,7 +20,7 @@ std::vector<GedcomLine> AllLines(std::string_view text, bool conc_allowed, Impor
       lines[head] = piece.front();
     }
     lines.insert(lines.end(), piece.begin() + 1, piece.end());
-  });
+  }, [](const GedcomLine&, const GedcomLine&) { return true; });
   return lines;
 }
 

@@ -230,6 +230,25 @@ TEST(ImportDirectoryTest, ForcedImportsAtOnceLeaveTheFilesOfOneOfThem) {
   EXPECT_EQ(Listing(temp.path()), std::vector<std::string>{"db"});
 }
 
+// Below a line the database does not take, the lines are only counted: a continuation still
+// joins the line it continues, and the count is that of every line below it.
+TEST(ImportDirectoryTest, LinesBelowALineNotHeldAreCounted) {
+  test::TempDirectory temp;
+  temp.Write("below.ged",
+             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 _X first\n2 _Y\n3 _Z\n3 CONT "
+             "z\n2 CONT second\n2 _Y\n1 SEX F\n0 TRLR\n");
+  const DirectoryImport outcome =
+      ImportGedcomIntoDirectory(temp.path() + "/below.ged", temp.path() + "/db", false);
+  ASSERT_EQ(outcome.result, Result::Imported) << outcome.message;
+  EXPECT_NE(temp.Read("db/IMPORT.TXT").find("Line 5: not held: _X first second (and 3 lines below "
+                                            "it)\n"),
+            std::string::npos)
+      << temp.Read("db/IMPORT.TXT");
+  EXPECT_NE(outcome.summary.find("      1 lines of data the database has no field for: _X 1"),
+            std::string::npos)
+      << outcome.summary;
+}
+
 TEST(ImportDirectoryTest, ARefusedImportWritesNothing) {
   test::TempDirectory temp;
   temp.Write("empty.ged", "");

@@ -105,6 +105,18 @@ TEST_F(TreeSearchTest, ANameNobodyHasOffersTheNearestOfTheField) {
   EXPECT_EQ(ScreenLines()[23].find("John"), std::string::npos) << "a given name";
 }
 
+// An exported file keeps its RINs: the places between them hold nobody, and are never offered.
+TEST_F(TreeSearchTest, AFreePlaceBetweenRinsIsNeverOffered) {
+  tree_ = ReadGedcomTree("0 HEAD\n1 SOUR KINDREX\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Ann /Ross/\n"
+                         "0 @I3@ INDI\n1 NAME Tom /Ross/\n0 TRLR\n")
+              .tree;
+  ASSERT_EQ(tree_.PersonCount(), 3);
+  Keys({kKeyF1, 'n', 'y', 'n', 'y', kKeyEnter, kKeyF2, 'y'});
+  EXPECT_EQ(Search(), -1);
+  EXPECT_EQ(Offers(), (std::vector<std::string>{"RIN = 1", "RIN = 3"}));
+}
+
 TEST_F(TreeSearchTest, ADateTheFormCannotReadIsSaid) {
   Keys({kKeyDown, kKeyDown});
   presenter_.Type("soon");

@@ -209,6 +209,13 @@ TEST_F(RelationCommandTest, ARelationAsJsonDotAndSvg) {
   EXPECT_EQ(test::Count(dot.out, "fontname=\"DejaVu Sans\""), 3u) << dot.out;
   EXPECT_EQ(dot.out.find("Helvetica"), std::string::npos);
   EXPECT_NE(step_dot.out.find("{ rank=same; p2 -> p4"), std::string::npos) << step_dot.out;
+  // A couple's children hang from the point between them, so no two lines cross.
+  const test::Finished couple = Kinrel({"--relation", "1", "60", "--format", "dot"});
+  for (const char* line : {"{ rank=same; p33 -> m33_34 -> p34", "m33_34 -> p17;", "m33_34 -> p36;",
+                           "{ rank=same; p38 -> p60"}) {
+    EXPECT_NE(couple.out.find(line), std::string::npos) << line << "\n" << couple.out;
+  }
+  EXPECT_EQ(couple.out.find("p33 -> p17;"), std::string::npos) << couple.out;
   EXPECT_NE(dot.out.find("p13 [label=\"Lily FOX\\n1995-\\nRIN 13\", penwidth=3"),
             std::string::npos)
       << dot.out;
