@@ -118,9 +118,11 @@ int Answer(const RelationRequest& request) {
     case OutputFormat::Html: {
       std::string svg;
       std::string why;
-      if (!DrawSvg(RelationDot(answer, tree), svg, why)) {
-        Complain("the picture cannot be drawn: " + why + "; the page gives the answer alone");
-        why = "The picture could not be drawn: " + why + ".";
+      if (const PictureOutcome drawn = DrawSvg(RelationDot(answer, tree), svg);
+          drawn.kind != PictureEnd::Drawn) {
+        Complain("the picture cannot be drawn: " + drawn.problem.Whole() +
+                 "; the page gives the answer alone");
+        why = "The picture could not be drawn: " + drawn.problem.Whole() + ".";
       }
       text = RelationHtmlPage(RelationTitle(answer, tree), RelationLines(answer, tree),
                               tree.Texts(), svg, why);
@@ -129,8 +131,10 @@ int Answer(const RelationRequest& request) {
     case OutputFormat::Pdf:  // refused with the options
       return kNoAnswer;
     case OutputFormat::Svg:
-      if (std::string why; !DrawSvg(RelationDot(answer, tree), text, why)) {
-        Complain("the picture cannot be drawn: " + why + "; --format dot gives the graph");
+      if (const PictureOutcome drawn = DrawSvg(RelationDot(answer, tree), text);
+          drawn.kind != PictureEnd::Drawn) {
+        Complain("the picture cannot be drawn: " + drawn.problem.Whole() +
+                 "; --format dot gives the graph");
         return kNoAnswer;
       }
       break;

@@ -141,20 +141,18 @@ std::string RelationDot(const RelationAnswer& answer, const FamilyTree& tree) {
   return dot + "}\n";
 }
 
-bool DrawSvg(const std::string& dot, std::string& svg, std::string& why) {
+PictureOutcome DrawSvg(const std::string& dot, std::string& svg) {
   const ProgramRun run = RunProgram({"dot", "-Tsvg"}, dot);
+  if (!run.started && run.spawn_error == ENOENT) {
+    return {PictureEnd::NoDotProgram,
+            {"Graphviz's ", "dot", " program is not installed (Debian package graphviz)"}};
+  }
   if (!run.started) {
-    why = run.spawn_error == ENOENT
-              ? "Graphviz's dot program is not installed (Debian package graphviz)"
-              : std::strerror(run.spawn_error);
-    return false;
+    return {PictureEnd::NotStarted, {"", "dot", std::string(": ") + std::strerror(run.spawn_error)}};
   }
-  if (run.exit_status != 0) {
-    why = "Graphviz's dot program failed";
-    return false;
-  }
+  if (run.exit_status != 0) return {PictureEnd::DotFailed, {"Graphviz's ", "dot", " program failed"}};
   svg = run.out;
-  return true;
+  return {PictureEnd::Drawn, {}};
 }
 
 }  // namespace kr

@@ -14,7 +14,7 @@ namespace kr {
 namespace {
 
 constexpr std::string_view kStyle = R"css(
-nav ol { padding-left: 1.5rem; }
+nav ol { padding-left: 1.5rem; columns: 2 18rem; }
 .count { color: #555; }
 #search { position: sticky; top: 0; background: #fff; padding: 0.5rem 0; z-index: 1;
           border-bottom: 1px solid #ddd; }
@@ -192,19 +192,21 @@ std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tre
                  years.empty() ? std::string() : " (" + HtmlEscaped(years) + ")", start.rin);
 
   size_t listed = 0;
+  for (const ListedSection& section : contents.sections) listed += section.persons.size();
+  // Above the contents, where it is seen at once.
+  fmt::format_to(Out(page), "<div id=\"search\" role=\"search\" hidden>"
+                 "<label for=\"filter\">Find a person among the {} listed:</label> "
+                 "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> "
+                 "<output id=\"shown\" for=\"filter\"></output></div>\n", listed);
   page += "<nav aria-label=\"Contents\">\n<h2>Contents</h2>\n<ol>\n";
   for (size_t s = 0; s < contents.sections.size(); ++s) {
     const ListedSection& section = contents.sections[s];
-    listed += section.persons.size();
     fmt::format_to(Out(page), "<li><a href=\"#s{}\">{}</a> <span class=\"count\">({})</span></li>\n",
                    s + 1, HtmlText(section.title), section.persons.size());
   }
   fmt::format_to(Out(page), "<li><a href=\"#index\">Index of names</a> "
-                 "<span class=\"count\">({})</span></li>\n</ol>\n</nav>\n", contents.index.size());
-  fmt::format_to(Out(page), "<div id=\"search\" role=\"search\" hidden>"
-                 "<label for=\"filter\">Find a person among the {} listed:</label> "
-                 "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> "
-                 "<output id=\"shown\" for=\"filter\"></output></div>\n<main>\n", listed);
+                 "<span class=\"count\">({})</span></li>\n</ol>\n</nav>\n<main>\n",
+                 contents.index.size());
 
   for (size_t s = 0; s < contents.sections.size(); ++s) {
     const ListedSection& section = contents.sections[s];

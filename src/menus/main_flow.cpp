@@ -234,8 +234,12 @@ Stage RunStartingMenu(Shell& shell) {
       return Stage::StartingMenu;
     case kFileInputItem:
       StartKeepingScreenLines();
-      if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
-                          shell.block)) {
+      if (shell.tree) {
+        if (ReportsFromFile(*shell.tree, shell.settings, shell.element, shell.block)) {
+          ReportFinish(*shell.tree, shell.settings);
+        }
+      } else if (ReportsFromFile(shell.database, shell.settings, shell.record, shell.element,
+                                 shell.block)) {
         ReportFinish(&shell.database, &shell.settings);
       }
       return Stage::StartingMenu;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,16 +36,20 @@ bool IsAbsoluteName(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
-}  // namespace
+// What makes one batch differ from another: whose RINs it checks and reports on.
+struct BatchSource {
+  std::function<void()> read_anew;  // before the first entry's check
+  std::function<std::string(const RinEntry& entry)> problem_of;
+  std::function<ReportOutcome(int32_t rin)> report;
+};
 
-bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
-                     ElementBuffer& element, SupportBlock& block) {
+bool RunBatch(std::string_view directory, const BatchSource& source) {
   LocateCursor(kPromptRow, kPromptColumn);
   SetColours(kNormalFg, kNormalBg);
   std::string answer = ReadLine("Location and name of input file: ");
   ClearPromptRow();
   if (answer.empty()) answer = "INPUT.RIN";
-  std::string file_name = IsAbsoluteName(answer) ? answer : database.directory + answer;
+  std::string file_name = IsAbsoluteName(answer) ? answer : std::string(directory) + answer;
   if (FileExists(file_name) == 0) {
     // In the prompt's colours, which are the normal ones.
     ShowAndWait(kPromptRow, kPromptColumn, answer + " doesn't exists.  Hit any key to continue.",
@@ -53,8 +58,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   }
   const DosFile file = OpenDosFile(file_name, FileOp::OpenRead);
   RinEntryReader reader(file ? ::fileno(file.get()) : -1);
-  // The deleted test of the first entry reads the database as it is now; each report reopens it.
-  ReopenDatabase(database);
+  source.read_anew();
   // Said together after the last report: every report clears the screen as it starts, so a
   // line printed between two reports would be gone before it could be read. No more of them
   // than the screen holds are kept.
@@ -70,14 +74,12 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   RinEntry entry;
   const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
-    const std::string problem =
-        RinEntryProblem(entry, database, settings.IndividualCount, record);
+    const std::string problem = source.problem_of(entry);
     if (!problem.empty()) {
       if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
       continue;
     }
-    const ReportOutcome outcome =
-        ReportRelatives(static_cast<int32_t>(entry.value), database, settings, element, block);
+    const ReportOutcome outcome = source.report(static_cast<int32_t>(entry.value));
     if (!standing.empty() && std::find(problems.begin(), problems.end(), standing) == problems.end()) {
       problems.push_back(standing);
     }
@@ -105,6 +107,31 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
   }
   for (const std::string& line : skipped) PrintLine(line);
   return true;
+}
+
+}  // namespace
+
+bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
+                     ElementBuffer& element, SupportBlock& block) {
+  return RunBatch(database.directory,
+                  {// The deleted test of the first entry reads the database as it is now; each
+                   // report reopens it.
+                   [&] { ReopenDatabase(database); },
+                   [&](const RinEntry& entry) {
+                     return RinEntryProblem(entry, database, settings.IndividualCount, record);
+                   },
+                   [&](int32_t rin) {
+                     return ReportRelatives(rin, database, settings, element, block);
+                   }});
+}
+
+bool ReportsFromFile(const FamilyTree& tree, RunSettings& settings, ElementBuffer& element,
+                     SupportBlock& block) {
+  return RunBatch(SettingText(settings.DatabaseDirectory),
+                  {[] {}, [&](const RinEntry& entry) { return RinEntryProblem(entry, tree); },
+                   [&](int32_t rin) {
+                     return ReportRelatives(rin, tree, settings, element, block);
+                   }});
 }
 
 namespace {

@@ -22,6 +22,10 @@ namespace kr {
 // printed after the last report. False when the file does not exist.
 bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRecord& record,
                      ElementBuffer& element, SupportBlock& block);
+// The same over a tree held as written; the file is looked for below the settings' database
+// directory.
+bool ReportsFromFile(const FamilyTree& tree, RunSettings& settings, ElementBuffer& element,
+                     SupportBlock& block);
 
 // "Hit <Enter>" on row 24, a key, a cleared screen; the bottom row names the keys unless a note
 // about the report stands there. A paging key first pages through the reports' lines; with the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "family/paf_family.h"
+#include "paf/database_readers.h"
 #include "family/person_names.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
@@ -54,6 +55,8 @@ struct ReportWalk {
   bool output_started = false;
   // Set for a walk that hands its sections to a caller instead of listing them.
   const SectionVisitor* visit = nullptr;
+  // Set when the database's counts were no longer the tree's as the walk took the directory.
+  bool counts_changed = false;
 };
 
 bool GoesOn(const ReportWalk& walk) { return walk.state == WalkState::Running; }
@@ -326,11 +329,35 @@ ReportOutcome OutcomeOf(ReportEnd kind) {
   return outcome;
 }
 
+// The tree was made with the record counts of the headers as the database was read before the
+// report took the directory; files another program replaced in between (an import) would be
+// walked up to the other database's counts. False, with the message noted and the run's counts
+// taken anew for its next report, then.
+bool CountsUnchanged(ReportWalk& walk) {
+  const int32_t individuals = ReadRecordCount(*walk.database, "INDIV2.DAT");
+  const int32_t marriages = ReadRecordCount(*walk.database, "MARR2.DAT");
+  if (individuals == walk.settings.IndividualCount && marriages == walk.settings.MarriageCount) {
+    return true;
+  }
+  const char* changed =
+      individuals != walk.settings.IndividualCount ? "INDIV2.DAT" : "MARR2.DAT";
+  TakeRecordCounts(*walk.database, walk.settings);
+  NoteReportProblem(ReportEnd::Failed, {{}, changed, " changed during the report"});
+  walk.counts_changed = true;
+  return false;
+}
+
 // Runs body once the report's files are this walk's alone and the leftovers are gone, with
 // the work files removed however the program ends meanwhile; then what the walk came to.
 template <typename Body>
 ReportOutcome WalkWithOwnFiles(ReportWalk& walk, Body body) {
-  if (walk.database) ReopenDatabase(*walk.database);
+  if (walk.database) {
+    ReopenDatabase(*walk.database);
+    // A file that cannot be read is said as such as the walk starts.
+    if (!UnreadableFile(*walk.database) && !CountsUnchanged(walk)) {
+      return OutcomeOf(ReportEnd::Failed);
+    }
+  }
   if (StartWalk(walk)) {
     // Every work file read back is checked against what the walk wrote into it.
     const WorkFileLedger ledger;
@@ -435,14 +462,30 @@ ReportOutcome RunWalk(ReportWalk& walk, const SectionVisitor& visit) {
   });
 }
 
+// run (a report or a walk) over the PAF database as it is now, with its counts: the shell
+// opened it when it was chosen. A database that another program replaced while the run waited
+// for the directory (an import holds it while it swaps the files) is taken again, a few times.
+template <typename Run>
+ReportOutcome OverTheDatabaseAsItIs(int32_t starting_rin, PafDatabase& database,
+                                    RunSettings& settings, Run run) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    ReopenDatabase(database);
+    if (!UnreadableFile(database)) TakeRecordCounts(database, settings);
+    const PafFamily tree = PafTreeOf(database, settings);
+    ReportWalk walk{
+        SettingText(settings.DatabaseDirectory), tree, &database, starting_rin, settings, {}};
+    ReportOutcome outcome = run(walk);
+    if (!walk.counts_changed || attempt == kAttempts) return outcome;
+  }
+}
+
 }  // namespace
 
 ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                     ElementBuffer& element, SupportBlock& block) {
-  const PafFamily tree = PafTreeOf(database, settings);
-  ReportWalk walk{
-      SettingText(settings.DatabaseDirectory), tree, &database, starting_rin, settings, {}};
-  return RunReport(walk, element, block);
+  return OverTheDatabaseAsItIs(starting_rin, database, settings,
+                               [&](ReportWalk& walk) { return RunReport(walk, element, block); });
 }
 
 ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
@@ -454,10 +497,8 @@ ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunS
 
 ReportOutcome WalkRelatives(int32_t starting_rin, PafDatabase& database, RunSettings& settings,
                   const SectionVisitor& visit) {
-  const PafFamily tree = PafTreeOf(database, settings);
-  ReportWalk walk{
-      SettingText(settings.DatabaseDirectory), tree, &database, starting_rin, settings, {}};
-  return RunWalk(walk, visit);
+  return OverTheDatabaseAsItIs(starting_rin, database, settings,
+                               [&](ReportWalk& walk) { return RunWalk(walk, visit); });
 }
 
 ReportOutcome WalkRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,

@@ -185,13 +185,22 @@ namespace {
 
 // The index prints an element of at most a row, without its padding.
 std::string IndexKey(std::string_view text) {
-  std::string key(text.substr(0, kScreenColumns));
+  std::string key(text);
   while (!key.empty() && key.back() == ' ') key.pop_back();
   return key;
 }
 
+// The index prints what its element holds of a line, which may be only its start.
 int32_t IndexPerson(std::string_view text) {
-  const auto found = g_output.index_people.find(IndexKey(text));
+  const std::string key = IndexKey(text);
+  auto found = g_output.index_people.find(key);
+  if (found == g_output.index_people.end() || found->second.empty()) {
+    found = std::find_if(g_output.index_people.begin(), g_output.index_people.end(),
+                         [&key](const auto& entry) {
+                           return !key.empty() && entry.first.starts_with(key) &&
+                                  !entry.second.empty();
+                         });
+  }
   if (found == g_output.index_people.end() || found->second.empty()) return 0;
   const int32_t rin = found->second.front();
   found->second.pop_front();

@@ -696,6 +696,17 @@ TEST_F(ReportDriverTest, AReportReadsTheDatabaseAsItIsWhenTheReportStarts) {
   const std::string report = dir_.Read("PRINT.DAT");
   EXPECT_NE(report.find("Roland EARLY"), std::string::npos) << report;
   EXPECT_EQ(report.find("Rex"), std::string::npos) << report;
+
+  // Replaced by a larger database (an import) after the shell opened it: the report walks the
+  // new one to its own counts, not to the old one's.
+  const int32_t wife = family.Person("Wilma", "Later", 'F');
+  const int32_t grandson = family.Person("Gil", "Early", 'M');
+  family.Marry(son, wife, {grandson});
+  ASSERT_TRUE(family.Write(dir_.path()));
+  ASSERT_EQ(Report(me), ReportEnd::Made);
+  const std::string larger = dir_.Read("PRINT.DAT");
+  EXPECT_NE(larger.find("Wilma LATER"), std::string::npos) << larger;
+  EXPECT_NE(larger.find("Gil EARLY"), std::string::npos) << larger;
 }
 
 // A count past what 16-bit references can reach comes from a damaged header; the report runs

@@ -97,6 +97,32 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
   }
 }
 
+// The kept rows know their person: a listing line by its RIN, an index line by the KR.IDX line
+// it shows, also when the index holds only the start of a long one.
+TEST_F(ReportOutputTest, KeptRowsKnowThePersonOfListingAndIndexLines) {
+  StartKeepingScreenLines();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  KeepLinesOfReport(5);
+  const std::string long_line = "LONGNAME" + std::string(90, 'x') + ", Ann - d";
+  IndexFileLine("SMITH, Ann - d", 7);
+  IndexFileLine("SMITH, Ann - d", 8);
+  IndexFileLine(long_line, 9);
+  ScreenLine("     7.  Ann SMITH (1850-)");
+  ScreenLine("Index of Names");
+  KeepIndexLines();
+  ScreenLine(long_line.substr(0, 79));
+  ScreenLine("SMITH, Ann - d");
+  ScreenLine("SMITH, Ann - d");
+  ScreenLine("OTHER, Line - s");
+  EndReportOutput();
+  std::vector<int32_t> people;
+  for (const KeptLineOwner& owner : KeptLineOwners()) {
+    EXPECT_EQ(owner.starting_rin, 5);
+    people.push_back(owner.person);
+  }
+  EXPECT_EQ(people, (std::vector<int32_t>{7, 0, 9, 7, 8, 0}));
+}
+
 TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
   settings.Destination = kToReportFile;
   settings.OutputFile = "/dev/full";

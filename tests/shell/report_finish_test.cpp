@@ -9,6 +9,8 @@
 #include "report/report_output.h"
 #include "menus/rin_file_reports.h"
 #include "shell_test_support.h"
+#include "tree/gedcom_tree_source.h"
+#include "tree/tree_reader.h"
 
 namespace kr {
 namespace {
@@ -137,6 +139,36 @@ TEST_F(ReportFinishTest, RelationKeyOnIndexLinesAndInEachReportOfAFile) {
   });
   screen.AtWait([&] { screen.keys().Key(kKeyEnter); });
   ReportFinish(&database, &settings);
+}
+
+// A file of RINs over a tree held as written: each report in the tree's own letters, the
+// entries it does not hold listed after the last, and R at the close over the tree.
+TEST_F(ReportFinishTest, AFileOfRinsReportsOnATreeHeldAsWritten) {
+  const GedcomTreeSource tree(ReadGedcomTree("0 HEAD\n1 CHAR UTF-8\n"
+                                             "0 @I1@ INDI\n1 NAME Jan /Dąbrowski/\n1 SEX M\n"
+                                             "1 FAMS @F1@\n"
+                                             "0 @I2@ INDI\n1 NAME 太郎 /山田/\n1 SEX M\n"
+                                             "1 FAMC @F1@\n"
+                                             "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n")
+                                  .tree);
+  dir.Write("INPUT.RIN", "2 9\r\n");
+  test::ScriptedScreen screen;
+  screen.AtWait([&] { screen.keys().Type("\r"); });
+  StartKeepingScreenLines();
+  ASSERT_TRUE(ReportsFromFile(tree, settings, element, block));
+  const std::string text = ScreenText();
+  EXPECT_NE(text.find("     1.  Jan DĄBROWSKI"), std::string::npos) << text;
+  EXPECT_NE(text.find("RIN 9 is not in this database (RINs 1 to 2); skipped."),
+            std::string::npos)
+      << text;
+  screen.AtWait([&] { screen.keys().Type("/jan\rR"); });
+  screen.AtWait([&] {
+    EXPECT_EQ(test::ScreenRow(1), "Reached in the report:");
+    EXPECT_EQ(test::ScreenRow(2).rfind(" 太郎 → his father Jan", 0), 0u) << test::ScreenRow(2);
+    screen.keys().Key(kKeyEsc);
+  });
+  screen.AtWait([&] { screen.keys().Key(kKeyEnter); });
+  ReportFinish(tree, settings);
 }
 
 }  // namespace
