@@ -35,19 +35,6 @@ struct Figures {
   long peak_kb = 0;
 };
 
-// Runs args with standard output into stdout_path.
-bench::ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
-  return bench::TimeChild([&] {
-    int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, 1) < 0) return 126;
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    return 127;
-  });
-}
-
 struct Job {
   std::vector<std::string> args;
   std::string stdout_path;
@@ -60,7 +47,7 @@ bool MeasureInRounds(const std::vector<Job>& jobs, int runs, std::vector<Figures
   figures.assign(jobs.size(), Figures{});
   for (int i = 0; i < runs; ++i) {
     for (size_t j = 0; j < jobs.size(); ++j) {
-      const bench::ChildRun run = RunProgram(jobs[j].args, jobs[j].stdout_path);
+      const bench::ChildRun run = bench::RunProgram(jobs[j].args, jobs[j].stdout_path);
       if (!run.ok) {
         std::fprintf(stderr, "bench_report: %s failed\n", jobs[j].args[0].c_str());
         return false;

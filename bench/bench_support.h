@@ -2,6 +2,7 @@
 // What the process benchmarks share: a child timed from its fork to the end of its wait, the
 // median of the runs, the number of runs asked for, a work directory of the benchmark's own, a
 // database written as one long in use, and the run of the measurements in a process of their own.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,19 @@ inline ChildRun TimeChild(const std::function<int()>& body) {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.ok = run.status == 0;
   return run;
+}
+
+// Runs the program args[0] with args, its standard output into stdout_path.
+inline ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
+  return TimeChild([&] {
+    const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0) return 126;
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    return 127;
+  });
 }
 
 inline double Median(std::vector<double> values) {

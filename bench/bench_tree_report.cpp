@@ -24,19 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace bench = kr::bench;
 
-// args run with standard output into out_path.
-bench::ChildRun Run(const std::vector<std::string>& args, const std::string& out_path) {
-  return bench::TimeChild([&] {
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, 1) < 0) return 126;
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    return 127;
-  });
-}
-
 // Person lines of a report: the RIN right-aligned, ".  ", the name; the index is not counted.
 int PersonsListed(const std::string& report) {
   std::ifstream in(report);
@@ -90,7 +77,7 @@ struct Figures {
 bool Measure(const std::vector<std::string>& args, const std::string& out, int runs,
              Figures& figures) {
   for (int i = 0; i < runs; ++i) {
-    const bench::ChildRun run = Run(args, out);
+    const bench::ChildRun run = bench::RunProgram(args, out);
     if (!run.ok) {
       std::fprintf(stderr, "bench_tree_report: %s %s failed (status %d)\n", args[0].c_str(),
                    args[1].c_str(), run.status);
@@ -123,7 +110,7 @@ int main(int argc, char** argv) {
   const std::string report = (work / "report.txt").string();
   const std::string discard = (work / "stdout.txt").string();
   // The first open writes the snapshot that every run below opens.
-  if (!Run({program, "--report", "1", gedcom}, discard).ok) return 1;
+  if (!bench::RunProgram({program, "--report", "1", gedcom}, discard).ok) return 1;
 
   // The first person married into the tree whose report lists 800 to 1,500 people.
   int32_t near_thousand = 0;
@@ -132,7 +119,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < married_in.size() && near_thousand == 0; i += 25) {
     const std::string rin = std::to_string(married_in[i]);
     fs::remove(report);
-    if (!Run({program, "--report", rin, "--output", report, gedcom}, discard).ok) return 1;
+    if (!bench::RunProgram({program, "--report", rin, "--output", report, gedcom}, discard).ok)
+      return 1;
     listed = PersonsListed(report);
     if (listed >= 800 && listed <= 1500) near_thousand = married_in[i];
   }

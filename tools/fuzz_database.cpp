@@ -759,7 +759,9 @@ std::string GedcomPointer(Rng& rng, char kind, int count) {
 std::string RandomGedcom(Rng& rng, std::vector<std::string>& damage) {
   const int people = Below(rng, 40);
   const int families = Below(rng, 15);
-  std::vector<std::string> lines = {"0 HEAD", "1 SOUR FUZZ", "1 GEDC"};
+  // Now and then as the export of a database, whose @I<n>@ xrefs are read as RINs.
+  std::vector<std::string> lines = {"0 HEAD", OneIn(rng, 4) ? "1 SOUR KINDREX" : "1 SOUR FUZZ",
+                                    "1 GEDC"};
   const std::vector<std::string> versions = {"5.5", "5.5.1", "7.0", "garbage", ""};
   const std::vector<std::string> sets = {"UTF-8", "ANSEL", "ANSI", "ASCII", "UNICODE", "KLINGON",
                                          ""};

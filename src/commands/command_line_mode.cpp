@@ -144,7 +144,7 @@ std::string ReportFileProblem(const std::string& name, const std::string& direct
 }
 
 // The document of one report in the form asked for (JSON, HTML or PDF), of the GEDCOM tree
-// when there is one (no PDF then), else of the database.
+// when there is one, else of the database.
 ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDatabase& database,
                            const FamilyTree* tree, RunSettings& settings, ElementBuffer& element,
                            SupportBlock& block, std::string& text) {
@@ -154,7 +154,9 @@ ReportOutcome MakeDocument(int32_t rin, const CommandLineRequest& request, PafDa
                   : ReportHtml(rin, PafTreeOf(database, settings), settings, text);
     case OutputFormat::Pdf: {
       TypesetReport typeset;
-      const ReportOutcome outcome = ReportPdf(rin, database, settings, element, block, typeset);
+      const ReportOutcome outcome =
+          tree ? ReportPdf(rin, *tree, settings, element, block, typeset)
+               : ReportPdf(rin, database, settings, element, block, typeset);
       if (!Ran(outcome)) return outcome;
       if (const std::string note = MissingGlyphsNote(typeset.missing_glyphs); !note.empty()) {
         Complain(note);
@@ -268,11 +270,6 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::optional<CommandSource> source = OpenCommandSource(request.directory);
   if (!source) return 2;
   const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
-  if (gedcom && request.format == OutputFormat::Pdf) {
-    Complain(fmt::format("{}: --format pdf is made from a PAF database; import the file with "
-                         "--import first", request.directory));
-    return 2;
-  }
   const std::string directory = source->directory;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&

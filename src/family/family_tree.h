@@ -90,6 +90,10 @@ class FamilyTree {
   // page 437 sort as they are; a source of UTF-8 texts gives each letter beyond ASCII as its
   // Latin base letter, so that Ó sorts with O and Ł with L.
   virtual std::string IndexKey(std::string_view line) const { return std::string(line); }
+  // A line of the source's texts in code page 437, for the printer: as it is for a source of
+  // code page 437; a letter the code page lacks as its base letter, else "?", unless the
+  // source knows better.
+  virtual std::string InCodePage437(std::string_view line) const;
 };
 
 }  // namespace kr

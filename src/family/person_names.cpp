@@ -101,6 +101,10 @@ std::string PlainYears(const PersonFacts& facts) {
   return years.size() > 3 ? years.substr(2, years.size() - 3) : std::string();
 }
 
+std::string FamilyTree::InCodePage437(std::string_view line) const {
+  return Texts() == TextCode::Utf8 ? Utf8ToCp437Letters(line) : std::string(line);
+}
+
 std::string TextAsUtf8(TextCode code, std::string_view text) {
   return code == TextCode::Utf8 ? std::string(text) : Cp437ToUtf8(text);
 }

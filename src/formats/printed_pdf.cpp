@@ -195,7 +195,13 @@ TypesetReport TypesetPrinterStream(std::string_view stream, const RunSettings& s
     tallest = std::max(tallest, page.size());
     for (const PrintedLine& line : page) {
       const double scale = line.compressed ? kCompressedScale : 1.0;
-      widest = std::max(widest, static_cast<size_t>(line.text.size() * scale + 0.999));
+      // A character of UTF-8 takes one column however many bytes it has.
+      const size_t columns =
+          texts == TextCode::Utf8
+              ? static_cast<size_t>(std::count_if(line.text.begin(), line.text.end(),
+                                                  [](char c) { return (c & 0xC0) != 0x80; }))
+              : line.text.size();
+      widest = std::max(widest, static_cast<size_t>(columns * scale + 0.999));
     }
   }
   const double width_pt = widest * kColumn_pt;

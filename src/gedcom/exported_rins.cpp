@@ -6,9 +6,7 @@
 #include "gedcom/gedcom_import.h"
 
 namespace kr {
-namespace {
 
-// n of "@I<n>@"; nothing for any other xref.
 std::optional<int32_t> ExportedRin(std::string_view xref) {
   if (xref.size() < 4 || !xref.starts_with("@I") || !xref.ends_with("@")) return std::nullopt;
   const std::string_view digits = xref.substr(2, xref.size() - 3);
@@ -21,8 +19,6 @@ std::optional<int32_t> ExportedRin(std::string_view xref) {
   if (rin > kMostPafRecords) return std::nullopt;
   return rin;
 }
-
-}  // namespace
 
 void RestoreExportedRins(GedcomRecords& records) {
   if (records.source != kExportSource) return;

@@ -163,7 +163,7 @@ Stage RunOutputMenu(Shell& shell) {
 void RunReport(Shell& shell, int32_t rin) {
   StartKeepingScreenLines();
   if (shell.tree) {
-    ReportRelatives(rin, *shell.tree, shell.settings, shell.element, shell.block);
+    ReportIntoItsDocument(rin, *shell.tree, shell.settings, shell.element, shell.block);
     ReportFinish(*shell.tree, shell.settings);
     return;
   }

@@ -27,29 +27,43 @@ void WriteDocument(const std::string& document, const RunSettings& settings) {
   }
 }
 
-}  // namespace
-
-ReportOutcome ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
-                                    ElementBuffer& element, SupportBlock& block) {
+// source is the database or the tree held as written; tree_of gives the family tree of it.
+template <typename Source, typename TreeOf>
+ReportOutcome ReportInto(int32_t rin, Source& source, TreeOf tree_of, RunSettings& settings,
+                         ElementBuffer& element, SupportBlock& block) {
   const std::optional<OutputFormat> format =
       settings.Destination == kToReportFile
           ? OutputFormatOfFileName(SettingText(settings.OutputFile))
           : std::nullopt;
-  if (!format) return ReportRelatives(rin, database, settings, element, block);
+  if (!format) return ReportRelatives(rin, source, settings, element, block);
   std::string document;
   ReportOutcome outcome;
   if (*format == OutputFormat::Pdf) {
     TypesetReport typeset;
-    outcome = ReportPdf(rin, database, settings, element, block, typeset);
+    outcome = ReportPdf(rin, source, settings, element, block, typeset);
     document = std::move(typeset.pdf);
   } else {
     settings.Destination = kToScreen;
-    outcome = ReportRelatives(rin, database, settings, element, block);
+    outcome = ReportRelatives(rin, source, settings, element, block);
     settings.Destination = kToReportFile;
-    if (Ran(outcome)) outcome = ReportHtml(rin, PafTreeOf(database, settings), settings, document);
+    if (Ran(outcome)) outcome = ReportHtml(rin, tree_of(), settings, document);
   }
   if (Ran(outcome) && !document.empty()) WriteDocument(document, settings);
   return outcome;
+}
+
+}  // namespace
+
+ReportOutcome ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
+                                    ElementBuffer& element, SupportBlock& block) {
+  return ReportInto(
+      rin, database, [&] { return PafTreeOf(database, settings); }, settings, element, block);
+}
+
+ReportOutcome ReportIntoItsDocument(int32_t rin, const FamilyTree& tree, RunSettings& settings,
+                                    ElementBuffer& element, SupportBlock& block) {
+  return ReportInto(
+      rin, tree, [&]() -> const FamilyTree& { return tree; }, settings, element, block);
 }
 
 }  // namespace kr

@@ -4,6 +4,7 @@
 // text.
 #include <cstdint>
 
+#include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "relations/report_driver.h"
 #include "report/report_outcome.h"
@@ -13,6 +14,9 @@ namespace kr {
 
 // As ReportRelatives; a report file that cannot be written is said on the note row.
 ReportOutcome ReportIntoItsDocument(int32_t rin, PafDatabase& database, RunSettings& settings,
+                                    ElementBuffer& element, SupportBlock& block);
+// The same of a tree held as written.
+ReportOutcome ReportIntoItsDocument(int32_t rin, const FamilyTree& tree, RunSettings& settings,
                                     ElementBuffer& element, SupportBlock& block);
 
 }  // namespace kr

@@ -54,11 +54,11 @@ int TakeSlot(const uint8_t* start, size_t size) {
 
 }  // namespace
 
-MappedFile::MappedFile(int fd, size_t size) {
+MappedFile::MappedFile(int fd, size_t size, MapPages pages) {
   if (size == 0) return;
   InstallHandlerOnce();
-  // Populated at once: one call maps every page instead of a fault at each.
-  void* start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  const int populate = pages == MapPages::AtOnce ? MAP_POPULATE : 0;
+  void* start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd, 0);
   if (start == MAP_FAILED) return;
   const int slot = TakeSlot(static_cast<const uint8_t*>(start), size);
   if (slot < 0) {

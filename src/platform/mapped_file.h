@@ -13,12 +13,17 @@
 
 namespace kr {
 
+// Every page mapped at once (one call instead of a fault at each: for files read whole), or
+// each as it is first read (for a large file of which a run reads little, which would pay for
+// mapping and unmapping all of it).
+enum class MapPages { AtOnce, AsRead };
+
 class MappedFile {
  public:
   MappedFile() = default;
   // Maps the first size bytes of the open file fd; IsMapped() is false when the system refuses
   // (an empty file, a file system that cannot map, too many files mapped at once).
-  MappedFile(int fd, size_t size);
+  MappedFile(int fd, size_t size, MapPages pages = MapPages::AtOnce);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;

@@ -258,6 +258,8 @@ void UsePrintQueue(PrintQueueDelivery delivery) {
   g_printer.printer_name = std::string(kPrintQueueName);
 }
 
+bool PrinterIsPrintQueue() { return static_cast<bool>(g_printer.queue); }
+
 PrinterChoice ChosenPrinter() { return {g_printer.printer_name, g_printer.queue}; }
 
 void ChoosePrinter(PrinterChoice choice) {

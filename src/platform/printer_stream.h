@@ -24,6 +24,9 @@ using PrintQueueDelivery = std::function<bool(std::string_view stream, std::stri
 // Replaces the printer with the print queue, which delivery feeds; an open stream is closed
 // first. PrinterName() then names the queue for messages.
 void UsePrintQueue(PrintQueueDelivery delivery);
+// Whether the printer is the print queue, whose stream is typeset rather than sent to a device:
+// it takes the report's texts in any character set.
+bool PrinterIsPrintQueue();
 
 // The printer as chosen now, to be chosen again after a report was printed elsewhere for a
 // while (into memory, to be typeset).

@@ -187,6 +187,7 @@ void PrintHeading(ReportWalk& walk, std::string_view heading_name) {
     return;
   }
   walk.output_started = true;
+  SpellPrintedLinesBy(&walk.tree);
   PersonFacts facts;
   walk.tree.Describe(walk.starting_rin, facts);
   IndexFileLine(IndexName(facts.names) + " - INDEX BASED ON THIS INDIVIDUAL<<<", walk.starting_rin);

@@ -48,6 +48,7 @@ struct ReportOutputState {
   // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
   // written.
   TextCode texts = TextCode::Cp437;
+  const FamilyTree* spelling = nullptr;
 };
 
 ReportOutputState g_output;
@@ -209,6 +210,8 @@ int32_t IndexPerson(std::string_view text) {
 
 }  // namespace
 
+void SpellPrintedLinesBy(const FamilyTree* tree) { g_output.spelling = tree; }
+
 void ScreenLine(std::string_view text) {
   const bool utf8 = g_output.texts == TextCode::Utf8;
   if (utf8) {
@@ -248,9 +251,10 @@ void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;
   if (settings.LeftMargin > 0 && !text.empty()) line.assign(settings.LeftMargin, ' ');
-  // The printer is driven in code page 437.
-  if (g_output.texts == TextCode::Utf8) {
-    line.append(Utf8ToCp437Letters(text));
+  // A printer is driven in code page 437; the print queue typesets the names as they are.
+  if (g_output.texts == TextCode::Utf8 && !PrinterIsPrintQueue()) {
+    line.append(g_output.spelling ? g_output.spelling->InCodePage437(text)
+                                  : Utf8ToCp437Letters(text));
   } else {
     line.append(text);
   }
@@ -334,6 +338,7 @@ void EndReportOutput() {
         PrinterFailure());
   }
   g_output.printer_problem_shown = false;
+  g_output.spelling = nullptr;
   g_output.end_at_exit.reset();
 }
 

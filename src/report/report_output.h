@@ -25,6 +25,9 @@ namespace kr {
 // report's lines, which the screen shows as such.
 bool StartReportOutput(std::string_view directory, const RunSettings& settings,
                        TextCode texts = TextCode::Cp437);
+// The tree whose texts a UTF-8 report's printed lines are spelt in code page 437 by; none:
+// each letter the code page lacks as its base letter, else "?".
+void SpellPrintedLinesBy(const FamilyTree* tree);
 void ScreenLine(std::string_view text);
 // The RIN of a person line of the report ("   123.  John SMITH (1850-)"), or 0 for any other.
 int32_t PersonLineRin(std::string_view line);

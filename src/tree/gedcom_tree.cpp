@@ -4,16 +4,6 @@
 
 namespace kr {
 
-uint64_t XrefHash(std::string_view xref) {
-  // FNV-1a: the xrefs of one file differ in a few bytes, which it spreads well enough.
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : xref) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 std::optional<int32_t> GedcomTree::FindPerson(std::string_view xref) const {
   std::string with_signs;
   if (!xref.starts_with('@')) {
@@ -24,7 +14,7 @@ std::optional<int32_t> GedcomTree::FindPerson(std::string_view xref) const {
   if (slots.empty()) return std::nullopt;
   const size_t mask = slots.size() - 1;
   // At most one round, so that a table without a free slot still ends the search.
-  size_t at = XrefHash(xref) & mask;
+  size_t at = KeyedHash(xref, tables_.xref_key) & mask;
   for (size_t probes = 0; probes < slots.size(); ++probes, at = (at + 1) & mask) {
     const int32_t person = slots[at];
     if (person == kNoPerson) return std::nullopt;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tree/text_hash.h"
+
 namespace kr {
 
 // Positions in the tables, from 0; a person's RIN is its position + 1, in the file's INDI order.
@@ -135,18 +137,16 @@ struct TreeTables {
   std::span<const int32_t> partner_links;   // families, for TreePerson::partner_families
   std::span<const ChildLink> child_links;   // for TreePerson::child_families
   std::span<const int32_t> children_links;  // people, for TreeFamily::children
-  // An open-addressing table of people by xref (XrefHash, linear probing, a power of two long;
-  // kNoPerson for a free slot), for FindPerson.
+  // An open-addressing table of people by xref (KeyedHash under xref_key, linear probing, a
+  // power of two long; kNoPerson for a free slot), for FindPerson.
   std::span<const int32_t> xref_slots;
+  HashKey xref_key;
   std::string_view arena;
   // The file is this program's export of a database, whose INDI xrefs are the database's
   // RINs, @I<n>@: each person is at place n - 1, the places between are absent people, and a
   // person's identifier text is their REFN, as the import takes them.
   bool rins_from_xrefs = false;
 };
-
-// The hash of an xref's bytes that places it in TreeTables::xref_slots.
-uint64_t XrefHash(std::string_view xref);
 
 // Every link of a tree is both ways: a family lists a person as a partner exactly when the
 // person lists the family among their partner families, and likewise for children; a link

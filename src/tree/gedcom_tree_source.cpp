@@ -1,6 +1,8 @@
 #include "tree/gedcom_tree_source.h"
 
+#include "gedcom/cp437_text.h"
 #include "gedcom/latin_key.h"
+#include "gedcom/unicode_module.h"
 
 namespace kr {
 namespace {
@@ -168,5 +170,11 @@ void GedcomTreeSource::Children(int32_t family, std::vector<FamilyChild>& out) c
 }
 
 std::string GedcomTreeSource::IndexKey(std::string_view line) const { return LatinAsciiKey(line); }
+
+std::string GedcomTreeSource::InCodePage437(std::string_view line) const {
+  // Without the Unicode module the import's spelling gives nothing; the base letters still do.
+  if (!UnicodeModule()) return FamilyTree::InCodePage437(line);
+  return ToCp437Text(line).text;
+}
 
 }  // namespace kr

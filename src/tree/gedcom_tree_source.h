@@ -33,6 +33,8 @@ class GedcomTreeSource final : public FamilyTree {
   void Children(int32_t family, std::vector<FamilyChild>& out) const override;
   // Letters beyond ASCII as their Latin letters (gedcom/latin_key.h).
   std::string IndexKey(std::string_view line) const override;
+  // Spelt as the import spells what code page 437 lacks (gedcom/cp437_text.h).
+  std::string InCodePage437(std::string_view line) const override;
 
  private:
   // From 1, or 0 for a position that is no person.

@@ -1,7 +1,7 @@
 #pragma once
 // A GEDCOM file opened as a family tree: from the snapshot of its model in the user's cache
-// ($XDG_CACHE_HOME/kinrel/, else ~/.cache/kinrel/) while the file is unchanged, else read from
-// the file, and the snapshot written for the next open.
+// ($XDG_CACHE_HOME/kinrel/trees/, else ~/.cache/kinrel/trees/) while the file is unchanged,
+// else read from the file, and the snapshot written for the next open.
 #include <optional>
 #include <string>
 

@@ -14,6 +14,7 @@ struct OwnedTreeTables {
   std::vector<ChildLink> child_links;
   std::vector<int32_t> children_links;
   std::vector<int32_t> xref_slots;
+  HashKey xref_key;
   std::string arena;
   bool rins_from_xrefs = false;
 };
@@ -24,14 +25,14 @@ GedcomTree TreeOfOwnedTables(OwnedTreeTables tables);
 // The xref table of GedcomTree::FindPerson for these people: the first of two with one xref
 // wins. xref_of(i) gives the text of record i.
 template <typename XrefOf>
-std::vector<int32_t> BuildXrefSlots(int32_t count, XrefOf xref_of) {
+std::vector<int32_t> BuildXrefSlots(int32_t count, XrefOf xref_of, HashKey key) {
   size_t size = 16;
   while (size < static_cast<size_t>(count) * 2) size *= 2;
   std::vector<int32_t> slots(size, kNoPerson);
   const size_t mask = size - 1;
   for (int32_t i = 0; i < count; ++i) {
     const std::string_view xref = xref_of(i);
-    size_t at = XrefHash(xref) & mask;
+    size_t at = KeyedHash(xref, key) & mask;
     while (slots[at] != kNoPerson && xref_of(slots[at]) != xref) at = (at + 1) & mask;
     if (slots[at] == kNoPerson) slots[at] = i;
   }
@@ -39,9 +40,10 @@ std::vector<int32_t> BuildXrefSlots(int32_t count, XrefOf xref_of) {
 }
 
 template <typename XrefOf>
-int32_t LookUpXref(const std::vector<int32_t>& slots, std::string_view xref, XrefOf xref_of) {
+int32_t LookUpXref(const std::vector<int32_t>& slots, std::string_view xref, XrefOf xref_of,
+                   HashKey key) {
   const size_t mask = slots.size() - 1;
-  for (size_t at = XrefHash(xref) & mask;; at = (at + 1) & mask) {
+  for (size_t at = KeyedHash(xref, key) & mask;; at = (at + 1) & mask) {
     if (slots[at] == kNoPerson || xref_of(slots[at]) == xref) return slots[at];
   }
 }

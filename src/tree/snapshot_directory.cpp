@@ -69,7 +69,7 @@ std::string SnapshotName(const std::string& full_path) {
     if (name.size() == 40) break;
     name += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
   }
-  return fmt::format("{}-{:016x}.tree", name, XrefHash(full_path));
+  return fmt::format("{}-{:016x}.tree", name, StableHash(full_path));
 }
 
 }  // namespace kr

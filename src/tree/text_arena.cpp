@@ -1,15 +1,10 @@
 #include "tree/text_arena.h"
 
-#include <functional>
-
 namespace kr {
 namespace {
 
 // Longer texts are seldom repeated, and looking them up would cost more than it saves.
 constexpr size_t kLongestShared = 96;
-
-// The library's hash, word by word: the table is never stored, so it need not be stable.
-size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 std::string_view Fitting(std::string_view text) {
   if (text.size() <= TreeText::kLongestLength) return text;
@@ -20,7 +15,7 @@ std::string_view Fitting(std::string_view text) {
 
 }  // namespace
 
-TextArena::TextArena() : slots_(1 << 12) {}
+TextArena::TextArena() : key_(RandomHashKey()), slots_(1 << 12) {}
 
 TreeText TextArena::Add(std::string_view text) {
   text = Fitting(text);
@@ -35,7 +30,7 @@ TreeText TextArena::Shared(std::string_view text) {
   if (text.size() > kLongestShared) return Add(text);
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
-  size_t at = HashOf(text) & mask;
+  size_t at = KeyedHash(text, key_) & mask;
   while (!slots_[at].Empty()) {
     if (View(slots_[at]) == text) return slots_[at];
     at = (at + 1) & mask;
@@ -53,7 +48,7 @@ void TextArena::Grow() {
   const size_t mask = slots_.size() - 1;
   for (const TreeText text : old) {
     if (text.Empty()) continue;
-    size_t at = HashOf(View(text)) & mask;
+    size_t at = KeyedHash(View(text), key_) & mask;
     while (!slots_[at].Empty()) at = (at + 1) & mask;
     slots_[at] = text;
   }

@@ -27,6 +27,7 @@ class TextArena {
   void Grow();
 
   std::string bytes_;
+  HashKey key_;
   std::vector<TreeText> slots_;  // an empty text marks a free slot
   size_t used_ = 0;
 };

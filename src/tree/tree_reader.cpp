@@ -8,13 +8,13 @@
 
 #include "gedcom/character_sets.h"
 #include "gedcom/exported_rins.h"
-#include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/import_log.h"
 #include "gedcom/unicode_module.h"
 #include "tree/owned_tables.h"
 #include "tree/text_arena.h"
 #include "tree/tree_dates.h"
+#include "tree/utf8_text.h"
 #include "tree/written_links.h"
 
 namespace kr {
@@ -63,20 +63,6 @@ WrittenPedigree PedigreeOf(std::string_view value) {
     if (SameLetters(value, name)) return pedigree;
   }
   return WrittenPedigree::Other;
-}
-
-// n of "@I<n>@" as this program's export writes it; nothing for any other xref.
-std::optional<int32_t> ExportedRin(std::string_view xref) {
-  if (xref.size() < 4 || !xref.starts_with("@I") || !xref.ends_with("@")) return std::nullopt;
-  const std::string_view digits = xref.substr(2, xref.size() - 3);
-  if (digits.size() > 5 || digits.front() == '0') return std::nullopt;
-  int32_t rin = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    rin = rin * 10 + (c - '0');
-  }
-  if (rin > kMostPafRecords) return std::nullopt;
-  return rin;
 }
 
 char SexOf(std::string_view value) {
@@ -379,6 +365,11 @@ TreeReading ReadGedcomTree(std::string bytes) {
       reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
       return reading;
     }
+    text = decoded.text;
+  }
+  if (!IsUtf8(text)) {
+    decoded.text = RepairedUtf8(text);
+    bytes = std::string();
     text = decoded.text;
   }
   TreeBuilder builder(text.size());

@@ -20,7 +20,7 @@ namespace {
 // The version goes up with every change of the header or of a record's layout; the record
 // sizes are checked as well, so that a build with another layout never reads these tables.
 constexpr std::array<char, 8> kMagic = {'K', 'R', 'T', 'R', 'E', 'E', '\r', '\n'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr uint32_t kByteOrder = 0x01020304;
 
 constexpr uint32_t kRinsFromXrefs = 1;
@@ -46,6 +46,7 @@ struct SnapshotHeader {
   int64_t size = 0;
   int64_t modified_ns = 0;
   int64_t changed_ns = 0;
+  uint64_t xref_key[2] = {0, 0};
   std::array<SectionPlace, kSections> sections{};
   uint64_t header_hash = 0;  // of the header with this field 0
 };
@@ -64,7 +65,7 @@ constexpr std::array<uint32_t, kSections> kAlignments = {
 uint64_t HeaderHash(SnapshotHeader header) {
   header.header_hash = 0;
   const std::string_view bytes(reinterpret_cast<const char*>(&header), sizeof header);
-  return XrefHash(bytes);
+  return StableHash(bytes);
 }
 
 template <typename T>
@@ -117,6 +118,8 @@ std::string WriteTreeSnapshot(int directory_fd, const std::string& name, const G
   header.header_size = sizeof(SnapshotHeader);
   header.record_sizes = kRecordSizes;
   header.flags = tree.Tables().rins_from_xrefs ? kRinsFromXrefs : 0;
+  header.xref_key[0] = tree.Tables().xref_key.first;
+  header.xref_key[1] = tree.Tables().xref_key.second;
   header.device = stamp.device;
   header.inode = stamp.inode;
   header.size = stamp.size;
@@ -134,6 +137,8 @@ std::string WriteTreeSnapshot(int directory_fd, const std::string& name, const G
 
   StagedFile staged(directory_fd, name);
   if (!staged.IsOpen()) return std::string("the snapshot cannot be made: ") + std::strerror(errno);
+  // The names of a family are the user's alone, whatever the umask.
+  ::fchmod(staged.fd(), 0600);
   bool written = staged.Write({reinterpret_cast<const char*>(&header), sizeof header});
   uint64_t at = sizeof(SnapshotHeader);
   static constexpr char kPadding[8] = {};
@@ -159,7 +164,8 @@ std::optional<GedcomTree> ReadTreeSnapshot(int directory_fd, const std::string& 
                    status.st_uid == ::geteuid() &&
                    static_cast<uint64_t>(status.st_size) >= sizeof(SnapshotHeader);
   auto mapped = std::make_shared<MappedSnapshot>();
-  if (own) mapped->file = MappedFile(fd, static_cast<size_t>(status.st_size));
+  // A report of a thousand people reads a few pages of the tables of a million.
+  if (own) mapped->file = MappedFile(fd, static_cast<size_t>(status.st_size), MapPages::AsRead);
   ::close(fd);
   if (!mapped->file.IsMapped()) return std::nullopt;
   const std::span<const uint8_t> bytes = mapped->file.Bytes();
@@ -190,6 +196,7 @@ std::optional<GedcomTree> ReadTreeSnapshot(int directory_fd, const std::string& 
                     TableAt<ChildLink>(base, header.sections[ChildLinks]),
                     TableAt<int32_t>(base, header.sections[ChildrenLinks]),
                     slots,
+                    HashKey{header.xref_key[0], header.xref_key[1]},
                     std::string_view(reinterpret_cast<const char*>(base + arena.offset),
                                      arena.count),
                     (header.flags & kRinsFromXrefs) != 0};

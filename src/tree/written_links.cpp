@@ -45,6 +45,7 @@ struct Resolver {
         written(written),
         person_xrefs(XrefsOf(tables.people)),
         family_xrefs(XrefsOf(tables.families)),
+        key(tables.xref_key),
         person_slots(Slots(person_xrefs)),
         family_slots(Slots(family_xrefs)) {}
 
@@ -57,18 +58,19 @@ struct Resolver {
   };
 
   int32_t Person(const WrittenPointer& pointer) const {
-    return LookUpXref(person_slots, written.Xref(pointer), XrefOf{arena, person_xrefs});
+    return LookUpXref(person_slots, written.Xref(pointer), XrefOf{arena, person_xrefs}, key);
   }
   int32_t Family(const WrittenPointer& pointer) const {
-    return LookUpXref(family_slots, written.Xref(pointer), XrefOf{arena, family_xrefs});
+    return LookUpXref(family_slots, written.Xref(pointer), XrefOf{arena, family_xrefs}, key);
   }
   std::vector<int32_t> Slots(const std::vector<TreeText>& xrefs) const {
-    return BuildXrefSlots(static_cast<int32_t>(xrefs.size()), XrefOf{arena, xrefs});
+    return BuildXrefSlots(static_cast<int32_t>(xrefs.size()), XrefOf{arena, xrefs}, key);
   }
 
   std::string_view arena;
   const WrittenLinks& written;
   std::vector<TreeText> person_xrefs, family_xrefs;
+  HashKey key;
   std::vector<int32_t> person_slots, family_slots;
 };
 
@@ -254,6 +256,7 @@ int64_t LinkChildren(OwnedTreeTables& tables, const WrittenLinks& written,
 }  // namespace
 
 int64_t LinkTree(OwnedTreeTables& tables, const WrittenLinks& written) {
+  tables.xref_key = RandomHashKey();
   const Resolver resolve(tables, written);
   const int64_t dropped =
       LinkPartners(tables, written, resolve) + LinkChildren(tables, written, resolve);

@@ -777,5 +777,24 @@ TEST_F(CommandLineTest, AReportFileNamedHtmlOrPdfIsMadeInThatForm) {
   EXPECT_NE(page.out.find("id=\"p3\""), std::string::npos);
 }
 
+// A GEDCOM file's names, as written, in the PDF: every script the fonts cover is drawn, and a
+// letter no font has is said on standard error, the PDF made all the same.
+TEST_F(CommandLineTest, APdfOfAGedcomFileDrawsItsScriptsAndCountsALetterNoFontHas) {
+  setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+  dir_.Write("tree.ged",
+             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \u0410\u043d\u043d\u0430 /Berg/\n1 SEX F\n"
+             "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME \u674e\u660e /\u0392\u03ad\u03c1\u03b3/\n1 SEX M\n"
+             "1 FAMS @F1@\n0 @I3@ INDI\n1 NAME A\u0378 /Berg/\n1 FAMC @F1@\n"
+             "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n0 TRLR\n");
+  const Finished pdf = Kinrel({"--report", "I1", "--output", Path("tree.pdf"), Path("tree.ged")});
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_TRUE(dir_.Read("tree.pdf").starts_with("%PDF-"));
+  // Once on the child's line and once in the index of names.
+  EXPECT_NE(pdf.err.find("2 letters no installed font has are drawn as the missing-glyph box"),
+            std::string::npos)
+      << pdf.err;
+}
+
 }  // namespace
 }  // namespace kr

@@ -72,6 +72,8 @@ TEST_F(OpenTreeTest, TheSecondOpenUsesTheSnapshotAndGivesTheSameTree) {
   EXPECT_EQ(status.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((dir_.path() + "/cache/kinrel").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(SnapshotPath(path).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST_F(OpenTreeTest, ProgramsOpeningOneNewFileAtOnceEachGetItsTree) {
@@ -220,6 +222,16 @@ TEST_F(OpenTreeTest, NoLinkInTheCacheIsFollowed) {
   EXPECT_FALSE(opened.from_snapshot);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(snapshot)));
   EXPECT_EQ(ReadFile(target), "keep");
+}
+
+TEST_F(OpenTreeTest, WithoutACacheTheTreeOpensAllTheSame) {
+  const std::string path = WriteGedcom(kSmallTree);
+  std::ofstream(dir_.path() + "/not_a_directory") << "x";
+  setenv("XDG_CACHE_HOME", (dir_.path() + "/not_a_directory").c_str(), 1);
+  const OpenedTree opened = OpenGedcomTree(path);
+  ASSERT_TRUE(opened.tree) << opened.problem;
+  EXPECT_EQ(opened.tree->PersonCount(), 3);
+  EXPECT_NE(opened.cache_problem.find("cannot be made"), std::string::npos) << opened.cache_problem;
 }
 
 TEST_F(OpenTreeTest, WhatIsNoTreeIsSaid) {

@@ -70,6 +70,13 @@ TEST(TreeBadInputTest, EachBadFileIsRefusedOrGivesTheTreeItHolds) {
       EXPECT_LE(partners.size() + parents.size(), 4u) << c.name;
     }
   }
+  // Bytes that are not UTF-8 in a file that says it is: each becomes U+FFFD, for every writer
+  // of the tree's texts needs UTF-8.
+  const TreeReading not_utf8 =
+      ReadGedcomTree(Gedcom("0 @I1@ INDI\n1 NAME Ren\xE9 \xC3 /M\xC3\xBCller\xF0\x9F/\n"));
+  EXPECT_EQ(not_utf8.tree.Text(not_utf8.tree.Person(0).given), "Ren\uFFFD \uFFFD");
+  EXPECT_EQ(not_utf8.tree.Text(not_utf8.tree.Person(0).surname), "Müller\uFFFD\uFFFD");
+
   // Kept whole, however long.
   const TreeReading long_name = ReadGedcomTree(cases[12].bytes);
   EXPECT_EQ(long_name.tree.Text(long_name.tree.Person(0).given).size(), size_t{1} << 20);
