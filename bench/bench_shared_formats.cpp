@@ -4,7 +4,6 @@
 // the median wall time of several runs (min-max), the output's size, and its ratio to the text
 // report; the goal for HTML and PDF is at most 1 s each. Asserts nothing.
 //   bench_shared_formats [path/to/kinrel]   (KINREL_BENCH_RUNS=N runs each, at least 5)
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace bench = kr::bench;
-
-bench::ChildRun Run(const std::vector<std::string>& args) {
-  return bench::TimeChild([&] {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) return 126;
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    return 127;
-  });
-}
 
 struct Form {
   const char* name;
@@ -50,8 +37,10 @@ int Measure(const std::string& program, const fs::path& work) {
   for (int i = 0; i < runs; ++i) {
     for (size_t f = 0; f < forms.size(); ++f) {
       fs::remove(forms[f].file);
-      const bench::ChildRun run = Run({program, "--report", std::to_string(kr::kFirstFounder),
-                                       forms[f].option, forms[f].file, database});
+      const bench::ChildRun run = bench::RunProgram(
+          {program, "--report", std::to_string(kr::kFirstFounder), forms[f].option,
+           forms[f].file, database},
+          "/dev/null", "/dev/null");
       if (!run.ok) {
         std::fprintf(stderr, "bench_shared_formats: the %s failed\n", forms[f].name);
         return 1;

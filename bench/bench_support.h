@@ -48,11 +48,17 @@ inline ChildRun TimeChild(const std::function<int()>& body) {
   return run;
 }
 
-// Runs the program args[0] with args, its standard output into stdout_path.
-inline ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path) {
+// Runs the program args[0] with args, its standard output into stdout_path and, when given, its
+// standard error into stderr_path.
+inline ChildRun RunProgram(const std::vector<std::string>& args, const std::string& stdout_path,
+                           const std::string& stderr_path = {}) {
   return TimeChild([&] {
     const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) return 126;
+    if (!stderr_path.empty()) {
+      const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || dup2(err, 2) < 0) return 126;
+    }
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "family/person_names.h"
+#include "report/relative_listing.h"
 
 namespace kr {
 namespace {
@@ -16,7 +17,8 @@ struct Writer {
   std::string PersonLine(int32_t rin, std::string_view indent = "    ") {
     PersonFacts facts;
     links.Tree().Describe(rin, facts);
-    return fmt::format("{}{:>6}.  {}{}", indent, rin, DisplayName(facts.names), LifeYears(facts));
+    return fmt::format("{}{:>{}}.  {}{}", indent, rin, RinColumnWidth(links.Tree().PersonCount()),
+                       DisplayName(facts.names), LifeYears(facts));
   }
   // A line of descent is printed from the common ancestor down to the person.
   void Line(const std::vector<int32_t>& line, size_t skip_top, int32_t whose) {
