@@ -27,8 +27,8 @@ li.person:target { background: #fff2b3; }
 p.via { margin: 0.1rem 0 0 4.5em; font-size: 0.85rem; color: #555; }
 .scripted p.via:not([data-unfolded]) { cursor: pointer; }
 .scripted p.via:not([data-unfolded])::after { content: "  (click for the whole way)"; }
-ol.index { columns: 2 18rem; padding-left: 0; list-style: none; }
-ol.index li { break-inside: avoid; }
+/* One column: balancing columns of tens of thousands of names makes every filtering slow. */
+ol.index { padding-left: 0; list-style: none; }
 @media (max-width: 30rem) { .rin { min-width: 0; margin-right: 0.4em; } p.via { margin-left: 0; } }
 @media print {
   #search { display: none; }
