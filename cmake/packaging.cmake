@@ -23,6 +23,17 @@ add_custom_target(kr_man_page ALL DEPENDS ${man_pages})
 install(FILES ${CMAKE_SOURCE_DIR}/completion/kinrel
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Every Debian package names its copyright holders and terms, machine-readably, and keeps its
+# changelog compressed beside them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${compressed_changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${compressed_changelog}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(kr_changelog ALL DEPENDS ${compressed_changelog})
+install(FILES ${compressed_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The database files only: the report would write its work files beside them, so users copy
 # the directory somewhere writable first.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/INDIV2.DAT ${CMAKE_SOURCE_DIR}/examples/demo/MARR2.DAT
@@ -50,10 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PDF of a report embeds the monospaced DejaVu face; lp queues it to the default printer,
-# the Noto faces draw the scripts DejaVu lacks, the Droid fallback Chinese, Japanese and Korean.
+# the Noto faces draw the scripts DejaVu lacks, the Droid fallback Chinese, Japanese and Korean,
+# and dot draws the pictures of --format svg.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, fonts-droid-fallback")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, fonts-droid-fallback, graphviz")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})

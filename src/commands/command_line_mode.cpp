@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "commands/outcome_words.h"
-#include "gedcom/gedcom_cache.h"
+#include "opening/database_opening.h"
 #include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
@@ -64,64 +64,41 @@ void TakeAsHostPathUnlessOnADrive(const std::string& path) {
 
 void Complain(const std::string& message) { Say(message, false); }
 
-std::string DosDirectory(std::string directory) {
-  if (directory.empty()) directory = ".";
-  if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
-  return directory;
-}
-
-// The database is usable when its directory holds NAME2.DAT, INDIV2.DAT and MARR2.DAT. Messages
-// name the directory as it was given.
-bool CheckDatabase(const std::string& given, const std::string& directory) {
-  const std::string shown = given.empty() ? "." : given;
-  if (DirExists(directory) == 0) {
-    Complain(fmt::format("{}: {}", shown,
-                         HostIsFile(HostPath(shown)) ? "not a directory" : "no such directory"));
-    return false;
-  }
-  for (const char* name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
-    if (FileExists(directory + name) == 0) {
-      Complain(fmt::format("{}: the directory holds no {}; it is not a PAF 2.1 database", shown,
-                           name));
-      return false;
-    }
-    // A named pipe or a device there would hold the program at its open or its first read.
-    if (!HostIsPlainFile(HostPath(directory + name))) {
-      Complain(fmt::format("{}: {} is not a plain file, so it is not read", shown, name));
-      return false;
-    }
-  }
-  return true;
-}
-
-bool NamesGedcomFile(const std::string& given) {
-  return IsGedcomFileName(given) && HostIsFile(given);
-}
-
-std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path) {
-  OpenedTree opened = OpenGedcomTree(path);
-  if (!opened.tree) {
-    Complain(fmt::format("{}: {}", path, opened.problem));
-    return std::nullopt;
-  }
-  return GedcomTreeSource(std::move(*opened.tree));
-}
-
-std::string DirectoryOfFile(const std::string& path) {
-  return DosDirectory(std::filesystem::path(path).parent_path().string());
-}
-
-std::optional<std::string> DatabaseOfCommand(const std::string& given) {
-  if (!IsGedcomFileName(given) || !HostIsFile(given)) return given;
-  const CachedGedcom cached = OpenCachedGedcom(given);
+std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given) {
+  DatabaseOpening opening = OpenGivenDatabase(given);
   // Ended as a signal ends a report: the cleanups run, and the status says which signal.
-  if (cached.interrupted) EndProgram(InterruptExitStatus());
-  if (!cached.problem.empty()) {
-    Complain(fmt::format("{}: {}", given, cached.problem));
+  if (opening.problem == OpeningProblem::Interrupted) EndProgram(InterruptExitStatus());
+  std::fputs(opening.import_summary.c_str(), stderr);
+  if (opening.problem != OpeningProblem::None) {
+    // A GEDCOM file is named as given; the database made of it by its directory.
+    const bool in_the_cache =
+        !opening.gedcom_file.empty() && opening.problem != OpeningProblem::GedcomFile;
+    Complain(OpeningProblemText(opening, in_the_cache ? opening.directory
+                                                      : given.empty() ? "." : given));
     return std::nullopt;
   }
-  std::fputs(cached.summary.c_str(), stderr);
-  return cached.directory;
+  return opening;
+}
+
+std::optional<CommandSource> OpenCommandSource(const std::string& given) {
+  CommandSource source;
+  if (const std::optional<std::string> file = GedcomFileNamed(given)) {
+    OpenedTree opened = OpenGedcomTree(*file);
+    if (!opened.tree) {
+      Complain(fmt::format("{}: {}", given, opened.problem));
+      return std::nullopt;
+    }
+    source.gedcom.emplace(std::move(*opened.tree));
+    std::string directory = std::filesystem::path(*file).parent_path().string();
+    if (directory.empty()) directory = ".";
+    source.directory = ReachableName(directory, false) + "\\";
+    return source;
+  }
+  std::optional<DatabaseOpening> opened = OpenCommandDatabase(given);
+  if (!opened) return std::nullopt;
+  source.database = std::move(opened->database);
+  source.directory = std::move(opened->directory);
+  return source;
 }
 
 namespace {
@@ -287,24 +264,13 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   std::signal(SIGPIPE, SIG_IGN);
   SetReportWaitLimit(std::chrono::seconds(request.lock_wait_seconds));
 
-  // Paths given here are the host's, used as given: the DOS rules of letter case and "\\" are for
-  // names typed in the menus and kept in the database.
-  TakeAsHostPathUnlessOnADrive(request.directory);
+  // The report file is named as the host names it: the DOS rules of letter case and "\\" are
+  // for names typed in the menus and kept in the database.
   TakeAsHostPathUnlessOnADrive(request.output_file);
-  // A GEDCOM file is read as the tree it is; a directory is a PAF database.
-  std::optional<GedcomTreeSource> gedcom;
-  std::string directory;
-  if (NamesGedcomFile(request.directory)) {
-    gedcom = TreeOfCommand(request.directory);
-    if (!gedcom) return 2;
-    directory = DirectoryOfFile(request.directory);
-  } else {
-    const std::optional<std::string> named = DatabaseOfCommand(request.directory);
-    if (!named) return 2;
-    if (*named != request.directory) TakeAsHostPath(*named);
-    directory = DosDirectory(*named);
-    if (!CheckDatabase(*named, directory)) return 2;
-  }
+  std::optional<CommandSource> source = OpenCommandSource(request.directory);
+  if (!source) return 2;
+  const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
+  const std::string directory = source->directory;
   // A printout to a work file would be emptied by the next report and deleted by its end.
   if (request.to_printer && !PrinterName().starts_with('|') &&
       (IsDatabaseFileOf(PrinterName(), directory) || IsReportFileOf(PrinterName(), directory))) {
@@ -317,13 +283,12 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database;
+  PafDatabase database = std::move(source->database);
   std::optional<PafFamily> paf_tree;
   if (gedcom) {
     settings.IndividualCount = gedcom->PersonCount();
     settings.MarriageCount = gedcom->FamilyCount();
   } else {
-    database = OpenDatabase(directory);
     TakeRecordCounts(database, settings);
     paf_tree.emplace(PafTreeOf(database, settings));
   }
@@ -338,13 +303,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   }
   settings.Destination = kToScreen;
   // The printer settings kept with the database apply to a printed report here too.
-  if (!gedcom && FileExists(directory + "KINREL.CFG") != 0) {
-    if (HostIsPlainFile(HostPath(directory + "KINREL.CFG"))) {
-      ReadConfiguration(settings, directory + "KINREL.CFG");
-    } else {
-      Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
-                           "from it", request.directory.empty() ? "." : request.directory));
-    }
+  if (!gedcom && !ReadDatabaseConfiguration(settings, directory)) {
+    Complain(fmt::format("{}: KINREL.CFG is not a plain file; the printer settings are not read "
+                         "from it", request.directory.empty() ? "." : request.directory));
   }
   bool output_lost = false;
   // Every report of the run is added to a new file, which replaces the earlier one only once all

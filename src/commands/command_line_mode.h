@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/output_format.h"
+#include "opening/database_opening.h"
 #include "tree/gedcom_tree_source.h"
 
 namespace kr {
@@ -26,25 +27,22 @@ struct CommandLineRequest {
 
 // "kinrel: " and the message on standard error, a control byte shown as \xHH.
 void Complain(const std::string& message);
-// The DOS directory text of a directory as given on the command line (empty: the current one).
-std::string DosDirectory(std::string directory);
-// Whether directory (DosDirectory of given) holds a PAF database; says why not on standard error,
-// naming the directory as given.
-bool CheckDatabase(const std::string& given, const std::string& directory);
-
-// The database directory a command names: DIR as given, or for a GEDCOM file the directory of
+// The database a command names, opened: DIR as given, or for a GEDCOM file the database of
 // the user's cache it is imported into (an import made now puts its summary on standard error).
-// Nothing, after saying why, when the GEDCOM file cannot be imported.
-std::optional<std::string> DatabaseOfCommand(const std::string& given);
+// Nothing, after saying why on standard error, when there is no database to open.
+std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given);
 
-// True when given names a GEDCOM file (FILE.ged) that exists: the reports and relations read
-// it as the tree it is, without a database.
-bool NamesGedcomFile(const std::string& given);
-// The file read as a family tree; nothing, after saying why, when it gives none.
-std::optional<GedcomTreeSource> TreeOfCommand(const std::string& path);
-// The DOS directory a GEDCOM file lies in: its reports keep their work files in memory under
-// it, and an output file is checked against it as against a database directory.
-std::string DirectoryOfFile(const std::string& path);
+// What the reports and relations of a command read: a GEDCOM file as the tree it is, without
+// a database, or a PAF database (opened by OpenCommandDatabase).
+struct CommandSource {
+  std::optional<GedcomTreeSource> gedcom;
+  PafDatabase database;  // open when there is no GEDCOM tree
+  // The database's DOS directory, or the one the GEDCOM file lies in: its reports keep their
+  // work files in memory under it, and an output file is checked against it.
+  std::string directory;
+};
+// Nothing, after saying why on standard error, when given names nothing to read.
+std::optional<CommandSource> OpenCommandSource(const std::string& given);
 
 // Runs every requested report; the exit status is non-zero when any RIN or the database failed.
 int RunCommandLineReports(const CommandLineRequest& request);

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "commands/command_line_mode.h"
-#include "gedcom/gedcom_cache.h"
 #include "gedcom/gedcom_export.h"
 #include "platform/dos_files.h"
 #include "platform/host_files.h"
@@ -79,18 +78,18 @@ int RunExportCommand(const std::string& gedcom_path, const std::string& director
   // A signal or the file size limit ends the export as it ends a report: the new file is
   // removed and the status says why.
   InstallInterruptHandlers();
-  if (IsGedcomFileName(directory) && HostIsFile(directory)) return ExportTree(gedcom_path, directory);
-  const std::optional<std::string> database = DatabaseOfCommand(directory);
-  if (!database) return 2;
-  if (*database != directory) TakeAsHostPath(*database);
-  const std::string dos_directory = DosDirectory(*database);
-  if (!CheckDatabase(*database, dos_directory)) return 2;
+  // A GEDCOM file is written from the family as the file holds it.
+  if (const std::optional<std::string> file = GedcomFileNamed(directory)) {
+    return ExportTree(gedcom_path, *file);
+  }
+  const std::optional<DatabaseOpening> opened = OpenCommandDatabase(directory);
+  if (!opened) return 2;
   // A rename over a database file would put the GEDCOM text where the readers look for records.
   if (IsPafDatabaseFile(gedcom_path)) {
     Complain(fmt::format("{}: a file of a PAF database is never written", gedcom_path));
     return 2;
   }
-  const GedcomExport gedcom = ExportGedcom(OpenDatabase(dos_directory));
+  const GedcomExport gedcom = ExportGedcom(opened->database);
   if (InterruptRequested()) return InterruptExitStatus();
   const bool stream = NamesAStream(gedcom_path);
   if (const int status = WriteExport(gedcom_path, gedcom.text, stream)) return status;

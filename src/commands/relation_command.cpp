@@ -71,21 +71,17 @@ bool WriteOut(const std::string& text) {
 
 int Answer(const RelationRequest& request) {
   // A GEDCOM file is read as the tree it is; a directory is a PAF database.
-  std::optional<GedcomTreeSource> gedcom;
+  std::optional<CommandSource> source = OpenCommandSource(request.directory);
+  if (!source) return kNoAnswer;
+  const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
   RunSettings settings;
-  PafDatabase database;
+  settings.DatabaseDirectory = source->directory;
+  PafDatabase database = std::move(source->database);
   std::optional<PafFamily> paf_tree;
-  if (NamesGedcomFile(request.directory)) {
-    gedcom = TreeOfCommand(request.directory);
-    if (!gedcom) return kNoAnswer;
-    settings.DatabaseDirectory = DirectoryOfFile(request.directory);
+  if (gedcom) {
     settings.IndividualCount = gedcom->PersonCount();
     settings.MarriageCount = gedcom->FamilyCount();
   } else {
-    const std::string directory = DosDirectory(request.directory);
-    if (!CheckDatabase(request.directory, directory)) return kNoAnswer;
-    settings.DatabaseDirectory = directory;
-    database = OpenDatabase(directory);
     TakeRecordCounts(database, settings);
     paf_tree.emplace(PafTreeOf(database, settings));
   }

@@ -2,61 +2,36 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
-extern char** environ;
+#include "platform/child_process.h"
 
 namespace kr {
 
 ProgramRun RunProgram(const std::vector<std::string>& argv, std::string_view input) {
   ProgramRun run;
-  int to_child[2];
-  int from_child[2];
-  int errors_of_child[2];
-  if (pipe2(to_child, O_CLOEXEC) != 0) {
-    run.spawn_error = errno;
+  const StartedChild child =
+      StartChild(argv.front(), argv, ChildGroup::Terminals, ChildOutput::Piped, ChildOutput::Piped);
+  if (child.pid < 0) {
+    run.spawn_error = child.error;
     return run;
   }
-  if (pipe2(from_child, O_CLOEXEC) != 0 || pipe2(errors_of_child, O_CLOEXEC) != 0) {
-    run.spawn_error = errno;
-    for (int fd : {to_child[0], to_child[1]}) close(fd);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errors_of_child[1], STDERR_FILENO);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(to_child[0]);
-  close(from_child[1]);
-  close(errors_of_child[1]);
-  if (spawned != 0) {
-    for (int fd : {to_child[1], from_child[0], errors_of_child[0]}) close(fd);
-    run.spawn_error = spawned;
-    return run;
-  }
+  const pid_t pid = child.pid;
   run.started = true;
   // A program that ends without reading all of its input must not end this one.
   void (*previous_sigpipe)(int) = std::signal(SIGPIPE, SIG_IGN);
   // Written and read by turns, so that neither side waits on a full pipe.
   size_t written = 0;
-  int input_fd = to_child[1];
+  int input_fd = child.input;
   if (input.empty()) {
     close(input_fd);
     input_fd = -1;
   }
-  int outputs[2] = {from_child[0], errors_of_child[0]};
+  int outputs[2] = {child.output, child.errors};
   std::string* texts[2] = {&run.out, &run.err};
   char buffer[8192];
   while (outputs[0] >= 0 || outputs[1] >= 0) {

@@ -9,6 +9,7 @@
 
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/unicode_module.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -44,13 +45,6 @@ HeadFacts ReadHead(std::string_view text) {
   return facts;
 }
 
-std::string ToUpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::optional<GedcomCharacterSet> SetOfCharValue(const std::string& value) {
   static const std::array<std::pair<std::string_view, GedcomCharacterSet>, 16> kNames = {{
       {"UTF-8", GedcomCharacterSet::Utf8},
@@ -71,7 +65,7 @@ std::optional<GedcomCharacterSet> SetOfCharValue(const std::string& value) {
       {"IBM DOS", GedcomCharacterSet::Ibmpc},
       {"CP437", GedcomCharacterSet::Ibmpc},
   }};
-  const std::string upper = ToUpperAscii(value);
+  const std::string upper = ToCapitals(value);
   for (const auto& [name, set] : kNames) {
     if (upper == name) return set;
   }

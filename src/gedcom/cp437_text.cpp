@@ -4,6 +4,7 @@
 
 #include "gedcom/unicode_module.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 namespace {
@@ -61,6 +62,13 @@ Cp437Text ToCp437Text(std::string_view utf8) {
     const int byte = UnicodeToCp437(cp);
     if (byte >= 0) {
       result.text += static_cast<char>(byte);
+      continue;
+    }
+    // A mark left over after composition has no letter of the code page that holds it with
+    // its letter ("q" with an acute): the letter stays, the mark goes, as a transliteration
+    // drops the marks of the letters it writes.
+    if (IsCombiningMark(cp)) {
+      result.transliterated = true;
       continue;
     }
     const std::string& spelling = SpellingOf(cp);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "gedcom/import_directory.h"
+#include "platform/dos_files.h"
 #include "platform/host_files.h"
 #include "platform/program_exit.h"
 
@@ -96,9 +97,9 @@ std::string StampText(const SourceStamp& stamp) {
 }
 
 bool HoldsDatabase(int root_fd, const std::string& name) {
-  for (const char* file : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+  for (std::string_view file : kPafFileNames) {
     struct stat status {};
-    if (::fstatat(root_fd, (name + "/" + file).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(root_fd, (name + "/" + std::string(file)).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode)) {
       return false;
     }

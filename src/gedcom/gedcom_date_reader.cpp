@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/pc_text.h"
+
 namespace kr {
 namespace {
 
@@ -39,7 +41,7 @@ std::vector<std::string> UpperWords(std::string_view value) {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
     } else {
-      word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      word += ToCapital(c);
     }
   }
   if (!word.empty()) words.push_back(std::move(word));

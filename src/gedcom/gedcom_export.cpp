@@ -34,10 +34,10 @@ class RecordWalk {
       : database_(database), result_(result) {}
 
   void Run() {
-    individual_count_ = UsableCount("INDIV2.DAT", "individuals",
+    individual_count_ = UsableCount(FileNameOf(DatabaseFile::Individuals), "individuals",
                                     ItemsHeld(database_, DatabaseFile::Individuals,
                                               kIndividualRecordSize));
-    marriage_count_ = UsableCount("MARR2.DAT", "marriages",
+    marriage_count_ = UsableCount(FileNameOf(DatabaseFile::Marriages), "marriages",
                                   ItemsHeld(database_, DatabaseFile::Marriages,
                                             kMarriageRecordSize));
     name_count_ = ItemsHeld(database_, DatabaseFile::Names, kNameRecordSize);

@@ -64,7 +64,23 @@ class Mapper {
       text = Trimmed(text.substr(0, width));
       log_.Add(line, ImportLoss::TextCut, fmt::format("{} cut to \"{}\"", shown(), Cp437ToUtf8(text)));
     }
+    NoteSpelling(text, line);
     return text;
+  }
+
+  // The name list holds one record per text in capitals, in the spelling met first, so a later
+  // spelling in other letter case ("Leroy" after "LeRoy", a place "Paris" after a surname
+  // "PARIS") is held as that one. The texts come here in the order the database writer
+  // collects them.
+  void NoteSpelling(const std::string& text, int32_t line) {
+    if (text.empty()) return;
+    const auto [first, added] = first_spelling_.try_emplace(ToCapitals(text), text);
+    if (added || first->second == text) return;
+    const std::string later = Cp437ToUtf8(text);
+    const std::string earlier = Cp437ToUtf8(first->second);
+    log_.Add(line, ImportLoss::SpellingJoined,
+             fmt::format("\"{}\" held as \"{}\"", later, earlier),
+             fmt::format("{} as {}", later, earlier));
   }
 
   void IndexRecords() {
@@ -121,8 +137,7 @@ class Mapper {
 
   char Sex(const GedcomValue& sex) {
     if (sex.line == 0) return ' ';
-    std::string value = Trimmed(sex.text);
-    for (char& c : value) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string value = ToCapitals(Trimmed(sex.text));
     if (value == "M" || value == "F") return value[0];
     if (value != "U") {
       log_.Add(sex.line, ImportLoss::SexOther, fmt::format("SEX \"{}\" stored as ?", sex.text));
@@ -481,6 +496,7 @@ class Mapper {
   const GedcomRecords& records_;
   ImportLog& log_;
   PafDatabasePlan plan_;
+  std::unordered_map<std::string, std::string> first_spelling_;  // by the text in capitals
   std::unordered_map<std::string, int32_t> person_of_xref_;
   std::unordered_map<std::string, int32_t> family_of_xref_;
   std::vector<int32_t> parents_;       // by RIN: the marriage the person is a child of

@@ -18,7 +18,9 @@
 #include "gedcom/gedcom_import.h"
 #include "gedcom/import_report.h"
 #include "platform/directory_lock.h"
+#include "platform/dos_files.h"
 #include "platform/host_files.h"
+#include "platform/pc_text.h"
 #include "platform/program_exit.h"
 
 namespace kr {
@@ -26,21 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 3> kPafFiles = {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"};
 constexpr std::string_view kReportFile = "IMPORT.TXT";
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return text;
-}
 
 // The PAF files of a directory in any letter case, as the program finds them.
 std::vector<fs::path> PafFilesIn(const fs::path& directory) {
   std::vector<fs::path> found;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = Upper(entry.path().filename().string());
-    for (std::string_view paf : kPafFiles) {
+    const std::string name = ToCapitals(entry.path().filename().string());
+    for (std::string_view paf : kPafFileNames) {
       if (name == paf) found.push_back(entry.path());
     }
   }
@@ -65,7 +61,7 @@ void SyncNames(const fs::path& directory) {
 
 // The names the import puts into the database directory.
 std::vector<std::string_view> NewFileNames() {
-  std::vector<std::string_view> names(kPafFiles.begin(), kPafFiles.end());
+  std::vector<std::string_view> names(kPafFileNames.begin(), kPafFileNames.end());
   names.push_back(kReportFile);
   return names;
 }
@@ -209,7 +205,7 @@ DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
                                  shown, paf.front().filename().string()));
     }
     std::vector<fs::path> replaced = paf;
-    for (std::string_view name : kPafFiles) replaced.push_back(target / name);
+    for (std::string_view name : kPafFileNames) replaced.push_back(target / name);
     replaced.push_back(target / kReportFile);
     for (const fs::path& file : replaced) {
       if (fs::equivalent(gedcom_path, file, error)) {

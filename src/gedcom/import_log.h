@@ -20,6 +20,7 @@ enum class ImportLoss {
   Transliterated,
   ReplacedCharacter,
   TextCut,
+  SpellingJoined,
   IdentifierLost,
   SexOther,
   DateApproximated,
@@ -44,7 +45,8 @@ enum class ImportLoss {
 struct ImportLogEntry {
   int32_t line = 0;  // 1 for the first line of the file; 0 for the file as a whole
   ImportLoss kind{};
-  std::string tag;     // the GEDCOM tag, for the two kinds counted per tag
+  // The GEDCOM tag, for the two kinds counted per tag; for a joined spelling, "Leroy as LeRoy"
+  std::string tag;
   std::string detail;  // UTF-8
 };
 

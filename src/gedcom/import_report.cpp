@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/visible_text.h"
@@ -28,8 +29,33 @@ std::string TagCounts(const std::map<std::string, size_t>& per_tag) {
   for (size_t t = 0; t < std::min(sorted.size(), kShown); ++t) {
     text += fmt::format("{}{} {}", t == 0 ? "" : ", ", sorted[t].first, sorted[t].second);
   }
-  if (sorted.size() > kShown) text += fmt::format(" and {} more tags", sorted.size() - kShown);
+  if (sorted.size() > kShown) {
+    const size_t more = sorted.size() - kShown;
+    text += fmt::format(" and {} more tag{}", more, more == 1 ? "" : "s");
+  }
   return text;
+}
+
+// "Leroy as LeRoy, Paris as PARIS": the spellings joined with earlier ones, each once; past a
+// screen's worth the rest are counted (IMPORT.TXT lists every case).
+std::string JoinedSpellings(const std::map<std::string, size_t>& pairs) {
+  constexpr size_t kShown = 8;
+  std::string text;
+  size_t shown = 0;
+  for (const auto& [pair, count] : pairs) {
+    if (shown++ == kShown) break;
+    text += (text.empty() ? "" : ", ") + pair;
+  }
+  if (pairs.size() > kShown) {
+    const size_t more = pairs.size() - kShown;
+    text += fmt::format(" and {} more spelling{}", more, more == 1 ? "" : "s");
+  }
+  return text;
+}
+
+// "1 individual", "2 individuals".
+std::string Counted(int64_t count, std::string_view one, std::string_view more) {
+  return fmt::format("{:>7} {}\n", count, count == 1 ? one : more);
 }
 
 }  // namespace
@@ -40,8 +66,8 @@ std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_
   std::string text = fmt::format("Imported {} into {}\n{}\n", WithVisibleControls(gedcom_name),
                                  WithVisibleControls(directory),
                                  WithVisibleControls(SourceLine(import)));
-  text += fmt::format("{:>7} individuals\n{:>7} marriages\n{:>7} names\n", import.individuals,
-                      import.marriages, import.names);
+  text += Counted(import.individuals, "individual", "individuals") +
+          Counted(import.marriages, "marriage", "marriages") + Counted(import.names, "name", "names");
   const std::vector<ImportLoss> kinds = import.log.Kinds();
   if (kinds.empty()) return text + "Everything in the file was held exactly.\n";
   text += "Not held exactly (IMPORT.TXT lists each case with its line):\n";
@@ -49,6 +75,9 @@ std::string ImportSummary(const GedcomImport& import, const std::string& gedcom_
     text += fmt::format("{:>7} {}", import.log.Count(kind), ImportLossLabel(kind));
     if (kind == ImportLoss::DataNotHeld || kind == ImportLoss::RecordNotHeld) {
       text += ": " + WithVisibleControls(TagCounts(import.log.TagCounts(kind)));
+    }
+    if (kind == ImportLoss::SpellingJoined) {
+      text += ": " + WithVisibleControls(JoinedSpellings(import.log.TagCounts(kind)));
     }
     text += '\n';
   }

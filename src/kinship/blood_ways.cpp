@@ -146,12 +146,20 @@ std::vector<std::vector<int32_t>> ShortestLines(Search& search, const Side& side
     if (side.start == top) lines.push_back({top});
     return lines;
   }
+  // Among partial lines that lead to lines of one length the furthest down goes first: every
+  // one of them reaches the start, so each line then takes as many steps as it has people.
+  // Taken in the order they were made instead, lines of one length by the million (a family
+  // whose cousins married, generation after generation) would all be begun before the first
+  // was finished.
   struct Partial {
     int32_t length;  // steps of the whole line this partial one leads to
     size_t sequence;
     std::vector<int32_t> down;  // from top down
     bool operator>(const Partial& other) const {
-      return std::tie(length, sequence) > std::tie(other.length, other.sequence);
+      const size_t depth = down.size();
+      const size_t other_depth = other.down.size();
+      return std::tie(length, other_depth, sequence) >
+             std::tie(other.length, depth, other.sequence);
     }
   };
   std::priority_queue<Partial, std::vector<Partial>, std::greater<>> queue;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "gedcom/gedcom_cache.h"
+#include "opening/database_opening.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
@@ -34,7 +34,7 @@ std::string PaddedText(std::string_view text, size_t width) {
 std::string CommandTailText(std::string_view command_tail) {
   const size_t start = command_tail.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string()
-                                         : ToCapitals(command_tail.substr(start));
+                                         : std::string(command_tail.substr(start));
 }
 
 // A directory text always ends with "\"; a host-style final "/" becomes that "\", so that the
@@ -47,44 +47,50 @@ std::string AsDirectoryText(std::string text) {
 
 // A directory given relative to the current directory is remembered from the root: the recent
 // list is read again from wherever the program is started next, where the same relative text
-// would name another place or none.
+// would name another place or none. The host's spelling of it is kept, so that the root's
+// path is told apart from another that differs in letter case.
 std::string AnchoredDirectory(const std::string& candidate) {
   const bool has_drive = candidate.size() >= 2 && candidate[1] == ':';
-  if (has_drive || candidate.front() == '\\' || candidate.front() == '/') return candidate;
+  if (candidate.empty() || has_drive || candidate.front() == '\\' || candidate.front() == '/') {
+    return candidate;
+  }
   std::error_code error;
   const std::filesystem::path absolute =
       std::filesystem::absolute(HostPath(candidate), error).lexically_normal();
   if (error) return candidate;
-  return AsDirectoryText(ToCapitals(absolute.string()));
+  return AsDirectoryText(absolute.string());
+}
+
+// A summary line longer than the screen goes on in the rows below, broken between words and
+// set in under the text after the count, as "      9 lines of data ...: MARR 2, ..." reads.
+std::vector<std::string> SummaryRows(std::string line) {
+  constexpr size_t kIndent = 8;
+  // A row that filled the screen's width would leave the cursor on the next row already.
+  constexpr size_t kWidest = kScreenColumns - 1;
+  std::vector<std::string> rows;
+  while (line.size() > kWidest) {
+    size_t cut = line.rfind(' ', kWidest);
+    if (cut == std::string::npos || cut <= kIndent) cut = kWidest;
+    rows.push_back(line.substr(0, cut));
+    const size_t next = line.find_first_not_of(' ', cut);
+    line = std::string(kIndent, ' ') + (next == std::string::npos ? "" : line.substr(next));
+  }
+  rows.push_back(std::move(line));
+  return rows;
 }
 
 // The GEDCOM file that the directory chosen last was imported from, for ChosenGedcomFile.
 std::string g_chosen_gedcom_file;
 
-// The host path of the GEDCOM file a candidate names, when it names one: the typed text or the
-// recent entry, without the "\" that every directory text is given.
-std::optional<std::string> GedcomFileNamed(std::string_view candidate) {
-  if (!candidate.empty() && candidate.back() == '\\') candidate.remove_suffix(1);
-  if (!IsGedcomFileName(candidate)) return std::nullopt;
-  const std::string host_path = HostPath(candidate);
-  if (host_path.empty() || !HostIsFile(host_path)) return std::nullopt;
-  return host_path;
-}
-
-std::string AnchoredGedcomFile(std::string_view candidate) {
-  std::string anchored = AnchoredDirectory(std::string(candidate));
-  if (!anchored.empty() && anchored.back() == '\\') anchored.pop_back();
-  return anchored;
-}
-
 // What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
-// screen's CP437, and a line longer than the screen goes on in the next row.
+// screen's CP437.
 void ShowImportSummary(const std::string& summary) {
   ClearScreen();
   size_t start = 0;
   while (start < summary.size()) {
     const size_t end = std::min(summary.find('\n', start), summary.size());
-    PrintLine(Utf8ToCp437(std::string_view(summary).substr(start, end - start)));
+    const std::string line = Utf8ToCp437(std::string_view(summary).substr(start, end - start));
+    for (const std::string& row : SummaryRows(line)) PrintLine(row);
     start = end + 1;
   }
   PrintLine();
@@ -125,7 +131,7 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
     LocateCursor(18, 25);
     SetColours(kNormalFg, kNormalBg);
     PrintText(std::string(80, ' '));
-    return {false, AsDirectoryText(ToCapitals(answer))};
+    return {false, AsDirectoryText(answer)};
   }
   if (position > kOpenItem && position <= kOpenItem + static_cast<int>(recent.size())) {
     return {false, recent[static_cast<size_t>(position - kOpenItem - 1)]};
@@ -133,25 +139,27 @@ WindowChoice ChooseInWindow(MenuWindow& window, std::string_view hint, SupportBl
   return {true, {}};
 }
 
-// What a directory holding NAME2.DAT must pass besides, before it is taken and listed: a
-// refused candidate leaves the list as it was. False once the reason was said.
-bool PassesDatabaseChecks(const std::string& directory) {
-  // Without the other two files every count would read as 0 and every RIN would be refused with
-  // no word of why.
-  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT"}) {
-    if (!FileExists(directory + std::string(file_name))) {
-      SayTryAgain("The directory you have selected does not contain " + std::string(file_name) +
-                  ".");
+// Why the directory is refused, as the screen says it; false once the reason was said.
+bool PassesDatabaseChecks(const DatabaseOpening& opening) {
+  switch (opening.problem) {
+    case OpeningProblem::None:
+      break;
+    case OpeningProblem::NoSuchDirectory:
+    case OpeningProblem::NotADirectory:
+      SayTryAgain("The directory you have selected does not exist.");
       return false;
-    }
-  }
-  // A named pipe or a device there would hold the program at its open or its first read.
-  for (std::string_view file_name : {"NAME2.DAT", "INDIV2.DAT", "MARR2.DAT"}) {
-    if (!HostIsPlainFile(HostPath(directory + std::string(file_name)))) {
-      SayTryAgain("The " + std::string(file_name) +
+    case OpeningProblem::MissingFile:
+      SayTryAgain("The directory you have selected does not contain " + opening.file + ".");
+      return false;
+    case OpeningProblem::NotPlainFile:
+      SayTryAgain("The " + opening.file +
                   " of the directory you have selected is not a plain file.");
       return false;
-    }
+    case OpeningProblem::GedcomFile:
+    case OpeningProblem::Interrupted:
+      // The reason names the file, so it may take a second row.
+      SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + opening.why));
+      return false;
   }
   // A directory that cannot be written (read-only media, the packaged demo) is taken as well:
   // its reports keep their work files in memory.
@@ -173,8 +181,9 @@ void SayTryAgain(std::initializer_list<std::string_view> lines) {
   ClearScreen();
 }
 
-std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlock& block,
-                           std::string_view command_tail, std::string_view program_path) {
+std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_view hint,
+                                              SupportBlock& block, std::string_view command_tail,
+                                              std::string_view program_path) {
   g_chosen_gedcom_file.clear();
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
   const std::string tail = CommandTailText(command_tail);
@@ -194,42 +203,22 @@ std::string ChooseDatabase(MenuWindow& window, std::string_view hint, SupportBlo
       candidate = AsDirectoryText(tail);
     } else {
       WindowChoice choice = ChooseInWindow(window, hint, block, recent);
-      if (choice.leave) return {};
+      if (choice.leave) return std::nullopt;
       candidate = std::move(choice.candidate);
     }
-    if (std::optional<std::string> gedcom = GedcomFileNamed(candidate)) {
-      const CachedGedcom cached = OpenCachedGedcom(*gedcom);
-      if (!cached.problem.empty()) {
-        // The reason names the file, so it may take a second row.
-        SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + cached.problem));
-        use_tail = false;
-        continue;
-      }
-      if (!cached.summary.empty()) ShowImportSummary(cached.summary);
-      g_chosen_gedcom_file = *gedcom;
-      // The list keeps the GEDCOM file, so that choosing it again looks at the file again.
-      MoveToFront(recent, AnchoredGedcomFile(candidate));
-      WriteRecentDirectories(list_file, recent);
-      return AsDirectoryText(ToCapitals(cached.directory));
-    }
-    if (!DirExists(candidate)) {
-      SayTryAgain("The directory you have selected does not exist.");
-      use_tail = false;
-      continue;
-    }
-    if (!FileExists(candidate + "NAME2.DAT")) {
-      SayTryAgain("The directory you have selected does not contain NAME2.DAT.");
-      use_tail = false;
-      continue;
-    }
-    if (!PassesDatabaseChecks(candidate)) {
-      use_tail = false;
-      continue;
-    }
+    use_tail = false;
     candidate = AnchoredDirectory(candidate);
-    MoveToFront(recent, candidate);
+    DatabaseOpening opening = OpenGivenDatabase(candidate, true);
+    if (!opening.import_summary.empty()) ShowImportSummary(opening.import_summary);
+    if (!PassesDatabaseChecks(opening)) continue;
+    g_chosen_gedcom_file = opening.gedcom_file;
+    // The list keeps a GEDCOM file as the file, so that choosing it again looks at the file
+    // again.
+    if (!opening.gedcom_file.empty() && candidate.back() == '\\') candidate.pop_back();
+    MoveToFront(recent, opening.gedcom_file.empty() ? opening.directory
+                                                    : ReachableName(candidate, true));
     WriteRecentDirectories(list_file, recent);
-    return candidate;
+    return opening;
   }
 }
 

@@ -118,23 +118,19 @@ int32_t PeopleCount(const Shell& shell) {
 
 Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
-  std::string& directory = shell.settings.DatabaseDirectory;
-  directory =
+  std::optional<DatabaseOpening> chosen =
       ChooseDatabase(shell.window, kMenuHint, shell.block, shell.command_tail, shell.program_path);
   // The directory given at start is used once: "Change directory" must be able to leave it.
   shell.command_tail.clear();
-  if (directory.empty()) return Stage::Exit;
-  const std::string configuration = directory + "KINREL.CFG";
-  if (FileExists(configuration)) {
-    if (HostIsPlainFile(HostPath(configuration))) {
-      ReadConfiguration(shell.settings, configuration);
-    } else {
-      SayAndGoOn("KINREL.CFG in this directory is not a plain file; the printer settings are "
-                 "not read from it.");
-    }
+  if (!chosen) return Stage::Exit;
+  std::string& directory = shell.settings.DatabaseDirectory;
+  directory = chosen->directory;
+  if (!ReadDatabaseConfiguration(shell.settings, directory)) {
+    SayAndGoOn("KINREL.CFG in this directory is not a plain file; the printer settings are "
+               "not read from it.");
   }
   ShowTitleScreen();
-  shell.database = OpenDatabase(directory);
+  shell.database = std::move(chosen->database);
   TakeRecordCounts(shell.database, shell.settings);
   OpenTreeHeldAsWritten(shell);
   return Stage::OutputMenu;

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "gedcom/gedcom_cache.h"
+#include "opening/database_opening.h"
+#include "paf/paf_database.h"
 #include "platform/dos_files.h"
 #include "platform/host_files.h"
 #include "platform/pc_text.h"
@@ -21,7 +23,7 @@ constexpr size_t kLargestList = 64 * 1024;
 // printer configuration, and each would overwrite the other.
 bool IsDatabaseConfiguration(std::string_view directory, std::string_view file_name) {
   return ToCapitals(file_name) == "KINREL.CFG" &&
-         FileExists(std::string(directory) + "NAME2.DAT");
+         FileExists(std::string(directory) + std::string(FileNameOf(DatabaseFile::Names)));
 }
 
 // The directory `cmake --install` and the package put the program in belongs to the system (a
@@ -52,7 +54,8 @@ std::vector<std::string> ReadRecentDirectories(std::string_view list_file) {
   if (list_file.empty() || !FileExists(list_file)) return recent;
   for (const std::string& line : ReadTextLines(list_file, kLargestList)) {
     if (recent.size() == kMostRecentDirectories) break;
-    std::string directory = ToCapitals(line);
+    // In capitals as typed texts are, unless only the letters as written reach the directory.
+    std::string directory = ReachableName(line, true);
     // A GEDCOM file stands in the list as the file it is, not as a directory.
     if (!IsGedcomFileName(directory) && (directory.empty() || directory.back() != '\\')) {
       directory += '\\';

@@ -122,15 +122,7 @@ constexpr std::array<DatabaseFile, 3> kDatabaseFiles = {
 }  // namespace
 
 std::string_view FileNameOf(DatabaseFile file) {
-  switch (file) {
-    case DatabaseFile::Individuals:
-      return "INDIV2.DAT";
-    case DatabaseFile::Marriages:
-      return "MARR2.DAT";
-    case DatabaseFile::Names:
-      break;
-  }
-  return "NAME2.DAT";
+  return kPafFileNames[static_cast<size_t>(file)];
 }
 
 PafDatabase OpenDatabase(std::string_view directory) {

@@ -18,6 +18,7 @@
 
 namespace kr {
 
+// In the order of kPafFileNames.
 enum class DatabaseFile { Individuals, Marriages, Names };
 
 // "INDIV2.DAT", "MARR2.DAT", "NAME2.DAT".

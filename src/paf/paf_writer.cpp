@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "paf/date_fields.h"
+#include "paf/paf_database.h"
 #include "paf/record_layout.h"
 #include "platform/host_files.h"
 #include "platform/pc_text.h"
@@ -182,9 +183,9 @@ std::string HeaderRecord(size_t count, size_t record_size) {
 constexpr size_t kWritePiece = 1 << 16;
 
 template <size_t Size, typename Record, typename Encode>
-bool WriteFile(const HostDirectory& directory, const char* name, const std::vector<Record>& records,
-               Encode encode) {
-  StagedFile file(directory.fd(), name);
+bool WriteFile(const HostDirectory& directory, std::string_view name,
+               const std::vector<Record>& records, Encode encode) {
+  StagedFile file(directory.fd(), std::string(name));
   if (!file.IsOpen()) return false;
   const size_t count = records.empty() ? 0 : records.size() - 1;
   std::string piece = HeaderRecord(count, Size);
@@ -222,13 +223,13 @@ bool WritePafRecords(const std::string& host_directory, const PafRecords& record
   const HostDirectory directory(host_directory);
   if (!directory.IsOpen()) return false;
   bool written = WriteFile<kIndividualRecordSize>(
-                     directory, "INDIV2.DAT", records.individuals,
+                     directory, FileNameOf(DatabaseFile::Individuals), records.individuals,
                      [](const IndividualRecord& r, auto bytes) { EncodeIndividual(r, bytes); }) &&
                  WriteFile<kMarriageRecordSize>(
-                     directory, "MARR2.DAT", records.marriages,
+                     directory, FileNameOf(DatabaseFile::Marriages), records.marriages,
                      [](const MarriageRecord& r, auto bytes) { EncodeMarriage(r, bytes); }) &&
                  WriteFile<kNameRecordSize>(
-                     directory, "NAME2.DAT", records.names,
+                     directory, FileNameOf(DatabaseFile::Names), records.names,
                      [](const NameRecord& r, auto bytes) { EncodeNameRecord(r, bytes); });
   return written;
 }

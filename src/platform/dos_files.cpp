@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host_files.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -201,12 +202,6 @@ bool IsFileEntry(const HostEntry& entry) {
   return HostIsFile(entry.path);
 }
 
-std::string UpperCase(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 // The directory of a DirectoryNamesHeld: its descriptor, and its entries' spellings by their
 // upper-case form, each set in byte order as a listing is matched.
 struct HeldDirectory {
@@ -215,9 +210,9 @@ struct HeldDirectory {
   int fd = -1;
   std::map<std::string, std::set<std::string>> spellings;
 
-  void Add(const std::string& entry) { spellings[UpperCase(entry)].insert(entry); }
+  void Add(const std::string& entry) { spellings[ToCapitals(entry)].insert(entry); }
   void Remove(const std::string& entry) {
-    auto found = spellings.find(UpperCase(entry));
+    auto found = spellings.find(ToCapitals(entry));
     if (found == spellings.end()) return;
     found->second.erase(entry);
     if (found->second.empty()) spellings.erase(found);
@@ -249,7 +244,7 @@ class DirectoryHandle {
   // The spelling the name has in the directory (any letter case), or name itself when absent.
   std::string EntryName(std::string_view name) const {
     if (held_) {
-      auto found = held_->spellings.find(UpperCase(name));
+      auto found = held_->spellings.find(ToCapitals(name));
       if (found == held_->spellings.end() || found->second.contains(std::string(name))) {
         return std::string(name);
       }
@@ -328,7 +323,12 @@ DosFile PlainFileStream(int fd) {
 std::string HostPath(std::string_view dos_name) { return ResolveDosName(dos_name).path; }
 
 void TakeAsHostPath(std::string host_path) {
-  if (!host_path.empty()) g_host_paths.push_back(std::move(host_path));
+  // The menus name the same directories again at every choice of database.
+  if (host_path.empty() ||
+      std::find(g_host_paths.begin(), g_host_paths.end(), host_path) != g_host_paths.end()) {
+    return;
+  }
+  g_host_paths.push_back(std::move(host_path));
 }
 
 void MountDrive(char letter, std::string host_directory) {
@@ -344,15 +344,15 @@ bool DriveExists(char letter) {
 
 bool IsPafDatabaseFile(std::string_view dos_name) {
   std::string name = BaseName(dos_name);
-  return SameIgnoringCase(name, "INDIV2.DAT") || SameIgnoringCase(name, "MARR2.DAT") ||
-         SameIgnoringCase(name, "NAME2.DAT");
+  return std::any_of(kPafFileNames.begin(), kPafFileNames.end(),
+                     [&name](std::string_view file_name) { return SameIgnoringCase(name, file_name); });
 }
 
 bool IsDatabaseFileOf(std::string_view dos_name, std::string_view dos_directory) {
   if (IsPafDatabaseFile(dos_name)) return true;
   struct stat target {};
   if (::stat(HostPath(dos_name).c_str(), &target) != 0) return false;
-  for (std::string_view file_name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+  for (std::string_view file_name : kPafFileNames) {
     struct stat file {};
     if (::stat(HostPath(std::string(dos_directory) + std::string(file_name)).c_str(), &file) == 0 &&
         file.st_dev == target.st_dev && file.st_ino == target.st_ino) {

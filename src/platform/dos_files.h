@@ -2,6 +2,7 @@
 // A DOS view of the host file system. Every open, create, delete, rename and existence test of
 // the system goes through here, so DOS names ("C:\PAF\INDIV2.DAT", upper case, "\" separators)
 // find host files of any letter case.
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,6 +34,11 @@ void TakeAsHostPath(std::string host_path);
 // Mounts a host directory as a drive letter (C: is always the host root unless remounted).
 void MountDrive(char letter, std::string host_directory);
 bool DriveExists(char letter);
+
+// The three files of a PAF database, in the order of the database's own numbering of them
+// (individuals, marriages, names): the file layer guards them, the readers read them.
+inline constexpr std::array<std::string_view, 3> kPafFileNames = {"INDIV2.DAT", "MARR2.DAT",
+                                                                  "NAME2.DAT"};
 
 // Opening never writes to the PAF database files: create, append, delete and rename of
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT are refused whatever the directory. Reading takes plain

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,10 +18,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/child_process.h"
 #include "platform/dos_files.h"
 #include "platform/program_exit.h"
-
-extern char** environ;
 
 namespace kr {
 namespace {
@@ -109,42 +107,15 @@ void FailStalled() {
 bool StartCommand(const std::string& command) {
   // The command's own output would land on the report screen.
   const std::string quiet = "{ " + command + "\n} >/dev/null 2>&1";
-  int pipe_ends[2];
-  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
-    Fail(std::string("cannot start it (") + std::strerror(errno) + ")");
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigfillset(&defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  const char* argv[] = {"sh", "-c", quiet.c_str(), nullptr};
-  std::fflush(nullptr);
-  pid_t pid = -1;
-  const int error = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes,
-                                  const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  ::close(pipe_ends[0]);
-  if (error != 0) {
-    ::close(pipe_ends[1]);
-    Fail(std::string("cannot start it (") + std::strerror(error) + ")");
+  const StartedChild child = StartChild("/bin/sh", {"sh", "-c", quiet}, ChildGroup::Own, ChildOutput::Inherited);
+  if (child.pid < 0) {
+    Fail(std::string("cannot start it (") + std::strerror(child.error) + ")");
     return false;
   }
   // A command that ends early must give a write error, not end the program.
   g_printer.previous_sigpipe = std::signal(SIGPIPE, SIG_IGN);
-  g_printer.command = pid;
-  g_printer.fd = pipe_ends[1];
+  g_printer.command = child.pid;
+  g_printer.fd = child.input;
   ::fcntl(g_printer.fd, F_SETFL, O_NONBLOCK);
   return true;
 }

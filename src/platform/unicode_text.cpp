@@ -58,6 +58,14 @@ int CharacterColumns(char32_t character) {
   return std::clamp(width, 0, 2);
 }
 
+bool IsCombiningMark(char32_t character) {
+  if (character < 0x300) return false;
+  const utf8proc_category_t category =
+      utf8proc_category(static_cast<utf8proc_int32_t>(character));
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+         category == UTF8PROC_CATEGORY_ME;
+}
+
 int TextColumns(std::string_view text) {
   int columns = 0;
   for (size_t at = 0; at < text.size();) {

@@ -23,6 +23,9 @@ std::string CharactersToUtf8(std::u32string_view characters);
 // 2 for the wide characters of East Asian scripts, 0 for a combining mark or another character
 // that takes no place of its own, 1 for everything else.
 int CharacterColumns(char32_t character);
+// A mark that combines with the letter before it (an accent, a cedilla): Unicode's categories
+// Mn, Mc and Me.
+bool IsCombiningMark(char32_t character);
 int TextColumns(std::string_view text);
 int TextColumns(std::u32string_view characters);
 // The bytes of the longest start of text that fits in columns, ending on a character boundary.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t kLastTableEntry = 80;
 
+std::string OrdinalWords(int32_t n);
+
 WordTable FillGenerationNames() {
   WordTable names;
   constexpr std::array<std::string_view, 22> kGrand = {
@@ -48,7 +50,54 @@ WordTable FillGenerationNames() {
   names[33] = "Thirty-First Great Grand";
   names[42] = "Fortith Great Grand";
   names[43] = "Forty-First Great Grand";
+  // Past the fiftieth the generations go on by the same rule, "Fiftieth Great Grand" on: a
+  // line of descent that long is real in trees of nobility, and an empty word would title
+  // those ancestors plain parents.
+  for (int32_t n = 52; n <= kLastTableEntry; ++n) {
+    names[n] = OrdinalWords(n - 2) + " Great Grand";
+  }
   return names;
+}
+
+// 1 to 999 in the words the ordinals are made of: "One Hundred Twenty-Three".
+std::string CardinalBelowThousand(int32_t n) {
+  constexpr std::array<std::string_view, 20> kUnits = {
+      "",      "One",     "Two",       "Three",    "Four",     "Five",    "Six",
+      "Seven", "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
+      "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+  constexpr std::array<std::string_view, 10> kTens = {"",      "",      "Twenty",  "Thirty",
+                                                      "Forty", "Fifty", "Sixty",   "Seventy",
+                                                      "Eighty", "Ninety"};
+  std::string words;
+  if (n >= 100) {
+    words = std::string(kUnits[n / 100]) + " Hundred";
+    n %= 100;
+    if (n > 0) words += ' ';
+  }
+  if (n >= 20) {
+    words += kTens[n / 10];
+    if (n % 10 != 0) words += "-" + std::string(kUnits[n % 10]);
+  } else {
+    words += kUnits[n];
+  }
+  return words;
+}
+
+std::string CardinalWords(int32_t n) {
+  constexpr std::array<std::pair<int32_t, std::string_view>, 3> kScales = {
+      {{1000000000, " Billion"}, {1000000, " Million"}, {1000, " Thousand"}}};
+  std::string words;
+  for (const auto& [scale, name] : kScales) {
+    if (n < scale) continue;
+    if (!words.empty()) words += ' ';
+    words += CardinalBelowThousand(n / scale) + std::string(name);
+    n %= scale;
+  }
+  if (n > 0) {
+    if (!words.empty()) words += ' ';
+    words += CardinalBelowThousand(n);
+  }
+  return words;
 }
 
 WordTable FillOrdinalNames() {
@@ -71,15 +120,20 @@ WordTable FillOrdinalNames() {
   return names;
 }
 
-std::string DigitOrdinal(int32_t n) {
-  const int32_t last_two = n % 100;
-  const int32_t last = n % 10;
-  std::string_view suffix = "th";
-  if ((last_two < 11 || last_two > 13) && last >= 1 && last <= 3) {
-    constexpr std::array<std::string_view, 3> kSuffixes = {"st", "nd", "rd"};
-    suffix = kSuffixes[last - 1];
+// Any ordinal in words, by the rule of the table: its own words up to 80, then the tens as the
+// table writes them ("Eighty-First", "Ninetieth"), and past 100 the hundreds, thousands and
+// millions before them ("One Hundred Twenty-Third", "Two Thousandth").
+std::string OrdinalWords(int32_t n) {
+  if (n <= kLastTableEntry) return OrdinalNames()[n];
+  const int32_t rest = n % 100;
+  const int32_t head = n - rest;
+  if (head == 0) {
+    const std::string tens = rest >= 90 ? "Ninety" : "Eighty";
+    if (rest % 10 == 0) return rest == 90 ? "Ninetieth" : "Eightieth";
+    return tens + "-" + OrdinalNames()[rest % 10];
   }
-  return fmt::format("{}{}", n, suffix);
+  if (rest == 0) return CardinalWords(head) + "th";
+  return CardinalWords(head) + " " + OrdinalWords(rest);
 }
 
 // "Once", "Twice", "Three Times", ...
@@ -112,13 +166,12 @@ const WordTable& OrdinalNames() {
 std::string GenerationWord(int32_t n) {
   if (n < 0) return {};
   if (n <= kLastTableEntry) return GenerationNames()[n];
-  return DigitOrdinal(n - 2) + " Great Grand";
+  return OrdinalWords(n - 2) + " Great Grand";
 }
 
 std::string OrdinalWord(int32_t n) {
   if (n < 0) return {};
-  if (n <= kLastTableEntry) return OrdinalNames()[n];
-  return DigitOrdinal(n);
+  return OrdinalWords(n);
 }
 
 std::string GenerationPrefix(int32_t n) {

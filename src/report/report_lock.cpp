@@ -14,7 +14,6 @@
 namespace kr {
 namespace {
 
-constexpr uint16_t kEscape = 27;
 constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 std::optional<std::chrono::milliseconds> g_wait_limit;
@@ -44,7 +43,7 @@ ReportLock::ReportLock(std::string_view directory) : lock_(HostPath(directory)) 
       return;
     }
     if (InterruptRequested()) return;
-    if (PollKey() == kEscape) {
+    if (PollKey() == kKeyEsc) {
       NoteReportProblem(ReportEnd::NotMade, {"Another report is using this database", {}, {}});
       return;
     }

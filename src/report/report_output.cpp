@@ -223,18 +223,10 @@ void ScreenLine(std::string_view text) {
   if (!g_output.keep_screen_lines) return;
   KeptLineOwner owner{0, g_output.kept_report};
   owner.person = g_output.keeping_index ? IndexPerson(text) : PersonLineRin(text);
-  // A line longer than the screen wraps onto the rows below, and is kept as those rows, in
-  // UTF-8 whatever the report's character set.
-  do {
-    // At least one character a row, so that a character wider than the screen still moves on.
-    const size_t row = utf8 ? std::min(std::max<size_t>(FittingBytes(text, kScreenColumns), 1),
-                                       text.size())
-                            : std::min<size_t>(text.size(), kScreenColumns);
-    g_output.screen_lines.push_back(utf8 ? std::string(text.substr(0, row))
-                                         : Cp437ToUtf8(text.substr(0, row)));
-    text.remove_prefix(row);
-  } while (!text.empty());
-  g_output.line_owners.resize(g_output.screen_lines.size(), owner);
+  // Kept whole, in UTF-8 whatever the report's character set: the viewer counts the report's
+  // lines, and shows a long one on the rows it wrapped onto.
+  g_output.screen_lines.push_back(utf8 ? std::string(text) : Cp437ToUtf8(text));
+  g_output.line_owners.push_back(owner);
 }
 
 void StartKeepingScreenLines() {

@@ -35,7 +35,8 @@ int32_t PersonLineRin(std::string_view line);
 // have passed (the menus); the lines kept so far are dropped. The command line never asks: it
 // shows no screen, and a large report's lines would only cost memory.
 void StartKeepingScreenLines();
-// One entry per screen row, in UTF-8, as the reports since StartKeepingScreenLines printed them.
+// One entry per line the reports since StartKeepingScreenLines printed, in UTF-8; a line wider
+// than the screen took more than one row.
 const std::vector<std::string>& KeptScreenLines();
 // Whom each kept row is about, entry for entry: the person of a listing or index line (0 for
 // other rows) and the starting individual of the report the row belongs to.

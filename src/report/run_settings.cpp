@@ -6,8 +6,8 @@
 namespace kr {
 
 void TakeRecordCounts(const PafDatabase& database, RunSettings& settings) {
-  settings.IndividualCount = ReadRecordCount(database, "INDIV2.DAT");
-  settings.MarriageCount = ReadRecordCount(database, "MARR2.DAT");
+  settings.IndividualCount = ReadRecordCount(database, FileNameOf(DatabaseFile::Individuals));
+  settings.MarriageCount = ReadRecordCount(database, FileNameOf(DatabaseFile::Marriages));
 }
 
 PafFamily PafTreeOf(const PafDatabase& database, const RunSettings& settings) {

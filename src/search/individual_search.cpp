@@ -9,6 +9,7 @@
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/name_tree.h"
+#include "paf/paf_database.h"
 #include "platform/cp437.h"
 #include "platform/pc_text.h"
 #include "search/search_dialogue.h"
@@ -33,7 +34,7 @@ std::span<const uint8_t> NamesFile(const PafDatabase& database) {
 // claim millions of records, and a scan over records that are not there would keep the user
 // waiting for nothing.
 int32_t LastRinToScan(const PafDatabase& database) {
-  int32_t count = ReadRecordCount(database, "INDIV2.DAT");
+  int32_t count = ReadRecordCount(database, FileNameOf(DatabaseFile::Individuals));
   const size_t size = DatabaseFileBytes(database, DatabaseFile::Individuals).size();
   // The last RIN whose whole record is in the file, after the header record; a record cut short
   // reads as empty and is no individual to offer.

@@ -9,12 +9,14 @@
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "settings/text_file.h"
+#include "support/dos_services.h"
 
 namespace kr {
 namespace {
 
 // The file is 11 short lines; anything past this is not ours and is not read.
 constexpr size_t kLargestConfiguration = 64 * 1024;
+constexpr std::string_view kConfigurationFile = "KINREL.CFG";
 constexpr int kMaxCodes = 5;
 constexpr int kLargestSetting = 999;
 
@@ -101,10 +103,18 @@ void ReadConfiguration(RunSettings& settings, std::string_view file_name) {
   ReadSetting(lines, 10, settings.PaperWidth, kLargestSetting);
 }
 
+bool ReadDatabaseConfiguration(RunSettings& settings, std::string_view directory) {
+  const std::string file_name = std::string(directory) + std::string(kConfigurationFile);
+  if (FileExists(file_name) == 0) return true;
+  if (!HostIsPlainFile(HostPath(file_name))) return false;
+  ReadConfiguration(settings, file_name);
+  return true;
+}
+
 bool SaveConfiguration(const RunSettings& settings, std::string_view directory) {
   // Never written in place: the old file may be a link or have other names, and whatever they
   // lead to is not this directory's to change.
-  return ReplaceFileInDirectory(directory, "KINREL.CFG", ConfigurationText(settings));
+  return ReplaceFileInDirectory(directory, kConfigurationFile, ConfigurationText(settings));
 }
 
 }  // namespace kr

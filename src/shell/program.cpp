@@ -4,11 +4,15 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gedcom/gedcom_cache.h"
+#include "paf/paf_database.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
+#include "support/dos_services.h"
 #include "commands/command_line_mode.h"
 #include "commands/export_command.h"
 #include "commands/import_command.h"
@@ -20,37 +24,72 @@
 
 namespace kr {
 
+namespace {
+
+// What a command takes, shown under a message that says what is missing.
+constexpr std::string_view kRelationUsage = "kinrel --relation A B [--format FORMAT] [DIR]";
+constexpr std::string_view kExportUsage = "kinrel --export FILE.ged [DIR]";
+constexpr std::string_view kUsage =
+    "kinrel [OPTIONS] [DIR]; kinrel --help lists the options";
+
+// The status of bad options, whatever the parser numbers its errors: scripts tell them by 2.
+int Refuse(std::string_view message, std::string_view usage = kUsage) {
+  std::fprintf(stderr, "kinrel: %.*s\nUsage: %.*s\n", static_cast<int>(message.size()),
+               message.data(), static_cast<int>(usage.size()), usage.data());
+  return 2;
+}
+
+// A value that names an existing directory or GEDCOM file where a person or a file to write
+// was expected, with no database after it, while the current directory (the database without
+// one) holds none: the user left out the value before it, and the parser took the database
+// for it.
+bool LooksLikeTheDatabase(const std::string& value, bool gedcom_too) {
+  const bool database_here =
+      FileExists(".\\" + std::string(FileNameOf(DatabaseFile::Names))) != 0;
+  const bool gedcom = gedcom_too && IsGedcomFileName(value) && HostIsFile(value);
+  return !database_here && (HostIsDirectory(value) || gedcom);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
   InstallOutOfMemoryEnd();
   CLI::App app{"kinrel - relatives report for a PAF 2.1 database"};
   app.set_version_flag("--version", ProgramVersion());
   CommandLineRequest request;
   std::string printer;
-  app.add_option("--report", request.reports,
-                 "RIN of a starting individual, or the identifier a GEDCOM file gave the person "
-                 "(I0044 or @I0044@); may be given several times")
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::Option* report =
+      app.add_option("--report", request.reports,
+                     "RIN of a starting individual, or the identifier a GEDCOM file gave the "
+                     "person (I0044 or @I0044@); may be given several times")
+          ->expected(1)
+          ->allow_extra_args(false)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::string export_file;
-  app.add_option("--export", export_file, "write the database as a GEDCOM 5.5.1 file (UTF-8)");
+  CLI::Option* export_option =
+      app.add_option("--export", export_file, "write the database as a GEDCOM 5.5.1 file (UTF-8)");
   std::vector<std::string> relation;
-  app.add_option("--relation", relation,
-                 "how the second person is related to the first: two RINs or identifiers from a "
-                 "GEDCOM file")
-      ->expected(2)
-      ->allow_extra_args(false);
+  CLI::Option* relation_option =
+      app.add_option("--relation", relation,
+                     "how the second person is related to the first: two RINs or identifiers "
+                     "from a GEDCOM file")
+          ->expected(2)
+          ->allow_extra_args(false);
   // Empty: as the name of the report file says (*.html, *.pdf), else text.
   std::string format_name;
-  app.add_option("--format", format_name,
-                 "text (the default), json for --report and --relation, html for --report (a "
-                 "page to share) and --relation (the answer and its picture), pdf for --report "
-                 "(the printout on pages), dot or svg (a Graphviz picture) for --relation; a "
-                 "report file named *.html or *.pdf is made in that form")
-      ->check(CLI::IsMember({"text", "json", "dot", "svg", "html", "pdf"}));
-  app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
-  app.add_option("--output", request.output_file, "report file to create or replace");
-  app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
+  CLI::Option* format =
+      app.add_option("--format", format_name,
+                     "text (the default), json for --report and --relation, html for --report "
+                     "(a page to share) and --relation (the answer and its picture), pdf for "
+                     "--report (the printout on pages), dot or svg (a Graphviz picture) for "
+                     "--relation; a report file named *.html or *.pdf is made in that form")
+          ->check(CLI::IsMember({"text", "json", "dot", "svg", "html", "pdf"}));
+  CLI::Option* rin_file =
+      app.add_option("--rin-file", request.rin_file, "text file of RINs, one report per RIN");
+  CLI::Option* output =
+      app.add_option("--output", request.output_file, "report file to create or replace");
+  CLI::Option* printer_option =
+      app.add_option("--printer", printer, "printer stream: a path (appended) or |command");
   app.add_option("--lock-wait", request.lock_wait_seconds,
                  "seconds a report waits while another report uses the same database (default "
                  "60)")
@@ -71,34 +110,49 @@ int RunProgram(int argc, char** argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::string gedcom_file;
   bool force = false;
-  app.add_option("--import", gedcom_file,
-                 "GEDCOM file to import: DIR becomes a PAF database of its people and families");
-  app.add_flag("--force", force, "with --import: replace the database DIR holds already");
-  app.add_option("DIR", request.directory,
-                 "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
-  // Scripts tell bad options by status 2, whatever number the parser gives its error.
+  CLI::Option* import =
+      app.add_option("--import", gedcom_file,
+                     "GEDCOM file to import: DIR becomes a PAF database of its people and "
+                     "families");
+  CLI::Option* force_option =
+      app.add_flag("--force", force, "with --import: replace the database DIR holds already");
+  CLI::Option* directory = app.add_option(
+      "DIR", request.directory, "database directory holding INDIV2.DAT, MARR2.DAT and NAME2.DAT");
+  // The commands that run alone, and the report options none of them takes.
+  output->excludes(printer_option);
+  for (CLI::Option* command : {import, export_option, relation_option}) {
+    for (CLI::Option* other : {report, rin_file, output, printer_option}) command->excludes(other);
+  }
+  import->excludes(export_option)->excludes(relation_option)->excludes(format)->needs(directory);
+  export_option->excludes(relation_option)->excludes(format);
+  force_option->needs(import);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : 2;
+    return Refuse(error.what());
   }
-  if (!gedcom_file.empty() || force) {
-    const bool alone = request.reports.empty() && request.rin_file.empty() &&
-                       request.output_file.empty() && printer.empty() && export_file.empty() &&
-                       relation.empty() && (format_name.empty() || format_name == "text");
-    if (gedcom_file.empty() || request.directory.empty() || !alone) {
-      std::fputs("kinrel: give --import FILE.ged [--force] DIR, without report options\n", stderr);
-      return 2;
-    }
-    return RunImportCommand(gedcom_file, request.directory, force);
+  if (request.directory.empty() && relation.size() == 2 &&
+      LooksLikeTheDatabase(relation[1], true)) {
+    return Refuse("--relation takes two people and then the database; \"" + relation[1] +
+                      "\" is the database, so the second person is missing",
+                  kRelationUsage);
   }
+  if (request.directory.empty() && !export_file.empty() &&
+      LooksLikeTheDatabase(export_file, false)) {
+    return Refuse("--export takes the GEDCOM file to write and then the database; \"" +
+                      export_file + "\" is a directory, so the file is missing",
+                  kExportUsage);
+  }
+  if (!gedcom_file.empty()) return RunImportCommand(gedcom_file, request.directory, force);
   for (const std::string& drive : drives) {
     const bool letter = drive.size() > 2 && std::isalpha(static_cast<unsigned char>(drive[0])) &&
                         drive[1] == '=';
     if (!letter || !HostIsDirectory(drive.substr(2))) {
-      std::fprintf(stderr, "kinrel: --drive %s: give a letter, \"=\" and an existing directory\n",
-                   drive.c_str());
-      return 2;
+      return Refuse("--drive " + drive + ": give a letter, \"=\" and an existing directory");
     }
     MountDrive(drive[0], drive.substr(2));
   }
@@ -109,52 +163,27 @@ int RunProgram(int argc, char** argv) {
     SetPrinterName(printer);
   }
   request.to_printer = !printer.empty();
-  if (request.to_printer && !request.output_file.empty()) {
-    std::fputs("kinrel: give either --output or --printer, not both\n", stderr);
-    return 2;
-  }
   request.format = format_name.empty()
                        ? OutputFormatOfFileName(request.output_file).value_or(OutputFormat::Text)
                        : ParseOutputFormat(format_name).value_or(OutputFormat::Text);
   const bool picture =
       request.format == OutputFormat::Dot || request.format == OutputFormat::Svg;
-  if (relation.empty() && picture) {
-    std::fputs("kinrel: --format dot and svg draw a --relation\n", stderr);
-    return 2;
-  }
+  if (relation.empty() && picture) return Refuse("--format dot and svg draw a --relation");
   if (!relation.empty() && request.format == OutputFormat::Pdf) {
-    std::fputs("kinrel: --format pdf is for the reports of --report\n", stderr);
-    return 2;
+    return Refuse("--format pdf is for the reports of --report");
   }
   if (request.format != OutputFormat::Text && request.to_printer) {
-    std::fprintf(stderr, "kinrel: --format %s goes to standard output or --output, not to a "
-                 "printer\n", format_name.c_str());
-    return 2;
+    return Refuse("--format " + format_name +
+                  " goes to standard output or --output, not to a printer");
   }
   // A page or a PDF is one document: a second one appended to it would not be read.
   const bool whole_document =
       request.format == OutputFormat::Html || request.format == OutputFormat::Pdf;
   if (whole_document && (request.reports.size() > 1 || !request.rin_file.empty())) {
-    std::fputs("kinrel: an HTML or PDF report holds one starting individual; give one --report\n",
-               stderr);
-    return 2;
+    return Refuse("an HTML or PDF report holds one starting individual; give one --report");
   }
-  if (!export_file.empty()) {
-    if (!request.reports.empty() || !request.rin_file.empty() || !request.output_file.empty() ||
-        request.to_printer) {
-      std::fputs("kinrel: --export runs alone, without reports\n", stderr);
-      return 2;
-    }
-    return RunExportCommand(export_file, request.directory);
-  }
+  if (!export_file.empty()) return RunExportCommand(export_file, request.directory);
   if (!relation.empty()) {
-    if (!request.reports.empty() || !request.rin_file.empty() || request.to_printer ||
-        !request.output_file.empty() || !export_file.empty()) {
-      std::fputs("kinrel: --relation takes no --report, --rin-file, --output, --printer or "
-                 "--export\n",
-                 stderr);
-      return 2;
-    }
     RelationRequest relation_request;
     relation_request.a = relation[0];
     relation_request.b = relation[1];
@@ -166,10 +195,8 @@ int RunProgram(int argc, char** argv) {
   if (!request.reports.empty() || !request.rin_file.empty()) return RunCommandLineReports(request);
   // The menus ask where a report goes; an option they would pass over is refused instead.
   if (!request.output_file.empty() || !format_name.empty()) {
-    std::fputs("kinrel: --output and --format are for the reports of --report or --rin-file; "
-               "the menus ask where a report goes\n",
-               stderr);
-    return 2;
+    return Refuse("--output and --format are for the reports of --report or --rin-file; the "
+                  "menus ask where a report goes");
   }
   return RunInteractive(request.directory);
 }

@@ -1,12 +1,12 @@
 #include "ui/report_viewer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "platform/cp437.h"
 #include "platform/input.h"
-#include "platform/pc_text.h"
 #include "platform/text_screen.h"
 #include "platform/unicode_text.h"
 #include "ui/message_line.h"
@@ -22,22 +22,74 @@ constexpr size_t kLongestFind = 60;
 constexpr int kCurrentFg = 0;
 constexpr int kCurrentBg = 7;
 
+// The viewer counts and moves by the report's lines; a line wider than the screen (a heading
+// of long names) goes on in the rows below it, as it did while the report passed.
 struct Viewer {
   const std::vector<std::string>& lines;
   size_t top = 0;
   size_t current = 0;
-  std::string found_text;  // in capitals; empty before the first find
+  std::string typed_text;  // the text to find as typed (UTF-8); empty before the first find
   std::string found_key;   // what the lines are searched for: letter case and accents aside
   std::string note;        // said on the hint row until the next key
 };
 
+// Where each screen row of a line starts, in bytes: a row holds what fits in the screen's width
+// and breaks at a character, never inside a wide one.
+std::vector<size_t> RowStarts(std::string_view line) {
+  std::vector<size_t> starts{0};
+  for (size_t at = 0;;) {
+    const size_t fitting = std::max<size_t>(FittingBytes(line.substr(at), kScreenColumns), 1);
+    if (at + fitting >= line.size()) break;
+    at += fitting;
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+size_t RowsOf(const std::string& line) { return RowStarts(line).size(); }
+
+// The rows the lines from first to last (both included) take.
+size_t RowsBetween(const Viewer& viewer, size_t first, size_t last) {
+  size_t rows = 0;
+  for (size_t index = first; index <= last; ++index) rows += RowsOf(viewer.lines[index]);
+  return rows;
+}
+
+// The top line of the last page: as many lines from the end as fill it.
 size_t LastTop(const Viewer& viewer) {
-  return viewer.lines.size() > kPageRows ? viewer.lines.size() - kPageRows : 0;
+  size_t top = viewer.lines.size();
+  size_t rows = 0;
+  while (top > 0 && rows + RowsOf(viewer.lines[top - 1]) <= kPageRows) {
+    rows += RowsOf(viewer.lines[--top]);
+  }
+  return std::min(top, viewer.lines.size() - 1);
+}
+
+// The line a row of the page (from 1) shows, the top line's rows first; none past the last.
+std::optional<size_t> LineAtRow(const Viewer& viewer, int row) {
+  size_t rows = 0;
+  for (size_t index = viewer.top; index < viewer.lines.size(); ++index) {
+    rows += RowsOf(viewer.lines[index]);
+    if (static_cast<size_t>(row) <= rows) return index;
+  }
+  return std::nullopt;
+}
+
+// The last line the page shows whole.
+size_t LastLineShown(const Viewer& viewer) {
+  size_t last = viewer.top;
+  while (last + 1 < viewer.lines.size() && RowsBetween(viewer, viewer.top, last + 1) <= kPageRows) {
+    ++last;
+  }
+  return last;
 }
 
 void KeepCurrentInSight(Viewer& viewer) {
   if (viewer.current < viewer.top) viewer.top = viewer.current;
-  if (viewer.current >= viewer.top + kPageRows) viewer.top = viewer.current - kPageRows + 1;
+  while (viewer.top < viewer.current &&
+         RowsBetween(viewer, viewer.top, viewer.current) > kPageRows) {
+    ++viewer.top;
+  }
   viewer.top = std::min(viewer.top, LastTop(viewer));
 }
 
@@ -60,11 +112,22 @@ void PrintLineRow(int row, std::string_view line, int fg, int bg) {
 }
 
 void Draw(const Viewer& viewer, std::string_view action_hint) {
+  size_t index = viewer.top;
+  std::vector<size_t> starts;
+  size_t part = 0;  // of the line's rows, the one this screen row shows
   for (int row = 1; row <= kPageRows; ++row) {
-    const size_t index = viewer.top + static_cast<size_t>(row - 1);
-    const bool current = index == viewer.current;
-    PrintLineRow(row, index < viewer.lines.size() ? std::string_view(viewer.lines[index]) : "",
-                 current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    const bool shown = index < viewer.lines.size();
+    std::string_view text;
+    if (shown) {
+      if (part == 0) starts = RowStarts(viewer.lines[index]);
+      text = std::string_view(viewer.lines[index]).substr(starts[part]);
+    }
+    const bool current = shown && index == viewer.current;
+    PrintLineRow(row, text, current ? kCurrentFg : kNormalFg, current ? kCurrentBg : kNormalBg);
+    if (shown && ++part == starts.size()) {
+      ++index;
+      part = 0;
+    }
   }
   std::string hint = viewer.note;
   if (hint.empty()) {
@@ -90,13 +153,13 @@ void FindNext(Viewer& viewer) {
     if (SearchKey(viewer.lines[index]).find(viewer.found_key) != std::string::npos) {
       viewer.current = index;
       // A match off the page comes to its middle, with what leads up to it and follows it.
-      if (index < viewer.top || index >= viewer.top + kPageRows) {
+      if (index < viewer.top || index > LastLineShown(viewer)) {
         viewer.top = std::min(index > kPageRows / 2 ? index - kPageRows / 2 : 0, LastTop(viewer));
       }
       return;
     }
   }
-  viewer.note = "Not found: " + viewer.found_text;
+  viewer.note = "Not found: " + Utf8ToCp437(viewer.typed_text);
   SoundBell();
 }
 
@@ -107,7 +170,7 @@ void AskAndFind(Viewer& viewer) {
   const std::string text = ReadUtf8Line("Find: ", kLongestFind);
   SetCursorVisible(false);
   if (text.empty()) return;
-  viewer.found_text = ToCapitals(Utf8ToCp437(text));
+  viewer.typed_text = text;
   viewer.found_key = SearchKey(text);
   FindNext(viewer);
 }
@@ -123,8 +186,7 @@ void Move(Viewer& viewer, long lines) {
 void ScrollBy(Viewer& viewer, long rows) {
   const long top = static_cast<long>(viewer.top) + rows;
   viewer.top = static_cast<size_t>(std::clamp(top, 0L, static_cast<long>(LastTop(viewer))));
-  viewer.current = std::clamp(viewer.current, viewer.top,
-                              std::min(viewer.top + kPageRows, viewer.lines.size()) - 1);
+  viewer.current = std::clamp(viewer.current, viewer.top, LastLineShown(viewer));
 }
 
 constexpr long kRowsPerNotch = 3;
@@ -142,8 +204,7 @@ uint16_t NextKey(Viewer& viewer, bool& button_was_down) {
     const bool pressed = mouse.left_down && !button_was_down;
     button_was_down = mouse.left_down;
     if (pressed && mouse.row <= kPageRows) {
-      const size_t line = viewer.top + static_cast<size_t>(mouse.row - 1);
-      if (line < viewer.lines.size()) viewer.current = line;
+      if (const std::optional<size_t> line = LineAtRow(viewer, mouse.row)) viewer.current = *line;
       return 0;
     }
     BlockForInput();
@@ -210,7 +271,7 @@ void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
       case '/': AskAndFind(viewer); break;
       case 'n':
       case 'N':
-        if (viewer.found_text.empty()) {
+        if (viewer.typed_text.empty()) {
           AskAndFind(viewer);
         } else {
           FindNext(viewer);

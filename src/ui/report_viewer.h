@@ -23,7 +23,8 @@ void ShowReportViewerKeys(std::string_view action_hint = {});
 // the key (it may have drawn its own screens: the viewer draws its page again).
 using ReportViewerAction = std::function<bool(uint16_t key, size_t current_line)>;
 
-// Shows lines (UTF-8 text, one screen row each) from the last page, the last line current, and
+// Shows lines (UTF-8 text; one wider than the screen goes on in the rows below it) from the
+// last page, the last line current, and
 // takes first_key as the user's first key. action_hint, when given, is added to the hint.
 void ViewReportLines(const std::vector<std::string>& lines, uint16_t first_key,
                      std::string_view action_hint = {}, const ReportViewerAction& action = {});

@@ -52,7 +52,7 @@ TEST_F(GedcomCacheTest, ImportsOnceAndAgainOnlyWhenTheFileChanged) {
   const CachedGedcom first = OpenCachedGedcom(Tree());
   ASSERT_EQ(first.problem, "");
   EXPECT_EQ(fs::path(first.directory).parent_path(), fs::path(dir_.path()) / "cache" / "kinrel");
-  EXPECT_NE(first.summary.find("1 individuals"), std::string::npos) << first.summary;
+  EXPECT_NE(first.summary.find("1 individual\n"), std::string::npos) << first.summary;
   EXPECT_EQ(Given(first), "John");
 
   const CachedGedcom again = OpenCachedGedcom(Tree());

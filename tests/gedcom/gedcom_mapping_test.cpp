@@ -1,5 +1,6 @@
 // The mapping of GEDCOM records to PAF records, through the whole import of small files.
 #include "gedcom/gedcom_mapping.h"
+#include "gedcom/import_report.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -215,6 +216,28 @@ TEST(GedcomMappingTest, APersonWhoWouldBeTheirOwnAncestorLosesTheLinkThatClosesT
   EXPECT_EQ(r.individuals[3].ParentsMarriage, 0);
   EXPECT_EQ(r.marriages[3].FirstChild, 0);
   EXPECT_NE(r.individuals[1].ParentsMarriage == 0, r.individuals[2].ParentsMarriage == 0);
+}
+
+// The name list holds a text once whatever its letter case, in the spelling met first; each
+// later spelling is said where it stands.
+TEST(GedcomMappingTest, ASpellingJoinedWithAnEarlierOneIsSaid) {
+  const GedcomImport import = Imported(
+      "0 @I1@ INDI|1 NAME Joseph /LeRoy/|1 BIRT|2 PLAC Lyon|"
+      "0 @I2@ INDI|1 NAME Charles /Leroy/|"
+      "0 @I3@ INDI|1 NAME Anne /PARIS/|1 DEAT|2 PLAC Paris|"
+      "0 @I4@ INDI|1 NAME Jean /LeRoy/");
+  EXPECT_EQ(test::FullName(import.records, 2), "Charles|||LeRoy|");
+  std::vector<std::pair<int32_t, std::string>> joined;
+  for (const ImportLogEntry& entry : import.log.Entries()) {
+    if (entry.kind == ImportLoss::SpellingJoined) joined.emplace_back(entry.line, entry.detail);
+  }
+  EXPECT_EQ(joined, (std::vector<std::pair<int32_t, std::string>>{
+                        {10, "\"Leroy\" held as \"LeRoy\""}, {14, "\"Paris\" held as \"PARIS\""}}));
+  EXPECT_NE(ImportSummary(import, "f.ged", "d").find(
+                "      2 texts held in the spelling of an earlier one that differs only in letter "
+                "case: Leroy as LeRoy, Paris as PARIS\n"),
+            std::string::npos)
+      << ImportSummary(import, "f.ged", "d");
 }
 
 // An adoptive family written first does not make the adopters the parents: the report would

@@ -61,6 +61,9 @@ TEST(TextPartsTest, LettersTheCodePageLacksAreTransliteratedAndCounted) {
       {"Müller Øre", "Müller Ore", true, false},  // ü is in the code page, Ø is not
       {"Łukasz Œuvre", "Lukasz OEuvre", true, false},
       {"Jose\xCC\x81", "José", false, false},  // e and a combining acute
+      // A mark no precomposed letter holds: the letter stays, the mark goes.
+      {"q\xCC\x81", "q", true, false},
+      {"Ma\xCC\x88\xCC\x81rta", "Märta", true, false},
       {"Иван", "Ivan", true, false},
       {"a\tb\nc", "a b c", false, false},
       {"a\x7F" "b", "a b", false, false},  // DEL alone or beside other controls: a blank

@@ -39,11 +39,22 @@ done
 [[ $(dpkg-deb -f "$deb" Maintainer) == "Kindrex maintainers <"*@*">" ]] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the package has no description"
+# dot draws the pictures of --format svg.
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[[ $suggests == *graphviz* ]] || fail "Suggests lacks graphviz: $suggests"
+# Debian's own checks of a package: any error is a fault of ours (warnings are said, not failed).
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup installs it)"
+lintian_out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
+  fail "lintian finds errors in the package:
+$lintian_out"
+lintian_out=$(grep -v 'running with root privileges' <<<"$lintian_out" || true)
+[ -z "$lintian_out" ] || echo "lintian: $lintian_out" >&2
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/kinrel usr/share/man/man1/kinrel.1.gz usr/share/man/man5/kinrel-gedcom.5.gz \
             usr/share/bash-completion/completions/kinrel usr/share/doc/kindrex/README.md \
+            usr/share/doc/kindrex/copyright usr/share/doc/kindrex/changelog.gz \
             usr/share/kinrel/demo/INDIV2.DAT usr/share/kinrel/demo/MARR2.DAT \
             usr/share/kinrel/demo/NAME2.DAT usr/share/kinrel/demo.ged; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"

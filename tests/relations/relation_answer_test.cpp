@@ -256,6 +256,19 @@ TEST(RelationWordsTest, AGenealogistsWordForEveryShapeOfKinship) {
   }
 }
 
+// A family written and opened, for the links the relation calculator walks.
+struct OpenedFamily {
+  explicit OpenedFamily(const FamilyBuilder& family) {
+    EXPECT_TRUE(family.Write(dir.path()));
+    database = OpenDatabase(dir.dos());
+    settings.DatabaseDirectory = dir.dos();
+    TakeRecordCounts(database, settings);
+  }
+  test::TempDirectory dir;
+  PafDatabase database;
+  RunSettings settings;
+};
+
 // Damaged links: a man entered as his own great-grandson, and a deleted record as a parent. The
 // loop ends a line where it comes back; the deleted record is on no line.
 TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
@@ -271,13 +284,8 @@ TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
   const int32_t orphan = b.Person("Fy", "Gone", 'F');
   const int32_t cousin = b.Person("Gu", "Gone", 'M');
   b.Marry(gone, 0, {orphan, cousin});
-  test::TempDirectory dir;
-  ASSERT_TRUE(b.Write(dir.path()));
-  PafDatabase database = OpenDatabase(dir.dos());
-  RunSettings settings;
-  settings.DatabaseDirectory = dir.dos();
-  TakeRecordCounts(database, settings);
-  FamilyLinks links(database, settings);
+  const OpenedFamily opened(b);
+  FamilyLinks links(opened.database, opened.settings);
 
   // Everybody on the loop is everybody's ancestor there, so few ways are nearest; what counts
   // is that the search ends, with a count it can list.
@@ -288,6 +296,37 @@ TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
     }
   }
   EXPECT_EQ(FindBloodWays(links, orphan, cousin).total.value, 0u);
+}
+
+// Lines of equal length by the million (each generation a brother and sister whose children
+// marry): the shortest are listed all the same, found without going through the rest.
+TEST(RelationWaysTest, TheShortestWaysAreListedHoweverManyThereAre) {
+  constexpr int kGenerations = 22;
+  FamilyBuilder b;
+  const int32_t top = b.Person("Top", "Line", 'M');
+  const int32_t wife = b.Person("Wife", "Line", 'F');
+  const int32_t aunt = b.Person("Aunt", "Line", 'F');
+  int32_t man = b.Person("P1", "Line", 'M');
+  int32_t woman = b.Person("Q1", "Line", 'F');
+  b.Marry(top, wife, {man, woman, aunt});
+  for (int g = 2; g <= kGenerations; ++g) {
+    const int32_t son = b.Person("P" + std::to_string(g), "Line", 'M');
+    const int32_t daughter = b.Person("Q" + std::to_string(g), "Line", 'F');
+    b.Marry(man, woman, {son, daughter});
+    man = son;
+    woman = daughter;
+  }
+  const int32_t last = b.Person("Last", "Line", 'M');
+  b.Marry(man, woman, {last});
+  const OpenedFamily opened(b);
+  FamilyLinks links(opened.database, opened.settings);
+  const BloodWays ways = FindBloodWays(links, last, aunt);
+  EXPECT_EQ(ways.total.value, uint64_t{1} << kGenerations);
+  ASSERT_EQ(ways.listed.size(), kWaysListed);
+  for (const BloodWay& way : ways.listed) {
+    EXPECT_EQ(way.line_a.size(), size_t{kGenerations + 2});
+    EXPECT_EQ(way.common, (std::vector<int32_t>{top, wife}));
+  }
 }
 
 // The lines as the command line and the screen show them, for the ways cousins who married give:

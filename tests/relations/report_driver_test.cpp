@@ -658,7 +658,8 @@ TEST_F(ReportDriverTest, ARinOutsideTheDatabaseIsRefused) {
   EXPECT_FALSE(dir_.Exists("PRINT.DAT"));
 }
 
-// Past the word tables the titles carry the number in digits; the walk goes on to the end.
+// Past the fiftieth generation and past the word tables the titles go on in words; the walk
+// goes on to the end.
 TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
   FamilyBuilder family;
   int32_t parent = family.Person("G0", "Line", 'M');
@@ -672,12 +673,12 @@ TEST_F(ReportDriverTest, GenerationsPastEightyStillGetTitles) {
   const std::string report = dir_.Read("PRINT.DAT");
   for (const char* line :
        {"There are 1 Forty-Ninth Great GrandChildren\r\n",
-        "There are 1 79th Great GrandChildren\r\n", "There are 1 80th Great GrandChildren\r\n",
-        "LINE, G52 - 50ggs\r\n", "LINE, G82 - 80ggs\r\n"}) {
+        "    53.  G52 LINE\r\n\r\nThere are 1 Fiftieth Great GrandChildren\r\n",
+        "There are 1 Seventy-Ninth Great GrandChildren\r\n",
+        "There are 1 Eightieth Great GrandChildren\r\n", "LINE, G52 - 50ggs\r\n",
+        "LINE, G82 - 80ggs\r\n"}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
   }
-  // Generations 52 to 80 have no words in the table: their sections take the bare title.
-  EXPECT_NE(report.find("    53.  G52 LINE\r\n\r\nThere are 1 Children\r\n"), std::string::npos);
   ExpectNoReportFilesLeft();
 }
 

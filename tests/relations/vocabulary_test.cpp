@@ -29,11 +29,13 @@ TEST(VocabularyTest, GenerationNamesKeepTheirSpellingAndGaps) {
       {43, "Forty-First Great Grand"},
       {44, "Forty-Second Great Grand"},
       {51, "Forty-Ninth Great Grand"},
-      {52, ""},
-      {80, ""},
+      // Past the fiftieth the table goes on by its own rule.
+      {52, "Fiftieth Great Grand"},
+      {53, "Fifty-First Great Grand"},
+      {80, "Seventy-Eighth Great Grand"},
   };
   for (const Case& c : cases) EXPECT_EQ(names[c.n], c.word) << "entry " << c.n;
-  for (int n = 2; n <= 51; ++n) EXPECT_FALSE(names[n].empty()) << "entry " << n;
+  for (int n = 2; n <= 80; ++n) EXPECT_FALSE(names[n].empty()) << "entry " << n;
 }
 
 TEST(VocabularyTest, OrdinalNamesCoverOneToEighty) {
@@ -59,17 +61,30 @@ TEST(VocabularyTest, OrdinalNamesCoverOneToEighty) {
   for (int n = 1; n <= 80; ++n) EXPECT_FALSE(names[n].empty()) << "entry " << n;
 }
 
-TEST(VocabularyTest, PastTheTablesTheNumberIsWrittenInDigits) {
-  EXPECT_EQ(GenerationWord(80), "");
-  EXPECT_EQ(GenerationWord(81), "79th Great Grand");
-  EXPECT_EQ(GenerationWord(113), "111th Great Grand");
-  EXPECT_EQ(OrdinalWord(80), "Eightieth");
-  EXPECT_EQ(OrdinalWord(81), "81st");
-  EXPECT_EQ(OrdinalWord(82), "82nd");
-  EXPECT_EQ(OrdinalWord(83), "83rd");
-  EXPECT_EQ(OrdinalWord(111), "111th");
-  EXPECT_EQ(OrdinalWord(112), "112th");
-  EXPECT_EQ(OrdinalWord(121), "121st");
+TEST(VocabularyTest, PastTheTablesTheNumberIsWrittenInWords) {
+  struct Case {
+    int32_t n;
+    const char* generation;  // GenerationWord(n)
+    const char* ordinal;     // OrdinalWord(n)
+  };
+  const Case cases[] = {
+      {80, "Seventy-Eighth Great Grand", "Eightieth"},
+      {81, "Seventy-Ninth Great Grand", "Eighty-First"},
+      {82, "Eightieth Great Grand", "Eighty-Second"},
+      {92, "Ninetieth Great Grand", "Ninety-Second"},
+      {102, "One Hundredth Great Grand", "One Hundred Second"},
+      {113, "One Hundred Eleventh Great Grand", "One Hundred Thirteenth"},
+      {123, "One Hundred Twenty-First Great Grand", "One Hundred Twenty-Third"},
+      {2002, "Two Thousandth Great Grand", "Two Thousand Second"},
+      {1000102, "One Million One Hundredth Great Grand", "One Million One Hundred Second"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GenerationWord(c.n), c.generation) << c.n;
+    EXPECT_EQ(OrdinalWord(c.n), c.ordinal) << c.n;
+  }
+  for (int32_t n : {99, 250, 4095, 32767, 2147483647}) {
+    EXPECT_EQ(GenerationWord(n).find_first_of("0123456789"), std::string::npos) << n;
+  }
 }
 
 TEST(VocabularyTest, GenerationPrefix) {
@@ -104,11 +119,11 @@ TEST(VocabularyTest, AncestorSections) {
   ExpectWords(NameParentsSection(1), "Parents", "f", "m", "parents 1");
   ExpectWords(NameParentsSection(2), "GrandParents", "gf", "gm", "parents 2");
   ExpectWords(NameParentsSection(4), "Second Great GrandParents", "2ggf", "2ggm", "parents 4");
-  ExpectWords(NameParentsSection(52), "Parents", "50ggf", "50ggm", "parents 52");
-  ExpectWords(NameParentsSection(81), "79th Great GrandParents", "79ggf", "79ggm", "parents 81");
+  ExpectWords(NameParentsSection(52), "Fiftieth Great GrandParents", "50ggf", "50ggm", "parents 52");
+  ExpectWords(NameParentsSection(81), "Seventy-Ninth Great GrandParents", "79ggf", "79ggm", "parents 81");
   ExpectWords(NameStepParentsSection(1), "Step-Parents", "sf", "sm", "step-parents 1");
   ExpectWords(NameStepParentsSection(2), "Grand Step-Parents", "gsf", "gsm", "step-parents 2");
-  ExpectWords(NameStepParentsSection(60), "Step-Parents", "58ggsf", "58ggsm", "step-parents 60");
+  ExpectWords(NameStepParentsSection(60), "Fifty-Eighth Great Grand Step-Parents", "58ggsf", "58ggsm", "step-parents 60");
 
   ExpectWords(NameFullSiblingsSection(1), "Siblings", "b", "s", "full 1");
   ExpectWords(NameFullSiblingsSection(2), "Aunts and Uncles", "u", "a", "full 2");
@@ -151,8 +166,8 @@ TEST(VocabularyTest, NiecesNephewsAndCousinsByGenerationAndLevel) {
       {3, 4, "Second Cousins Twice Removed", "2c2r"},
       {4, 1, "First Cousins Twice Removed", "1c2r"},
       {2, 5, "First Cousins Four Times Removed", "1c4r"},
-      {82, 81, "81st Cousins", "81c"},
-      {90, 85, "85th Cousins Four Times Removed", "85c4r"},
+      {82, 81, "Eighty-First Cousins", "81c"},
+      {90, 85, "Eighty-Fifth Cousins Four Times Removed", "85c4r"},
   };
   for (const Case& c : cases) {
     const std::string what = "n = " + std::to_string(c.n) + ", k = " + std::to_string(c.k);

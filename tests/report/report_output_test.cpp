@@ -50,9 +50,10 @@ TEST_F(ReportOutputTest, TheReportFileIsAppendedToAndAStaleIndexFileIsNotRead) {
   EXPECT_FALSE(ReportOutputFailed());
 }
 
-// The screen rows kept for the viewer are UTF-8 whatever the report's character set, a long
-// line as the rows it takes on the screen, cut at a character; an empty line is one empty row.
-TEST_F(ReportOutputTest, KeptScreenLinesAreTheRowsTheLinesTookAsWritten) {
+// The lines kept for the viewer are UTF-8 whatever the report's character set, and a line
+// longer than the screen is kept as the one line it is, so that the viewer numbers the lines
+// after it as the report does; an empty line is one empty line.
+TEST_F(ReportOutputTest, KeptScreenLinesAreTheLinesAsWritten) {
   StartKeepingScreenLines();
   ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
   ScreenLine("M\x81LLER, Ann");
@@ -64,8 +65,8 @@ TEST_F(ReportOutputTest, KeptScreenLinesAreTheRowsTheLinesTookAsWritten) {
   ScreenLine("");
   ScreenLine(wide);
   EndReportOutput();
-  EXPECT_EQ(KeptScreenLines(), (std::vector<std::string>{"MüLLER, Ann", "", "ZIELIŃSKA, Anna", "",
-                                                         std::string(79, '-'), "山田"}));
+  EXPECT_EQ(KeptScreenLines(),
+            (std::vector<std::string>{"MüLLER, Ann", "", "ZIELIŃSKA, Anna", "", wide}));
   EXPECT_EQ(ScreenLines()[2], "ZIELIŃSKA, Anna");
   EXPECT_EQ(ScreenLines()[5], "山田");
 }

@@ -68,8 +68,9 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
       {{"--report", "1", Path("empty")}, "holds no NAME2.DAT"},
       {{"--report", "1", Path("names_only")}, "holds no INDIV2.DAT"},
       {{"--report", Database()}, ""},
-      {{"--bogus", "--report", "1", Database()}, "bogus"},
-      {{"--report", "1", "--output", Path("x"), "--printer", Path("p"), Database()}, "not both"},
+      {{"--bogus", "--report", "1", Database()}, "kinrel: The following argument was not expected: --bogus"},
+      {{"--report", "1", "--output", Path("x"), "--printer", Path("p"), Database()},
+       "kinrel: --output excludes --printer"},
       {{"--report", "1", "--rin-file", Path("missing.rin"), Database()},
        "missing.rin: cannot read the RIN file"},
       {{"--report", "1", "--rin-file", dir_.path(), Database()}, "the RIN file is a directory"},
@@ -102,12 +103,51 @@ TEST_F(CommandLineTest, ABadDatabaseOrBadOptionsEndWithStatus2AndSayWhy) {
   }
 }
 
+// Every command opens what it is given the same way: a GEDCOM file, and of two directories
+// that differ in letter case the one written (a name that exists nowhere as written is read by
+// the DOS rules, whose letter case matches any spelling).
+TEST_F(CommandLineTest, EveryCommandOpensItsDatabaseTheSameWay) {
+  setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+  dir_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Ash/\n1 SEX F\n"
+                         "1 FAMC @F1@\n0 @I2@ INDI\n1 NAME Bob /Ash/\n1 SEX M\n1 FAMS @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n0 TRLR\n");
+  fs::create_directories(Path("Fam"));
+  fs::create_directories(Path("fam"));
+  FamilyBuilder one;
+  one.Person("Only", "Other", 'F');
+  ASSERT_TRUE(one.Write(Path("Fam")));
+  for (const char* file : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT"}) {
+    fs::copy_file(Database() + "/" + file, Path("fam/") + file);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;  // a part of standard output
+  };
+  const std::vector<Case> cases = {
+      {{"--report", "1", Path("tree.ged")}, "Relatives of Ann ASH (1)"},
+      {{"--relation", "1", "2", Path("tree.ged")}, "2.  Bob ASH"},
+      {{"--export", "/dev/stdout", Path("tree.ged")}, "1 NAME Bob /Ash/"},
+      {{"--report", "1", Path("fam")}, "Relatives of John SMITH (1)"},
+      {{"--relation", "1", "3", Path("fam")}, "Ann SMITH"},
+      {{"--export", "/dev/stdout", Path("fam")}, "1 NAME Mary /Jones/"},
+      {{"--report", "1", Path("Fam")}, "Relatives of Only OTHER (1)"},
+      {{"--relation", "1", "3", Path("FAMILY")}, "Ann SMITH"},
+  };
+  for (const Case& c : cases) {
+    const Finished finished = Kinrel(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(finished.status, 0) << shown << "\n" << finished.err;
+    EXPECT_NE(finished.out.find(c.out), std::string::npos) << shown << "\n" << finished.out;
+  }
+  unsetenv("XDG_CACHE_HOME");
+}
+
 TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
   dir_.Write("tree.ged",
              "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Åse /Berg/\n1 SEX F\n0 TRLR\n");
   const Finished imported = Kinrel({"--import", Path("tree.ged"), Path("new/tree")});
   EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_NE(imported.out.find("      1 individuals\n"), std::string::npos) << imported.out;
+  EXPECT_NE(imported.out.find("      1 individual\n"), std::string::npos) << imported.out;
   const Finished report = Kinrel({"--report", "1", Path("new/tree")});
   EXPECT_EQ(report.status, 0) << report.err;
   EXPECT_NE(report.out.find("Relatives of Åse BERG (1)"), std::string::npos) << report.out;
@@ -119,10 +159,11 @@ TEST_F(CommandLineTest, AnImportPrintsItsSummaryAndItsReportsRun) {
   const std::vector<Case> refused = {
       {{"--import", Path("tree.ged"), Database()}, "give --force to replace its files"},
       {{"--import", Path("missing.ged"), Path("other")}, "missing.ged: cannot read it"},
-      {{"--import", Path("tree.ged")}, "give --import FILE.ged [--force] DIR"},
-      {{"--force", Database()}, "give --import FILE.ged [--force] DIR"},
-      {{"--import", Path("tree.ged"), "--report", "1", Database()}, "without report options"},
-      {{"--import", Path("tree.ged"), "--export", Path("x.ged"), Path("other")}, "without report"},
+      {{"--import", Path("tree.ged")}, "kinrel: --import requires DIR"},
+      {{"--force", Database()}, "kinrel: --force requires --import"},
+      {{"--import", Path("tree.ged"), "--report", "1", Database()}, "--report excludes --import"},
+      {{"--import", Path("tree.ged"), "--export", Path("x.ged"), Path("other")},
+       "--export excludes --import"},
   };
   for (const Case& c : refused) {
     const Finished finished = Kinrel(c.args);
@@ -622,7 +663,10 @@ TEST_F(CommandLineTest, AnExportThatCannotRunEndsWithStatus2AndLeavesAnEarlierFi
       {{"--export", Path("no/such/dir/x.ged"), Database()}, "no such directory"},
       {{"--export", Path("a_directory.ged"), Database()}, "it is a directory"},
       {{"--export", Database() + "/indiv2.dat", Database()}, "is never written"},
-      {{"--export", Path("x.ged"), "--report", "1", Database()}, "runs alone"},
+      {{"--export", Path("x.ged"), "--report", "1", Database()}, "--report excludes --export"},
+      // The file to write forgotten: the database is not taken for it.
+      {{"--export", Database()},
+       "\" is a directory, so the file is missing\nUsage: kinrel --export FILE.ged [DIR]\n"},
   };
   for (const Case& c : cases) {
     const Finished finished = Kinrel(c.args);

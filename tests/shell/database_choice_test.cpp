@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/family_builder.h"
 #include "common/temp_directory.h"
+#include "paf/database_readers.h"
 #include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
@@ -69,7 +71,9 @@ class ChooseDatabaseTest : public ::testing::Test {
   std::string Run(std::string_view tail = {}) {
     std::string chosen = "(left waiting)";
     test::RunUntilWaiting([&] {
-      chosen = ChooseDatabase(window_, kMenuHint, block_, tail, program_path_);
+      const std::optional<DatabaseOpening> opened =
+          ChooseDatabase(window_, kMenuHint, block_, tail, program_path_);
+      chosen = opened ? opened->directory : std::string();
     });
     return chosen;
   }
@@ -233,6 +237,43 @@ TEST_F(ChooseDatabaseTest, CommandTailThatFailsLeadsToTheWindow) {
   EXPECT_EQ(Run(root_.path()), database);
 }
 
+// Two directories whose names differ only in letter case are two databases: the one written
+// is opened, however it is given, and each keeps an entry of its own that reopens it.
+TEST_F(ChooseDatabaseTest, DirectoriesThatDifferInLetterCaseAreToldApart) {
+  test::WriteFamilyDatabase(root_.path() + "/Fam");
+  std::filesystem::create_directories(root_.path() + "/fam");
+  FamilyBuilder other;
+  other.Person("Only", "Other", 'F');
+  ASSERT_TRUE(other.Write(root_.path() + "/fam"));
+  const std::string lower = root_.path() + "/fam\\";
+  const auto people_of = [](const std::optional<DatabaseOpening>& opened) {
+    return opened ? ReadRecordCount(opened->database, "INDIV2.DAT") : -1;
+  };
+  std::optional<DatabaseOpening> opened;
+  const auto run = [&](std::string_view tail) {
+    test::RunUntilWaiting([&] {
+      opened = ChooseDatabase(window_, kMenuHint, block_, tail, program_path_);
+    });
+  };
+  run(root_.path() + "/fam");  // the command tail
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->directory, lower);
+  EXPECT_EQ(people_of(opened), 1);
+  screen_.keys().Type("1" + root_.path() + "/Fam\r");  // typed
+  run({});
+  ASSERT_TRUE(opened);
+  const std::string demo = ToCapitals(root_.path() + "/Fam\\");
+  EXPECT_EQ(opened->directory, demo);
+  EXPECT_GT(people_of(opened), 1);
+  EXPECT_EQ(ListFile(), demo + "\r\n" + lower + "\r\n");
+  screen_.keys().Type("3");  // the recent entry of the other tree
+  run({});
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->directory, lower);
+  EXPECT_EQ(people_of(opened), 1);
+  EXPECT_EQ(ListFile(), lower + "\r\n" + demo + "\r\n");
+}
+
 TEST_F(ChooseDatabaseTest, LongDirectoriesAreShortenedOnScreenAndUsedWhole) {
   const std::string name = std::string(40, 'a') + "/" + std::string(40, 'b') + "/family";
   const std::string database = Database(name);
@@ -338,7 +379,9 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsRead
 // first time, and the list keeps the file, whose database is made again only when it changes.
 TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
   setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
-  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n"
+                         "1 OCCU a\n1 EDUC b\n1 RELI c\n1 RESI\n1 NATI d\n1 CAST e\n1 DSCR f\n"
+                         "1 PROP g\n1 SSN h\n0 TRLR\n");
   const std::string gedcom = ToCapitals(root_.path() + "/tree.ged");
   screen_.keys().Type("1");
   screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/tree.ged\r"); });
@@ -346,8 +389,11 @@ TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
     EXPECT_EQ(test::ScreenRow(1).rfind("Imported ", 0), 0u) << test::ScreenRow(1);
     std::string shown;
     for (int row = 2; row <= 12; ++row) shown += test::ScreenRow(row) + "\n";
-    EXPECT_NE(shown.find("\n      1 individuals\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\nHit any key to continue.\n"), std::string::npos) << shown;
+    // The summary's longest line goes on in the next row between two words, set in.
+    EXPECT_NE(shown.find("CAST 1, DSCR 1, EDUC 1,\n        NATI 1, OCCU 1"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\n      1 individual\n"), std::string::npos) << shown;
     screen_.keys().Type("x");
   });
   const std::string chosen = Run();

@@ -51,8 +51,10 @@ TEST_F(RelationCommandTest, StatusesSayWhetherBIsInTheReportAndWhyNoAnswerCameOu
       {{"--relation", "1", "1"}, 2, "RIN 1 is asked for twice"},
       {{"--relation", "1", "59"}, 2, "RIN 59 is a deleted record"},
       {{"--relation", "1", "999"}, 2, "RIN 999 is not in this database"},
-      {{"--relation", "1"}, 2, ""},  // the directory is taken for B, and none is left
-      {{"--relation", "1", "13", "--report", "1"}, 2, "--relation takes no --report"},
+      // The second person forgotten: the database is not taken for them.
+      {{"--relation", "1"}, 2,
+       "\" is the database, so the second person is missing\nUsage: kinrel --relation A B"},
+      {{"--relation", "1", "13", "--report", "1"}, 2, "kinrel: --report excludes --relation"},
       {{"--report", "1", "--format", "dot"}, 2, "draw a --relation"},
       {{"--report", "1", "--format", "xml"}, 2, "--format"},
       {{"--report", "1", "--format", "json", "--printer", "/dev/null"}, 2, "not to a printer"},

@@ -107,14 +107,50 @@ TEST_F(ReportViewerTest, ATextThatIsNowhereIsSaidAndNothingMoves) {
   presenter_.Key(kKeyEsc);
   const int bells = presenter_.Bells();
   ViewReportLines(lines_, '/');
-  EXPECT_EQ(RowText(25).substr(0, 15), "Not found: ZZ9 ");
+  EXPECT_EQ(RowText(25).substr(0, 15), "Not found: zz9 ");
   EXPECT_EQ(presenter_.Bells(), bells + 1);
   EXPECT_EQ(Trimmed(RowText(24)), "Line 100");
   EXPECT_EQ(CurrentRow(), 24);
 }
 
+// A line longer than the screen (a heading of long names) goes on in the row below it, but it
+// is one line: the lines after it keep their numbers, and the last page ends with the last line.
+TEST_F(ReportViewerTest, ALineLongerThanTheScreenIsOneLine) {
+  lines_[1] = std::string(80, 'a') + "tail of the heading";
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_EQ(Trimmed(RowText(2)), std::string(80, 'a'));
+  EXPECT_EQ(Trimmed(RowText(3)), "tail of the heading");
+  EXPECT_EQ(Trimmed(RowText(4)), "Line 003");
+  EXPECT_EQ(CurrentRow(), 4);
+  EXPECT_EQ(Trimmed(RowText(25)).substr(Trimmed(RowText(25)).size() - 6), " 3/100");
+
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyEnd);
+  EXPECT_EQ(Trimmed(RowText(24)), "Line 100");
+  EXPECT_EQ(Trimmed(RowText(1)), "Line 077");
+  EXPECT_EQ(Trimmed(RowText(25)).substr(Trimmed(RowText(25)).size() - 8), " 100/100");
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  // The current line shows on both its rows when it is the long one.
+  presenter_.Key(kKeyDown);
+  presenter_.Key(kKeyEnter);
+  ViewReportLines(lines_, kKeyHome);
+  EXPECT_NE(CellAt(2, 1).bg, kNormalBg);
+  EXPECT_NE(CellAt(3, 1).bg, kNormalBg);
+  // A click picks the line its row shows: either row of the long one, and the line after it.
+  for (const auto& [row, line] : {std::pair{3, " 2/100"}, std::pair{4, " 3/100"}}) {
+    presenter_.Click(row, 10);
+    presenter_.Key(kKeyEnter);
+    ViewReportLines(lines_, kKeyHome);
+    EXPECT_TRUE(Trimmed(RowText(25)).ends_with(line)) << row << ": " << RowText(25);
+  }
+}
+
 // A tree's lines as written, in any script: found letter case and accents aside, and a line
-// wider than the screen cut at a character, never half of a wide one.
+// wider than the screen broken at a character, never inside a wide one.
 TEST_F(ReportViewerTest, LinesInAnyScriptAreShownAsWrittenAndFoundWithoutAccents) {
   lines_ = {"  1 Jan DĄBROWSKI (1850)", "  2 Anna ZIELIŃSKA (1852)", "  3 太郎 山田",
             std::string(79, '-') + "山田"};
@@ -127,6 +163,7 @@ TEST_F(ReportViewerTest, LinesInAnyScriptAreShownAsWrittenAndFoundWithoutAccents
   EXPECT_EQ(rows[0], "  1 Jan DĄBROWSKI (1850)");
   EXPECT_EQ(rows[2], "  3 太郎 山田");
   EXPECT_EQ(rows[3], std::string(79, '-'));
+  EXPECT_EQ(rows[4], "山田");
 
   presenter_.Key('/');
   presenter_.TypeUtf8("太郎");
