@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (GNU install directories), and the Debian package that
 # `cpack -G DEB` makes of it.
 install(TARGETS kinrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS kinrel-unicode LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kinrel)
+install(TARGETS kinrel-unicode kinrel-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kinrel)
 
 # Debian keeps man pages compressed; -n leaves the name and time out, so the same page always
 # gives the same bytes.

@@ -1,21 +1,11 @@
 #include "gedcom/unicode_module.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <filesystem>
 #include <optional>
-#include <system_error>
+
+#include "platform/trusted_module.h"
 
 namespace kr {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct LoadedModule {
   const UnicodeFunctions* functions = nullptr;
@@ -24,99 +14,14 @@ struct LoadedModule {
 
 std::optional<LoadedModule> g_loaded;
 
-// The program in its build tree (the program itself, its tests) uses the module built there; any
-// other copy only the one installed where the build was configured to put it. Never a place
-// found relative to the program: a copy of it in a directory others write to would load what
-// they planted beside it.
-fs::path ModulePath(const fs::path& program) {
-  std::error_code error;
-  const fs::path build_tree = fs::canonical(KR_BUILD_TREE, error);
-  if (!error) {
-    for (fs::path directory = program.parent_path(); directory.has_relative_path();
-         directory = directory.parent_path()) {
-      if (directory == build_tree) return build_tree / KR_UNICODE_MODULE;
-    }
-  }
-  return fs::path(KR_UNICODE_MODULE_DIR) / KR_UNICODE_MODULE;
-}
-
-// Code the program runs must be as trusted as the program: owned by root or by the user who runs
-// it, and writable by nobody else.
-std::string Untrusted(const struct stat& status, const std::string& what) {
-  if (status.st_uid != 0 && status.st_uid != ::geteuid()) return what + " belongs to another user";
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return what + " may be written by others";
-  return {};
-}
-
-// The module opened for loading after its checks, as a descriptor, so that what is loaded is
-// the file that was checked; -1 with the reason when it may not be loaded.
-int OpenTrustedModule(const fs::path& path, std::string& problem) {
-  const std::string directory_path = path.parent_path().string();
-  const int directory = ::open(directory_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) {
-    problem = path.string() + ": cannot open shared object file: " + std::strerror(errno);
-    return -1;
-  }
-  struct stat status {};
-  if (::fstat(directory, &status) != 0) status = {};
-  problem = Untrusted(status, "its directory " + directory_path);
-  const int fd = problem.empty() ? ::openat(directory, path.filename().c_str(),
-                                            O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
-                                 : -1;
-  const int open_errno = errno;
-  ::close(directory);
-  if (!problem.empty()) {
-    problem = path.string() + ": not loaded: " + problem;
-    return -1;
-  }
-  if (fd < 0) {
-    problem = path.string() + ": cannot open shared object file: " + std::strerror(open_errno);
-    return -1;
-  }
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    problem = path.string() + ": not loaded: it is not a plain file";
-  } else if (const std::string untrusted = Untrusted(status, "it"); !untrusted.empty()) {
-    problem = path.string() + ": not loaded: " + untrusted;
-  }
-  if (!problem.empty()) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// dlerror's reason names the descriptor's path, except when a library the module needs is
-// missing; the message names the module.
-std::string ModuleError(const std::string& loaded, const std::string& path) {
-  std::string reason = ::dlerror();
-  if (reason.starts_with(loaded + ": ")) reason.erase(0, loaded.size() + 2);
-  return path + ": " + reason;
-}
-
 LoadedModule Load() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) {
-    return {nullptr, "the program's own path cannot be read (/proc/self/exe: " + error.message() +
-                         ")"};
-  }
-  const std::string path = ModulePath(program).string();
-  std::string problem;
-  const int fd = OpenTrustedModule(path, problem);
-  if (fd < 0) return {nullptr, problem};
-  const std::string checked = "/proc/self/fd/" + std::to_string(fd);
-  void* module = ::dlopen(checked.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ::close(fd);
-  if (module == nullptr) return {nullptr, ModuleError(checked, path)};
+  LoadedModule loaded;
   using Entry = const UnicodeFunctions* (*)();
-  const auto entry = reinterpret_cast<Entry>(::dlsym(module, "kr_unicode_functions"));
-  if (entry == nullptr) {
-    LoadedModule failed{nullptr, ModuleError(checked, path)};
-    ::dlclose(module);
-    return failed;
-  }
-  // Kept loaded to the end: the functions may be called at any time.
-  return {entry(), {}};
+  const auto entry = reinterpret_cast<Entry>(
+      LoadTrustedModule(KR_UNICODE_MODULE, KR_UNICODE_MODULE_DIR, KR_BUILD_TREE,
+                        "kr_unicode_functions", loaded.problem));
+  if (entry) loaded.functions = entry();
+  return loaded;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -114,11 +115,7 @@ size_t FittingBytes(std::string_view text, int columns) {
 
 std::string Utf8Capitals(std::string_view text) {
   if (IsAscii(text)) {
-    std::string capitals(text);
-    for (char& c : capitals) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return capitals;
+    return ToCapitals(text);
   }
   std::string capitals;
   capitals.reserve(text.size());

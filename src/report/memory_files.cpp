@@ -3,11 +3,12 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 using Bytes = std::shared_ptr<std::string>;
 
 // Names are those of a DOS directory: one file whatever the letter case.
-std::string Key(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
-}
+std::string Key(std::string_view name) { return ToCapitals(name); }
 
 std::map<std::string, Bytes>& Files() {
   static std::map<std::string, Bytes> files;

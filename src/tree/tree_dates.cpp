@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gedcom/gedcom_date_reader.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -35,10 +36,7 @@ class DateWords {
         return;
       }
       std::string& word = words_[count_++];
-      word.assign(value.substr(at, end - at));
-      for (char& c : word) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
+      word = ToCapitals(value.substr(at, end - at));
       at = end;
     }
   }

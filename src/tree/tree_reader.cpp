@@ -11,6 +11,7 @@
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/import_log.h"
 #include "gedcom/unicode_module.h"
+#include "platform/pc_text.h"
 #include "tree/owned_tables.h"
 #include "tree/text_arena.h"
 #include "tree/tree_dates.h"
@@ -47,9 +48,7 @@ NameValue SplitName(std::string_view value) {
 bool SameLetters(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
+    if (ToCapital(text[i]) != upper[i]) return false;
   }
   return true;
 }
@@ -67,8 +66,7 @@ WrittenPedigree PedigreeOf(std::string_view value) {
 
 char SexOf(std::string_view value) {
   if (value.empty()) return 'U';
-  char c = value[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = ToCapital(value[0]);
   return c == 'M' || c == 'F' || c == 'X' ? c : 'U';
 }
 

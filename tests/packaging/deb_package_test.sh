@@ -63,6 +63,11 @@ modules=("$root"/usr/lib/*/kinrel/kinrel-unicode.so)
 [ -f "${modules[0]}" ] || fail "the package lacks /usr/lib/<arch>/kinrel/kinrel-unicode.so"
 # ICU is the module's alone: a run that imports no text needing it does not load it.
 ! readelf -d "$root/usr/bin/kinrel" | grep -q 'NEEDED.*libicu' || fail "/usr/bin/kinrel links ICU"
+pdf_modules=("$root"/usr/lib/*/kinrel/kinrel-pdf.so)
+[ -f "${pdf_modules[0]}" ] || fail "the package lacks /usr/lib/<arch>/kinrel/kinrel-pdf.so"
+# So are Cairo and Pango the PDF module's: only a run that makes a PDF loads them.
+! readelf -d "$root/usr/bin/kinrel" | grep -Eq 'NEEDED.*lib(cairo|pango|glib)' ||
+  fail "/usr/bin/kinrel links Cairo, Pango or GLib"
 zcat "$root/usr/share/man/man1/kinrel.1.gz" | cmp -s - "$source_dir/man/kinrel.1" ||
   fail "the packaged man page is not man/kinrel.1"
 zcat "$root/usr/share/man/man5/kinrel-gedcom.5.gz" | cmp -s - "$source_dir/man/kinrel-gedcom.5" ||
