@@ -155,6 +155,31 @@ bool IsGedcomFileName(std::string_view name) {
   return tail == ".ged";
 }
 
+std::string TreeDirectory(const std::string& gedcom_path, std::string& problem) {
+  std::error_code error;
+  const fs::path full = fs::canonical(gedcom_path, error);
+  if (error) {
+    problem = "the GEDCOM file cannot be found";
+    return {};
+  }
+  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
+  if (root.empty()) {
+    problem = "there is no cache directory (neither XDG_CACHE_HOME nor HOME is set)";
+    return {};
+  }
+  const int cache_fd = OpenPrivateDirectory(root, problem);
+  if (cache_fd < 0) return {};
+  const HostDirectory cache(cache_fd);
+  // Apart from the import's directory, which an import replaces whole.
+  const std::string name = CacheName(full.string()) + ".tree";
+  RemoveUnlessOwn(cache.fd(), name, true);
+  if (::mkdirat(cache.fd(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+    problem = "the cache directory cannot be made: " + std::string(std::strerror(errno));
+    return {};
+  }
+  return (fs::path(root) / name).string();
+}
+
 CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
   CachedGedcom opened;
   std::error_code error;

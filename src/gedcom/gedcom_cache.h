@@ -20,4 +20,10 @@ struct CachedGedcom {
 // gedcom_path is a host path of an existing file, which is only read.
 CachedGedcom OpenCachedGedcom(const std::string& gedcom_path);
 
+// The directory of the user's cache that belongs to a GEDCOM file held as written, made when
+// it is not there: its printer settings (KINREL.CFG), its reports' work files and their
+// default report file live there, as a PAF database's live beside it. Empty, with the problem,
+// when the cache cannot have it.
+std::string TreeDirectory(const std::string& gedcom_path, std::string& problem);
+
 }  // namespace kr

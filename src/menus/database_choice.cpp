@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "gedcom/gedcom_cache.h"
 #include "opening/database_opening.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -14,6 +15,7 @@
 #include "platform/text_screen.h"
 #include "menus/recent_directories.h"
 #include "support/dos_services.h"
+#include "tree/open_tree.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
 #include "ui/title_screen.h"
@@ -61,42 +63,28 @@ std::string AnchoredDirectory(const std::string& candidate) {
   return AsDirectoryText(absolute.string());
 }
 
-// A summary line longer than the screen goes on in the rows below, broken between words and
-// set in under the text after the count, as "      9 lines of data ...: MARR 2, ..." reads.
-std::vector<std::string> SummaryRows(std::string line) {
-  constexpr size_t kIndent = 8;
-  // A row that filled the screen's width would leave the cursor on the next row already.
-  constexpr size_t kWidest = kScreenColumns - 1;
-  std::vector<std::string> rows;
-  while (line.size() > kWidest) {
-    size_t cut = line.rfind(' ', kWidest);
-    if (cut == std::string::npos || cut <= kIndent) cut = kWidest;
-    rows.push_back(line.substr(0, cut));
-    const size_t next = line.find_first_not_of(' ', cut);
-    line = std::string(kIndent, ' ') + (next == std::string::npos ? "" : line.substr(next));
-  }
-  rows.push_back(std::move(line));
-  return rows;
-}
-
-// The GEDCOM file that the directory chosen last was imported from, for ChosenGedcomFile.
+// The GEDCOM file chosen last, held as written, for ChosenGedcomFile and TakeChosenTree.
 std::string g_chosen_gedcom_file;
+std::optional<GedcomTree> g_chosen_tree;
 
-// What the import made of the file, until a key is pressed; the file's texts are UTF-8, the
-// screen's CP437.
-void ShowImportSummary(const std::string& summary) {
-  ClearScreen();
-  size_t start = 0;
-  while (start < summary.size()) {
-    const size_t end = std::min(summary.find('\n', start), summary.size());
-    const std::string line = Utf8ToCp437(std::string_view(summary).substr(start, end - start));
-    for (const std::string& row : SummaryRows(line)) PrintLine(row);
-    start = end + 1;
+// A GEDCOM file is held as written, of any size: no PAF database is made of it. Its own
+// directory of the cache keeps what a database directory keeps beside the files. Nothing,
+// once the user has been told why, when it cannot be read.
+std::optional<DatabaseOpening> OpenTreeFile(const std::string& gedcom) {
+  OpenedTree opened = OpenGedcomTree(gedcom);
+  std::string problem = opened.problem;
+  const std::string directory = opened.tree ? TreeDirectory(gedcom, problem) : std::string();
+  if (directory.empty()) {
+    // The reason names the file, so it may take a second row.
+    SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + gedcom + ": " + problem));
+    return std::nullopt;
   }
-  PrintLine();
-  PrintLine("Hit any key to continue.");
-  WaitKey();
-  ClearScreen();
+  g_chosen_tree = std::move(opened.tree);
+  DatabaseOpening opening;
+  opening.gedcom_file = gedcom;
+  opening.directory = AsDirectoryText(ReachableName(directory, true));
+  opening.database = OpenDatabase(opening.directory);
+  return opening;
 }
 
 // The menu text of a recent directory. One too long for the window on the screen shows its
@@ -170,6 +158,12 @@ bool PassesDatabaseChecks(const DatabaseOpening& opening) {
 
 const std::string& ChosenGedcomFile() { return g_chosen_gedcom_file; }
 
+std::optional<GedcomTree> TakeChosenTree() {
+  std::optional<GedcomTree> tree = std::move(g_chosen_tree);
+  g_chosen_tree.reset();
+  return tree;
+}
+
 void SayTryAgain(std::string_view first_line) { SayTryAgain({first_line}); }
 
 void SayTryAgain(std::initializer_list<std::string_view> lines) {
@@ -185,6 +179,7 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
                                               SupportBlock& block, std::string_view command_tail,
                                               std::string_view program_path) {
   g_chosen_gedcom_file.clear();
+  g_chosen_tree.reset();
   window.Left = static_cast<int16_t>(38 - kTitle.size() / 2);
   const std::string tail = CommandTailText(command_tail);
   bool use_tail = !tail.empty();
@@ -208,9 +203,15 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
     }
     use_tail = false;
     candidate = AnchoredDirectory(candidate);
-    DatabaseOpening opening = OpenGivenDatabase(candidate, true);
-    if (!opening.import_summary.empty()) ShowImportSummary(opening.import_summary);
-    if (!PassesDatabaseChecks(opening)) continue;
+    std::optional<DatabaseOpening> opened;
+    if (const std::optional<std::string> gedcom = GedcomFileNamed(candidate)) {
+      opened = OpenTreeFile(*gedcom);
+    } else if (DatabaseOpening given = OpenGivenDatabase(candidate, true);
+               PassesDatabaseChecks(given)) {
+      opened = std::move(given);
+    }
+    if (!opened) continue;
+    DatabaseOpening& opening = *opened;
     g_chosen_gedcom_file = opening.gedcom_file;
     // The list keeps a GEDCOM file as the file, so that choosing it again looks at the file
     // again.
@@ -218,7 +219,7 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
     MoveToFront(recent, opening.gedcom_file.empty() ? opening.directory
                                                     : ReachableName(candidate, true));
     WriteRecentDirectories(list_file, recent);
-    return opening;
+    return opened;
   }
 }
 

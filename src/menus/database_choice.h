@@ -8,6 +8,7 @@
 
 #include "opening/database_opening.h"
 #include "support/support_block.h"
+#include "tree/gedcom_tree.h"
 #include "ui/window_menu.h"
 
 namespace kr {
@@ -26,9 +27,12 @@ std::optional<DatabaseOpening> ChooseDatabase(MenuWindow& window, std::string_vi
 // screen, a key, and the screen cleared again.
 void SayTryAgain(std::initializer_list<std::string_view> lines);
 
-// The GEDCOM file (a host path) that the directory ChooseDatabase returned last was made from;
+void SayTryAgain(std::string_view first_line);
+
+// The GEDCOM file (a host path) whose directory of the cache ChooseDatabase returned last;
 // empty when it returned a PAF database's own directory.
 const std::string& ChosenGedcomFile();
-void SayTryAgain(std::string_view first_line);
+// That file held as written, handed over once.
+std::optional<GedcomTree> TakeChosenTree();
 
 }  // namespace kr

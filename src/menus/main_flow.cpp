@@ -99,17 +99,16 @@ void SayAndGoOn(std::string_view line) {
   ClearScreen();
 }
 
-// The import stands in when the file cannot be held as written: the menus then work on the
-// database it made, as they always have.
-void OpenTreeHeldAsWritten(Shell& shell) {
+// A GEDCOM file chosen is held as written; the counts of the settings are then its own.
+void TakeTreeHeldAsWritten(Shell& shell) {
   shell.tree.reset();
   NameOpenTree({});
-  const std::string& file = ChosenGedcomFile();
-  if (file.empty()) return;
-  OpenedTree opened = OpenGedcomTree(file);
-  if (!opened.tree) return;
-  shell.tree.emplace(std::move(*opened.tree));
-  NameOpenTree(OpenTreeCaption(file, shell.tree->PersonCount()));
+  std::optional<GedcomTree> tree = TakeChosenTree();
+  if (!tree) return;
+  shell.tree.emplace(std::move(*tree));
+  shell.settings.IndividualCount = shell.tree->PersonCount();
+  shell.settings.MarriageCount = shell.tree->FamilyCount();
+  NameOpenTree(OpenTreeCaption(ChosenGedcomFile(), shell.tree->PersonCount()));
 }
 
 int32_t PeopleCount(const Shell& shell) {
@@ -132,7 +131,7 @@ Stage SetUpDatabase(Shell& shell) {
   ShowTitleScreen();
   shell.database = std::move(chosen->database);
   TakeRecordCounts(shell.database, shell.settings);
-  OpenTreeHeldAsWritten(shell);
+  TakeTreeHeldAsWritten(shell);
   return Stage::OutputMenu;
 }
 

@@ -13,6 +13,24 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Folded letters that keep a stroke or a join, as their base letters; empty for any other.
+std::string_view BaseLettersOf(char32_t letter) {
+  switch (letter) {
+    case U'ø': return "o";
+    case U'ł': return "l";
+    case U'đ': return "d";
+    case U'ħ': return "h";
+    case U'ŧ': return "t";
+    case U'ı': return "i";
+    case U'ŀ': return "l";
+    case U'ƀ': return "b";
+    case U'ƶ': return "z";
+    case U'æ': return "ae";
+    case U'œ': return "oe";
+    default: return {};
+  }
+}
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -165,7 +183,20 @@ std::string SearchKey(std::string_view text) {
     for (const char32_t character : Utf8ToCharacters(text)) AppendUtf8(key, character);
     return key == text ? std::string(text) : SearchKey(key);
   }
-  std::string key(reinterpret_cast<const char*>(folded), static_cast<size_t>(length));
+  const std::string_view marked_off(reinterpret_cast<const char*>(folded),
+                                    static_cast<size_t>(length));
+  // Letters drawn with a stroke or joined are no letter with a mark to remove, but a reader
+  // takes them for their base letters all the same: Østergård is found as ostergard.
+  std::string key;
+  for (size_t at = 0; at < marked_off.size();) {
+    const DecodedCharacter decoded = DecodeUtf8At(marked_off, at);
+    at += decoded.length;
+    if (const std::string_view base = BaseLettersOf(decoded.character); !base.empty()) {
+      key += base;
+    } else {
+      AppendUtf8(key, decoded.character);
+    }
+  }
   std::free(folded);
   return key;
 }

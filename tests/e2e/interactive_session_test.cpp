@@ -200,17 +200,16 @@ TEST_F(InteractiveSessionTest, CommandTailOpensTheDatabaseForAReportOnTheScreen)
   ASSERT_NO_FATAL_FAILURE(ReportRin1OnTheScreenThenLeave());
 }
 
-// The demo's GEDCOM source named on the command line: imported into the cache, its summary
-// waits for a key, and the report is the one of the demo database.
-TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineShowsItsImportThenReports) {
+// The demo's GEDCOM source named on the command line: held as written, named under the menus,
+// and the report is the one of the demo database.
+TEST_F(InteractiveSessionTest, AGedcomFileOnTheCommandLineIsNamedThenReports) {
   const fs::path gedcom = fs::path(work_.path()) / "demo.ged";
   fs::copy_file(fs::path(KR_EXAMPLES_DIR) / "demo.ged", gedcom);
   const std::string cache = "XDG_CACHE_HOME=" + test::ShellQuote(work_.path() + "/cache") + " ";
   session_->RunReported(cache + "LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
                         test::ShellQuote(gedcom.string()));
-  ASSERT_TRUE(session_->WaitForText("Everything in the file was held exactly."));
-  EXPECT_TRUE(session_->WaitForText("     60 individuals"));
-  session_->SendKeys({"x"});
+  ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
+  EXPECT_NE(session_->Row(24).find(" demo.ged, "), std::string::npos) << session_->Row(24);
   ASSERT_NO_FATAL_FAILURE(ReportRin1OnTheScreenThenLeave());
 }
 
@@ -274,8 +273,6 @@ TEST_F(InteractiveSessionTest, AGedcomTreeInSeveralScriptsIsSearchedAndShownAsWr
   const std::string cache = "XDG_CACHE_HOME=" + test::ShellQuote(work_.path() + "/cache") + " ";
   session_->RunReported(cache + "LC_ALL=C.UTF-8 " + test::ShellQuote(Program().string()) + " " +
                         test::ShellQuote(gedcom.string()));
-  ASSERT_TRUE(session_->WaitForText("Hit any key to continue."));
-  session_->SendKeys({"x"});
   ASSERT_TRUE(session_->WaitForText("What is the location of the output?"));
   EXPECT_NE(session_->Row(24).find(" scripts.ged, 6 people "), std::string::npos)
       << session_->Row(24);

@@ -22,7 +22,9 @@ TEST(UnicodeTextTest, SearchKeysSetLetterCaseAndAccentsAside) {
       {"zielinski", "ZIELIŃSKI", true},   {"Müller", "MULLER", true},
       {"Straße", "STRASSE", true},        {"Иванов", "иванов", true},
       {"Warner", "Warren", false},        {"山田", "山田", true},
-      {"Jonson", "Johnson", false},
+      {"Jonson", "Johnson", false},        {"ostergard", "Østergård", true},
+      {"LUKASZ", "Łukasz", true},           {"Aeschbacher", "Æschbacher", true},
+      {"dordevic", "Đorđević", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SearchKey(c.a) == SearchKey(c.b), c.same) << c.a << " / " << c.b;

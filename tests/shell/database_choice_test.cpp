@@ -377,36 +377,33 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsRead
 
 // A GEDCOM file stands where a directory is asked for: the import's summary waits for a key the
 // first time, and the list keeps the file, whose database is made again only when it changes.
-TEST_F(ChooseDatabaseTest, AGedcomFileIsImportedIntoTheCacheAndListedAsItself) {
+// A GEDCOM file is held as written, of any size (more people than a PAF database holds too),
+// with a directory of its own in the cache and no import, and listed as itself.
+TEST_F(ChooseDatabaseTest, AGedcomFileIsHeldAsWrittenWithItsOwnCacheDirectory) {
   setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
-  root_.Write("tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n"
-                         "1 OCCU a\n1 EDUC b\n1 RELI c\n1 RESI\n1 NATI d\n1 CAST e\n1 DSCR f\n"
-                         "1 PROP g\n1 SSN h\n0 TRLR\n");
+  std::string big = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 40000; ++i) big += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Jan /Dąb/\n";
+  root_.Write("tree.ged", big + "0 TRLR\n");
   const std::string gedcom = ToCapitals(root_.path() + "/tree.ged");
   screen_.keys().Type("1");
   screen_.AtWait([&] { screen_.keys().Type(root_.path() + "/tree.ged\r"); });
-  screen_.AtWait([&] {
-    EXPECT_EQ(test::ScreenRow(1).rfind("Imported ", 0), 0u) << test::ScreenRow(1);
-    std::string shown;
-    for (int row = 2; row <= 12; ++row) shown += test::ScreenRow(row) + "\n";
-    EXPECT_NE(shown.find("\nHit any key to continue.\n"), std::string::npos) << shown;
-    // The summary's longest line goes on in the next row between two words, set in.
-    EXPECT_NE(shown.find("CAST 1, DSCR 1, EDUC 1,\n        NATI 1, OCCU 1"), std::string::npos)
-        << shown;
-    EXPECT_NE(shown.find("\n      1 individual\n"), std::string::npos) << shown;
-    screen_.keys().Type("x");
-  });
   const std::string chosen = Run();
   EXPECT_EQ(chosen.rfind(ToCapitals(root_.path() + "/cache/kinrel/tree-"), 0), 0u) << chosen;
+  EXPECT_TRUE(chosen.ends_with(".TREE\\")) << chosen;
+  EXPECT_EQ(ChosenGedcomFile(), root_.path() + "/tree.ged");
+  const std::optional<GedcomTree> tree = TakeChosenTree();
+  ASSERT_TRUE(tree.has_value());
+  EXPECT_EQ(tree->PersonCount(), 40000);
+  EXPECT_FALSE(TakeChosenTree().has_value()) << "handed over once";
   EXPECT_EQ(ListFile(), gedcom + "\r\n");
-  // Chosen from the list, unchanged: opened without an import and without a wait.
+  // Chosen from the list: the same directory.
   screen_.keys().Type("2");
   EXPECT_EQ(Run(), chosen);
   EXPECT_EQ(ListFile(), gedcom + "\r\n");
   unsetenv("XDG_CACHE_HOME");
 }
 
-TEST_F(ChooseDatabaseTest, AGedcomFileThatCannotBeImportedIsSaid) {
+TEST_F(ChooseDatabaseTest, AGedcomFileThatCannotBeReadIsSaid) {
   setenv("XDG_CACHE_HOME", (root_.path() + "/cache").c_str(), 1);
   root_.Write("empty.ged", "");
   screen_.keys().Type("1");
