@@ -10,11 +10,15 @@
 namespace kr {
 namespace {
 
-// The first line lp wrote about its failure, without its own name in front.
+// The first line lp wrote about its failure, without its name and "Error - " in front.
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   if (line.starts_with("lp: ")) line.erase(0, 4);
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  if (line.starts_with("Error - ")) line.erase(0, 8);
+  // The message that quotes it ends with a full stop of its own.
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '.')) {
+    line.pop_back();
+  }
   return line;
 }
 
@@ -30,7 +34,7 @@ bool QueuePdf(const std::string& pdf, const std::string& title, std::string& pro
   }
   if (run.exit_status != 0) {
     const std::string said = FirstLine(run.err);
-    problem = "the print queue refused the report" + (said.empty() ? std::string() : ": " + said);
+    problem = "lp refused the report" + (said.empty() ? std::string() : ": " + said);
     return false;
   }
   return true;

@@ -46,7 +46,8 @@ struct PrinterState {
   std::string queued;
 };
 
-constexpr std::string_view kPrintQueueName = "the system's print queue";
+// Short, as messages on the bottom row name it: "Printer print queue: ...".
+constexpr std::string_view kPrintQueueName = "print queue";
 
 PrinterState g_printer;
 

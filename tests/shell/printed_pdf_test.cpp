@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "formats/print_queue.h"
 
 namespace kr {
 namespace {
@@ -48,6 +51,24 @@ TEST(PrintedPdfTest, EveryScriptIsDrawnAndALetterNoFontHasIsCounted) {
   EXPECT_EQ(boxed.missing_glyphs, 1);
   EXPECT_EQ(MissingGlyphsNote(1), "1 letter no installed font has is drawn as the missing-glyph box");
   EXPECT_EQ(MissingGlyphsNote(0), "");
+}
+
+// A queue that does not take the report says so in lp's own words, short enough for the bottom
+// row; without lp the message says what is missing.
+TEST(PrintedPdfTest, AQueueThatCannotTakeTheReportSaysWhy) {
+  std::string problem;
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(QueuePdf("%PDF-1.5\n", "Relatives report", problem));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(problem, "the print queue's lp program is not installed");
+  if (std::system("command -v lp >/dev/null 2>&1") != 0) GTEST_SKIP() << "no lp (cups-client)";
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  EXPECT_FALSE(QueuePdf("%PDF-1.5\n", "Relatives report", problem));
+  unsetenv("CUPS_SERVER");
+  EXPECT_TRUE(problem.starts_with("lp refused the report: ")) << problem;
+  EXPECT_EQ(problem.find("Error - "), std::string::npos) << problem;
+  EXPECT_NE(problem.back(), '.') << problem;
 }
 
 }  // namespace
