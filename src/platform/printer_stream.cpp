@@ -302,8 +302,8 @@ std::string PrinterProblem() { return g_printer.problem; }
 
 bool ClosePrinter() {
   if (g_printer.queue && !g_printer.queued.empty() && !g_printer.failed) {
-    std::string problem;
-    if (!g_printer.queue(g_printer.queued, problem)) Fail(std::move(problem));
+    const Problem problem = g_printer.queue(g_printer.queued);
+    if (!problem.empty()) Fail(problem.Whole());
   }
   g_printer.queued.clear();
   if (g_printer.fd >= 0) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
 // Whether the system's print queue can be reached (its lp command is on PATH).
@@ -18,9 +20,9 @@ bool PrintQueueAvailable();
 void SetPrinterName(std::string printer_name);
 const std::string& PrinterName();
 
-// The whole stream of one printout; false, with problem set in a few words, when it could not
-// be queued.
-using PrintQueueDelivery = std::function<bool(std::string_view stream, std::string& problem)>;
+// Takes the whole stream of one printout; what stopped it from being queued, in a few words, or
+// nothing when it was.
+using PrintQueueDelivery = std::function<Problem(std::string_view stream)>;
 // Replaces the printer with the print queue, which delivery feeds; an open stream is closed
 // first. PrinterName() then names the queue for messages.
 void UsePrintQueue(PrintQueueDelivery delivery);
