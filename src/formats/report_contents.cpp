@@ -35,7 +35,8 @@ ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSett
   std::vector<SortedLine> index;
   const ReportOutcome outcome = WalkRelatives(
       starting_rin, tree, settings,
-      [&](const SectionWords& words, const std::vector<int32_t>& rins) {
+      [&](const SectionWords& words, const std::vector<int32_t>& rins,
+          const std::vector<Pedigree>&) {
         ListedSection section{words.title, words.male_code, words.female_code, {}};
         section.persons.reserve(rins.size());
         for (int32_t rin : rins) {

@@ -54,14 +54,21 @@ ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string
   Json sections = Json::array();
   std::vector<IndexEntry> index;
   ReportOutcome result =
-      walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+      walk([&](const SectionWords& words, const std::vector<int32_t>& rins,
+               const std::vector<Pedigree>& pedigrees) {
         Json persons = Json::array();
         PersonFacts listed;
-        for (int32_t rin : rins) {
+        for (size_t i = 0; i < rins.size(); ++i) {
+          const int32_t rin = rins[i];
           tree.Describe(rin, listed);
           const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
           persons.push_back(Person(tree, rin, listed, code));
           persons.back()["via"] = ReachedChain(rin);
+          // Only where it applies, so that a tree of birth families alone (every PAF tree)
+          // gives the document it always gave.
+          if (const std::string_view word = PedigreeWord(pedigrees[i]); !word.empty()) {
+            persons.back()["pedigree"] = word;
+          }
           index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
         }
         sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},

@@ -29,6 +29,8 @@ struct ListingColumns {
 };
 // Six places, or as many as the largest RIN needs.
 int RinColumnWidth(int32_t person_count);
+// How a listing line says the pedigree: "adopted", "foster", ...; empty for birth.
+std::string_view PedigreeWord(Pedigree pedigree);
 // The line of one person: the RIN, the name, the years, and how the person belongs to the
 // family that brought them into the report where that is not by birth ("adopted").
 void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,

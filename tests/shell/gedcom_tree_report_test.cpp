@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
+#include "formats/report_json.h"
 #include "platform/clock.h"
 #include "relations/report_driver.h"
 #include "report/run_settings.h"
@@ -68,6 +71,29 @@ TEST(GedcomTreeReportTest, NamesAsWrittenPedigreesWrappedLinesAndTheLatinIndex) 
   // The work files were kept in memory: nothing was written beside the tree.
   EXPECT_FALSE(dir.Exists("KR.IDX"));
   EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
+}
+
+// The JSON says the pedigree where the listing does, and only there: a child by birth and the
+// partners carry no such key.
+TEST(GedcomTreeReportTest, TheJsonGivesThePedigreeOfAPersonBroughtInOtherwiseThanByBirth) {
+  test::TempDirectory dir;
+  const GedcomTreeSource tree(ReadGedcomTree(kTree).tree);
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = tree.PersonCount();
+  settings.MarriageCount = tree.FamilyCount();
+  std::string text;
+  ASSERT_TRUE(Ran(ReportJson(1, tree, settings, text)));
+  std::map<std::string, std::string> pedigrees;
+  const nlohmann::json report = nlohmann::json::parse(text);
+  for (const auto& section : report["sections"]) {
+    for (const auto& person : section["persons"]) {
+      pedigrees[person["id"]] = person.contains("pedigree") ? person["pedigree"] : "";
+    }
+  }
+  const std::map<std::string, std::string> expected{
+      {"I2", ""}, {"I3", "adopted"}, {"I4", ""}, {"I5", ""}, {"I6", ""}};
+  EXPECT_EQ(pedigrees, expected);
 }
 
 }  // namespace
