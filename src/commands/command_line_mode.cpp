@@ -354,11 +354,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool all_reported = true;
   bool a_report_failed = false;
   const auto report_one = [&](const RinEntry& entry) {
-    const std::string problem =
-        gedcom ? RinEntryProblem(entry, tree)
-               : RinEntryProblem(entry, database, settings.IndividualCount, record);
-    if (!problem.empty()) {
-      ComplainAboutEntry(problem + "; skipped");
+    const EntryOutcome checked =
+        gedcom ? CheckRinEntry(entry, tree)
+               : CheckRinEntry(entry, database, settings.IndividualCount, record);
+    if (checked.kind != EntryEnd::Reportable) {
+      ComplainAboutEntry(checked.problem.Whole() + "; skipped");
       all_reported = false;
       return;
     }

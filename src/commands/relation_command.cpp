@@ -40,11 +40,11 @@ std::optional<int32_t> PersonOf(const std::string& given, const FamilyTree& tree
                                 const PafDatabase* database, const RunSettings& settings) {
   const RinEntry entry = ReportEntryOf(given, tree);
   IndividualRecord record;
-  const std::string problem =
-      database ? RinEntryProblem(entry, *database, settings.IndividualCount, record)
-               : RinEntryProblem(entry, tree);
-  if (!problem.empty()) {
-    Complain(problem);
+  const EntryOutcome checked =
+      database ? CheckRinEntry(entry, *database, settings.IndividualCount, record)
+               : CheckRinEntry(entry, tree);
+  if (checked.kind != EntryEnd::Reportable) {
+    Complain(checked.problem.Whole());
     return std::nullopt;
   }
   return static_cast<int32_t>(entry.value);
