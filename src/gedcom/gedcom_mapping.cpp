@@ -12,9 +12,14 @@
 #include "gedcom/place_parts.h"
 #include "platform/cp437.h"
 #include "platform/pc_text.h"
+#include "platform/text_hash.h"
 
 namespace kr {
 namespace {
+
+// Keyed: a file of many xrefs of one fixed hash would make every pointer's look-up a search of
+// them all.
+using XrefTable = std::unordered_map<std::string, int32_t, KeyedTextHash>;
 
 // A name record holds 16 characters and a zero byte.
 constexpr size_t kNameWidth = 16;
@@ -97,7 +102,7 @@ class Mapper {
   }
 
   void Index(const std::string& xref, int32_t line, int32_t number,
-             std::unordered_map<std::string, int32_t>& index) {
+             XrefTable& index) {
     if (xref.empty()) return;
     if (!index.try_emplace(xref, number).second) {
       log_.Add(line, ImportLoss::DuplicateIdentifier,
@@ -106,7 +111,7 @@ class Mapper {
   }
 
   int32_t Resolve(const GedcomValue& pointer,
-                  const std::unordered_map<std::string, int32_t>& index) {
+                  const XrefTable& index) {
     if (pointer.line == 0) return 0;
     auto found = index.find(pointer.text);
     if (found != index.end()) return found->second;
@@ -496,9 +501,9 @@ class Mapper {
   const GedcomRecords& records_;
   ImportLog& log_;
   PafDatabasePlan plan_;
-  std::unordered_map<std::string, std::string> first_spelling_;  // by the text in capitals
-  std::unordered_map<std::string, int32_t> person_of_xref_;
-  std::unordered_map<std::string, int32_t> family_of_xref_;
+  std::unordered_map<std::string, std::string, KeyedTextHash> first_spelling_;  // by the text in capitals
+  XrefTable person_of_xref_;
+  XrefTable family_of_xref_;
   std::vector<int32_t> parents_;       // by RIN: the marriage the person is a child of
   std::vector<int32_t> parents_line_;  // the line that made it so
   std::vector<std::vector<std::pair<int32_t, int32_t>>> listed_children_;  // by CHIL: RIN, line
