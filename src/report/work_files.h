@@ -131,7 +131,8 @@ void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin);
 int CloseWorkFile(WorkFileWriter& writer);
 
 // The file is read a block at a time and its numbers taken from the block, which costs a
-// fraction of a call into the stream for every character.
+// fraction of a call into the stream for every character (with the block writer, 111.2 M
+// instructions down to 103.4 M on the 32k founder's whole report).
 struct WorkFileReader {
   DosFile file;
   std::unique_ptr<char[]> block;
