@@ -207,7 +207,9 @@ bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSetti
   });
   PrintIndexTitle(settings);
   KeepIndexLines();
-  for (const Keyed& entry : keyed) PrintReportLine(settings, entry.line);
+  // Continuations start where the listing's do, under the names.
+  const size_t indent = static_cast<size_t>(RinColumnWidth(tree.PersonCount())) + 3;
+  for (const Keyed& entry : keyed) PrintWrappedLine(settings, entry.line, indent);
   return true;
 }
 

@@ -36,6 +36,9 @@ std::string_view PedigreeWord(Pedigree pedigree);
 void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
                      std::string_view code, const ListingColumns& columns = {},
                      Pedigree pedigree = Pedigree::Birth);
+// A UTF-8 line wider than the screen goes on over the rows below, broken at blanks, each
+// continuation indented by indent, so that a page counts the rows it really takes.
+void PrintWrappedLine(RunSettings& settings, std::string_view line, size_t indent);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.
 void PrintReportLine(RunSettings& settings, std::string_view text);

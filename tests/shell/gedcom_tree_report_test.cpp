@@ -1,7 +1,7 @@
 // The report of a GEDCOM tree as written, where it goes beyond what a PAF database holds:
 // names in several scripts with their surnames in Unicode capitals, two men married, an
-// adopted child said so, a name too long for a line, an xref of its own shape, and the index
-// sorted by the Latin letters of its texts.
+// adopted child said so, a name too long for a line wrapped in the listing and in the index, an
+// xref of its own shape, and the index sorted by the Latin letters of its texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
