@@ -40,16 +40,22 @@ PrinterChoice ChosenPrinter();
 // Closes any open stream first.
 void ChoosePrinter(PrinterChoice choice);
 
-// Sends bytes exactly as given. False when the printer cannot be opened or written;
-// PrinterProblem() then tells why in a few words, without the printer's name.
-bool WritePrinterBytes(std::string_view bytes);
-std::string PrinterProblem();
+// How the printer took what it was given; the problem ("Printer NAME: why") names the printer.
+enum class PrinterEnd {
+  Taken,
+  Failed,   // it cannot be opened or written
+  Stalled,  // it failed after it stalled in this run (PrinterRun), in this report or before
+};
+using PrinterOutcome = Outcome<PrinterEnd>;
+
+// Sends bytes exactly as given.
+PrinterOutcome WritePrinterBytes(std::string_view bytes);
 // Fails the printer with problem as an open that failed would, until ClosePrinter: for a printer
 // that the caller knows must not be written (another name of a database file).
 void RefusePrinter(std::string problem);
-// Flushes and closes the stream (waits for a printer command to end). False, with
-// PrinterProblem() set, when the last bytes could not be delivered or the command failed.
-bool ClosePrinter();
+// Flushes and closes the stream (waits for a printer command to end); a failure when the last
+// bytes could not be delivered or the command failed.
+PrinterOutcome ClosePrinter();
 
 // Held for a run of reports one after another (a RIN file, the RINs of a command line): once
 // the printer has stalled in one of them (taken nothing for the stall limit, 10 seconds), the
