@@ -8,6 +8,7 @@
 
 #include "gedcom/cp437_text.h"
 #include "gedcom/gedcom_date_reader.h"
+#include "gedcom/gedcom_line_reader.h"
 #include "gedcom/personal_name.h"
 #include "gedcom/place_parts.h"
 #include "platform/cp437.h"
@@ -24,12 +25,6 @@ using XrefTable = std::unordered_map<std::string, int32_t, KeyedTextHash>;
 // A name record holds 16 characters and a zero byte.
 constexpr size_t kNameWidth = 16;
 constexpr size_t kIdTextWidth = 10;
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
-}
 
 class Mapper {
  public:
@@ -53,9 +48,9 @@ class Mapper {
  private:
   // The code page text of a GEDCOM text, trimmed and cut to width; what it lost is logged.
   std::string Stored(std::string_view utf8, size_t width, int32_t line, std::string_view what) {
-    const std::string given = Trimmed(utf8);
+    const std::string given(Trimmed(utf8));
     Cp437Text converted = ToCp437Text(given);
-    std::string text = Trimmed(converted.text);
+    std::string text(Trimmed(converted.text));
     auto shown = [&] { return fmt::format("{} \"{}\"", what, given); };
     if (converted.transliterated) {
       log_.Add(line, ImportLoss::Transliterated,
@@ -205,8 +200,8 @@ class Mapper {
       }
     }
     if (person.surname.line != 0) {
-      const std::string prefix = Trimmed(person.surname_prefix.text);
-      const std::string surname = Trimmed(person.surname.text);
+      const std::string prefix(Trimmed(person.surname_prefix.text));
+      const std::string surname(Trimmed(person.surname.text));
       name.surname = prefix.empty() || surname.empty() ? prefix + surname : prefix + " " + surname;
     }
     // "Dr. Thorvald /Halvorsen/" with NPFX Dr.: the prefix is the title, not a given name.
