@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
@@ -73,9 +74,9 @@ TEST(GedcomTreeReportTest, NamesAsWrittenPedigreesWrappedLinesAndTheLatinIndex) 
   EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
 }
 
-// The JSON says the pedigree where the listing does, and only there: a child by birth and the
-// partners carry no such key.
-TEST(GedcomTreeReportTest, TheJsonGivesThePedigreeOfAPersonBroughtInOtherwiseThanByBirth) {
+// The JSON says the pedigree where the listing does, and only there (a child by birth and the
+// partners carry no such key), and holds the index as the report orders it, long lines whole.
+TEST(GedcomTreeReportTest, TheJsonGivesPedigreesAndTheIndexOfTheReport) {
   test::TempDirectory dir;
   const GedcomTreeSource tree(ReadGedcomTree(kTree).tree);
   RunSettings settings;
@@ -94,6 +95,17 @@ TEST(GedcomTreeReportTest, TheJsonGivesThePedigreeOfAPersonBroughtInOtherwiseTha
   const std::map<std::string, std::string> expected{
       {"I2", ""}, {"I3", "adopted"}, {"I4", ""}, {"I5", ""}, {"I6", ""}};
   EXPECT_EQ(pedigrees, expected);
+  std::vector<std::string> index;
+  for (const auto& entry : report["index"]) index.push_back(entry["line"]);
+  const std::vector<std::string> report_index{
+      "ANDERSEN, Zoë - gd",
+      "DĄBROWSKA, Anna - d",
+      "DĄBROWSKI, Józef Kazimierz - INDEX BASED ON THIS INDIVIDUAL<<<",
+      "ŁOWICKI-WIŚNIEWSKI-BRZĘCZYSZCZYKIEWICZ, Łukasz Bartholomew Maximilian Alexander "
+      "Ferdinand Konstantin - s",
+      "ÓLAFSDÓTTIR, Guðrún - w",
+      "ПРОКОФЬЕВ, Ярослав - sil"};
+  EXPECT_EQ(index, report_index);
 }
 
 }  // namespace
