@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
+#include "platform/text_hash.h"
 #include "platform/text_screen.h"
 #include "platform/unicode_text.h"
 #include "report/block_writer.h"
@@ -43,7 +44,8 @@ struct ReportOutputState {
   int32_t kept_report = 0;
   // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
   // two people with one index line are told apart by that order, which the sorted index keeps.
-  std::unordered_map<std::string, std::deque<int32_t>> index_people;
+  // Keyed: the lines hold names from the file, which could all be chosen to share a fixed hash.
+  std::unordered_map<std::string, std::deque<int32_t>, KeyedTextHash> index_people;
   bool keeping_index = false;
   // The whole index line whose rows are printed now; nullopt before its first row is kept.
   std::optional<std::string> next_index_line;
