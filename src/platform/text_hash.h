@@ -2,7 +2,8 @@
 // The hashes of texts read from files. The tables that look such texts up (xrefs, shared
 // texts) are filled from untrusted files, in which many texts of one hash would turn every
 // look-up into a search of them all: their hash is keyed with a key drawn anew for each table,
-// which no file can know. A hash that must be the same everywhere (names of files) is the stable one.
+// which no file can know. A hash that must be the same everywhere (names of files) is the
+// stable one.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
