@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/command_tree.h"
 #include "commands/outcome_words.h"
 #include "opening/database_opening.h"
 #include "platform/dos_files.h"
@@ -283,16 +284,9 @@ int RunCommandLineReports(const CommandLineRequest& request) {
 
   RunSettings settings;
   settings.DatabaseDirectory = directory;
-  PafDatabase database = std::move(source->database);
-  std::optional<PafFamily> paf_tree;
-  if (gedcom) {
-    settings.IndividualCount = gedcom->PersonCount();
-    settings.MarriageCount = gedcom->FamilyCount();
-  } else {
-    TakeRecordCounts(database, settings);
-    paf_tree.emplace(PafTreeOf(database, settings));
-  }
-  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
+  CommandTree walked(*source, settings);
+  const FamilyTree& tree = walked.Tree();
+  PafDatabase& database = walked.Database();
 
   std::vector<RinEntry> entries;
   for (const std::string& given : request.reports) entries.push_back(ReportEntryOf(given, tree));
@@ -354,11 +348,11 @@ int RunCommandLineReports(const CommandLineRequest& request) {
   bool all_reported = true;
   bool a_report_failed = false;
   const auto report_one = [&](const RinEntry& entry) {
-    const std::string problem =
-        gedcom ? RinEntryProblem(entry, tree)
-               : RinEntryProblem(entry, database, settings.IndividualCount, record);
-    if (!problem.empty()) {
-      ComplainAboutEntry(problem + "; skipped");
+    const EntryOutcome checked =
+        gedcom ? CheckRinEntry(entry, tree)
+               : CheckRinEntry(entry, database, settings.IndividualCount, record);
+    if (checked.kind != EntryEnd::Reportable) {
+      ComplainAboutEntry(checked.problem.Whole() + "; skipped");
       all_reported = false;
       return;
     }

@@ -21,6 +21,7 @@
 #include "report/report_lock.h"
 #include "report/report_output.h"
 #include "commands/command_line_mode.h"
+#include "commands/command_tree.h"
 #include "commands/outcome_words.h"
 #include "formats/relation_html.h"
 #include "formats/relation_json.h"
@@ -40,11 +41,11 @@ std::optional<int32_t> PersonOf(const std::string& given, const FamilyTree& tree
                                 const PafDatabase* database, const RunSettings& settings) {
   const RinEntry entry = ReportEntryOf(given, tree);
   IndividualRecord record;
-  const std::string problem =
-      database ? RinEntryProblem(entry, *database, settings.IndividualCount, record)
-               : RinEntryProblem(entry, tree);
-  if (!problem.empty()) {
-    Complain(problem);
+  const EntryOutcome checked =
+      database ? CheckRinEntry(entry, *database, settings.IndividualCount, record)
+               : CheckRinEntry(entry, tree);
+  if (checked.kind != EntryEnd::Reportable) {
+    Complain(checked.problem.Whole());
     return std::nullopt;
   }
   return static_cast<int32_t>(entry.value);
@@ -76,16 +77,9 @@ int Answer(const RelationRequest& request) {
   const std::optional<GedcomTreeSource>& gedcom = source->gedcom;
   RunSettings settings;
   settings.DatabaseDirectory = source->directory;
-  PafDatabase database = std::move(source->database);
-  std::optional<PafFamily> paf_tree;
-  if (gedcom) {
-    settings.IndividualCount = gedcom->PersonCount();
-    settings.MarriageCount = gedcom->FamilyCount();
-  } else {
-    TakeRecordCounts(database, settings);
-    paf_tree.emplace(PafTreeOf(database, settings));
-  }
-  const FamilyTree& tree = gedcom ? static_cast<const FamilyTree&>(*gedcom) : *paf_tree;
+  CommandTree walked(*source, settings);
+  const FamilyTree& tree = walked.Tree();
+  PafDatabase& database = walked.Database();
   const PafDatabase* paf = gedcom ? nullptr : &database;
   const std::optional<int32_t> a = PersonOf(request.a, tree, paf, settings);
   const std::optional<int32_t> b = PersonOf(request.b, tree, paf, settings);

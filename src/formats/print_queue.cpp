@@ -24,29 +24,30 @@ std::string FirstLine(const std::string& text) {
 
 }  // namespace
 
-bool QueuePdf(const std::string& pdf, const std::string& title, std::string& problem) {
+QueueOutcome QueuePdf(const std::string& pdf, const std::string& title) {
   // "-s": the job number lp would print belongs to no screen of the program.
   const ProgramRun run = RunProgram({"lp", "-s", "-t", title}, pdf);
   if (!run.started) {
-    problem = run.spawn_error == ENOENT ? "the print queue's lp program is not installed"
-                                        : std::strerror(run.spawn_error);
-    return false;
+    if (run.spawn_error == ENOENT) {
+      return {QueueEnd::NoLpProgram, {"the print queue's lp program is not installed", {}, {}}};
+    }
+    return {QueueEnd::NotStarted, {std::strerror(run.spawn_error), {}, {}}};
   }
   if (run.exit_status != 0) {
     const std::string said = FirstLine(run.err);
-    problem = "lp refused the report" + (said.empty() ? std::string() : ": " + said);
-    return false;
+    const std::string problem = "lp refused the report" + (said.empty() ? "" : ": " + said);
+    return {QueueEnd::Refused, {problem, {}, {}}};
   }
-  return true;
+  return {QueueEnd::Queued, {}};
 }
 
-bool QueuePrinterStream(std::string_view stream, std::string& problem) {
+QueueOutcome QueuePrinterStream(std::string_view stream) {
   const TypesetReport typeset = TypesetPrinterStream(stream, LatestReportSettings(), LatestReportTexts());
   if (!typeset.problem.empty()) {
-    problem = "the report could not be typeset (" + typeset.problem + ")";
-    return false;
+    const std::string problem = "the report could not be typeset (" + typeset.problem + ")";
+    return {QueueEnd::NotTypeset, {problem, {}, {}}};
   }
-  return QueuePdf(typeset.pdf, "Relatives report", problem);
+  return QueuePdf(typeset.pdf, "Relatives report");
 }
 
 }  // namespace kr

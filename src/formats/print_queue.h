@@ -5,14 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
-// The delivery the printer uses as the print queue: stream, as one report sent it, typeset
-// with the printer settings that report ran with, then queued. False with problem set.
-bool QueuePrinterStream(std::string_view stream, std::string& problem);
+enum class QueueEnd {
+  Queued,
+  NoLpProgram,  // lp is not installed
+  NotStarted,   // lp is there but could not be started
+  Refused,      // lp ended with a failure; its own words are in the problem
+  NotTypeset,   // the stream could not be made into pages
+};
+using QueueOutcome = Outcome<QueueEnd>;
 
-// pdf queued to the default destination under title; false with problem set (lp's own words
-// when it refused).
-bool QueuePdf(const std::string& pdf, const std::string& title, std::string& problem);
+// The delivery the printer uses as the print queue: stream, as one report sent it, typeset
+// with the printer settings that report ran with, then queued.
+QueueOutcome QueuePrinterStream(std::string_view stream);
+
+// pdf queued to the default destination under title.
+QueueOutcome QueuePdf(const std::string& pdf, const std::string& title);
 
 }  // namespace kr

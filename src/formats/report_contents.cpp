@@ -5,26 +5,21 @@
 
 #include "family/person_names.h"
 #include "relations/report_driver.h"
+#include "report/index_of_names.h"
 #include "report/relative_listing.h"
 
 namespace kr {
 namespace {
 
-// The index of names holds each line cut to 79 characters and sorts them byte by byte, the
-// blanks that pad a short line included.
-constexpr size_t kIndexWidth = 79;
-
 struct SortedLine {
-  std::string element;  // cut and padded as the index holds it
+  std::string order;
   IndexLine line;
 };
 
-SortedLine MakeIndexLine(std::string name, std::string_view after, int32_t rin, bool starting) {
-  std::string element = (name + std::string(after)).substr(0, kIndexWidth);
-  element.resize(kIndexWidth, ' ');
-  std::string line = element;
-  line.erase(line.find_last_not_of(' ') + 1);
-  return {std::move(element), {std::move(line), rin, std::move(name), starting}};
+SortedLine MakeIndexLine(const FamilyTree& tree, std::string name, std::string_view after,
+                         int32_t rin, bool starting) {
+  IndexPlace place = PlaceInIndex(tree, name + std::string(after));
+  return {std::move(place.order), {std::move(place.printed), rin, std::move(name), starting}};
 }
 
 }  // namespace
@@ -35,7 +30,8 @@ ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSett
   std::vector<SortedLine> index;
   const ReportOutcome outcome = WalkRelatives(
       starting_rin, tree, settings,
-      [&](const SectionWords& words, const std::vector<int32_t>& rins) {
+      [&](const SectionWords& words, const std::vector<int32_t>& rins,
+          const std::vector<Pedigree>&) {
         ListedSection section{words.title, words.male_code, words.female_code, {}};
         section.persons.reserve(rins.size());
         for (int32_t rin : rins) {
@@ -44,7 +40,7 @@ ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSett
           tree.Describe(rin, person.facts);
           person.code = SectionCode(words.male_code, words.female_code, person.facts.sex);
           index.push_back(
-              MakeIndexLine(IndexName(person.facts.names), " - " + person.code, rin, false));
+              MakeIndexLine(tree, IndexName(person.facts.names), " - " + person.code, rin, false));
           section.persons.push_back(std::move(person));
         }
         contents.sections.push_back(std::move(section));
@@ -54,10 +50,10 @@ ReportOutcome GatherReport(int32_t starting_rin, const FamilyTree& tree, RunSett
 
   contents.starting.rin = starting_rin;
   tree.Describe(starting_rin, contents.starting.facts);
-  index.push_back(MakeIndexLine(IndexName(contents.starting.facts.names),
+  index.push_back(MakeIndexLine(tree, IndexName(contents.starting.facts.names),
                                 " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, true));
   std::stable_sort(index.begin(), index.end(), [](const SortedLine& left, const SortedLine& right) {
-    return left.element < right.element;
+    return left.order < right.order;
   });
   contents.index.reserve(index.size());
   for (SortedLine& sorted : index) contents.index.push_back(std::move(sorted.line));

@@ -8,6 +8,7 @@
 #include "family/person_names.h"
 #include "platform/cp437.h"
 #include "relations/report_driver.h"
+#include "report/index_of_names.h"
 #include "report/reached_from.h"
 #include "report/relative_listing.h"
 
@@ -16,23 +17,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The index of names holds each line cut to 79 characters and sorts them byte by byte, the
-// blanks that pad a short line included.
-constexpr size_t kIndexWidth = 79;
-
 struct IndexEntry {
-  std::string element;  // cut and padded as the index holds it
+  IndexPlace place;
   int32_t rin;
   std::string name;
   std::string code;
   bool starting;
 };
 
-IndexEntry MakeIndexEntry(std::string name, std::string_view after, int32_t rin,
-                          std::string code, bool starting) {
-  std::string element = (name + std::string(after)).substr(0, kIndexWidth);
-  element.resize(kIndexWidth, ' ');
-  return {std::move(element), rin, std::move(name), std::move(code), starting};
+IndexEntry MakeIndexEntry(const FamilyTree& tree, std::string name, std::string_view after,
+                          int32_t rin, std::string code, bool starting) {
+  IndexPlace place = PlaceInIndex(tree, name + std::string(after));
+  return {std::move(place), rin, std::move(name), std::move(code), starting};
 }
 
 Json Person(const FamilyTree& tree, int32_t rin, const PersonFacts& facts,
@@ -54,15 +50,23 @@ ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string
   Json sections = Json::array();
   std::vector<IndexEntry> index;
   ReportOutcome result =
-      walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+      walk([&](const SectionWords& words, const std::vector<int32_t>& rins,
+               const std::vector<Pedigree>& pedigrees) {
         Json persons = Json::array();
         PersonFacts listed;
-        for (int32_t rin : rins) {
+        for (size_t i = 0; i < rins.size(); ++i) {
+          const int32_t rin = rins[i];
           tree.Describe(rin, listed);
           const std::string code = SectionCode(words.male_code, words.female_code, listed.sex);
           persons.push_back(Person(tree, rin, listed, code));
           persons.back()["via"] = ReachedChain(rin);
-          index.push_back(MakeIndexEntry(IndexName(listed.names), " - " + code, rin, code, false));
+          // Only where it applies, so that a tree of birth families alone (every PAF tree)
+          // gives the document it always gave.
+          if (const std::string_view word = PedigreeWord(pedigrees[i]); !word.empty()) {
+            persons.back()["pedigree"] = word;
+          }
+          index.push_back(
+              MakeIndexEntry(tree, IndexName(listed.names), " - " + code, rin, code, false));
         }
         sections.push_back(Json{{"title", Cp437ToUtf8(words.title)},
                                 {"male_code", Cp437ToUtf8(words.male_code)},
@@ -75,17 +79,15 @@ ReportOutcome Document(int32_t starting_rin, const FamilyTree& tree, std::string
 
   PersonFacts starting_facts;
   tree.Describe(starting_rin, starting_facts);
-  index.push_back(MakeIndexEntry(IndexName(starting_facts.names),
+  index.push_back(MakeIndexEntry(tree, IndexName(starting_facts.names),
                                  " - INDEX BASED ON THIS INDIVIDUAL<<<", starting_rin, {}, true));
   std::stable_sort(index.begin(), index.end(), [](const IndexEntry& left, const IndexEntry& right) {
-    return left.element < right.element;
+    return left.place.order < right.place.order;
   });
   Json index_lines = Json::array();
   const TextCode texts = tree.Texts();
   for (const IndexEntry& entry : index) {
-    std::string line = entry.element;
-    line.erase(line.find_last_not_of(' ') + 1);
-    index_lines.push_back(Json{{"line", TextAsUtf8(texts, line)},
+    index_lines.push_back(Json{{"line", TextAsUtf8(texts, entry.place.printed)},
                                {"rin", entry.rin},
                                {"name", TextAsUtf8(texts, entry.name)},
                                {"code", entry.starting ? Json() : Json(Cp437ToUtf8(entry.code))}});

@@ -15,9 +15,9 @@ ReportOutcome TypesetReportOf(RunSettings& settings, TextCode texts, TypesetRepo
   typeset = TypesetReport{};
   PrinterChoice printer = ChosenPrinter();
   std::string stream;
-  UsePrintQueue([&stream](std::string_view bytes, std::string&) {
+  UsePrintQueue([&stream](std::string_view bytes) {
     stream.append(bytes);
-    return true;
+    return Problem{};
   });
   const ReportDestination destination = settings.Destination;
   settings.Destination = kToPrinter;

@@ -39,6 +39,12 @@ std::string UnescapedValue(std::string_view value) {
 
 }  // namespace
 
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
 std::optional<GedcomLine> ParseGedcomLine(std::string_view text) {
   size_t at = SkipBlanks(text, 0);
   size_t level_end = at;

@@ -25,6 +25,9 @@ struct GedcomLine {
   int32_t lines_not_kept = 0;
 };
 
+// A value without the blanks, tabs and line breaks around it.
+std::string_view Trimmed(std::string_view text);
+
 // Splits one physical line (without its line end); nullopt when it has no level or no tag.
 std::optional<GedcomLine> ParseGedcomLine(std::string_view text);
 

@@ -8,23 +8,23 @@
 
 #include "gedcom/cp437_text.h"
 #include "gedcom/gedcom_date_reader.h"
+#include "gedcom/gedcom_line_reader.h"
 #include "gedcom/personal_name.h"
 #include "gedcom/place_parts.h"
 #include "platform/cp437.h"
 #include "platform/pc_text.h"
+#include "platform/text_hash.h"
 
 namespace kr {
 namespace {
 
+// Keyed: a file of many xrefs of one fixed hash would make every pointer's look-up a search of
+// them all.
+using XrefTable = std::unordered_map<std::string, int32_t, KeyedTextHash>;
+
 // A name record holds 16 characters and a zero byte.
 constexpr size_t kNameWidth = 16;
 constexpr size_t kIdTextWidth = 10;
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
-}
 
 class Mapper {
  public:
@@ -48,9 +48,9 @@ class Mapper {
  private:
   // The code page text of a GEDCOM text, trimmed and cut to width; what it lost is logged.
   std::string Stored(std::string_view utf8, size_t width, int32_t line, std::string_view what) {
-    const std::string given = Trimmed(utf8);
+    const std::string given(Trimmed(utf8));
     Cp437Text converted = ToCp437Text(given);
-    std::string text = Trimmed(converted.text);
+    std::string text(Trimmed(converted.text));
     auto shown = [&] { return fmt::format("{} \"{}\"", what, given); };
     if (converted.transliterated) {
       log_.Add(line, ImportLoss::Transliterated,
@@ -97,7 +97,7 @@ class Mapper {
   }
 
   void Index(const std::string& xref, int32_t line, int32_t number,
-             std::unordered_map<std::string, int32_t>& index) {
+             XrefTable& index) {
     if (xref.empty()) return;
     if (!index.try_emplace(xref, number).second) {
       log_.Add(line, ImportLoss::DuplicateIdentifier,
@@ -106,7 +106,7 @@ class Mapper {
   }
 
   int32_t Resolve(const GedcomValue& pointer,
-                  const std::unordered_map<std::string, int32_t>& index) {
+                  const XrefTable& index) {
     if (pointer.line == 0) return 0;
     auto found = index.find(pointer.text);
     if (found != index.end()) return found->second;
@@ -200,8 +200,8 @@ class Mapper {
       }
     }
     if (person.surname.line != 0) {
-      const std::string prefix = Trimmed(person.surname_prefix.text);
-      const std::string surname = Trimmed(person.surname.text);
+      const std::string prefix(Trimmed(person.surname_prefix.text));
+      const std::string surname(Trimmed(person.surname.text));
       name.surname = prefix.empty() || surname.empty() ? prefix + surname : prefix + " " + surname;
     }
     // "Dr. Thorvald /Halvorsen/" with NPFX Dr.: the prefix is the title, not a given name.
@@ -496,9 +496,9 @@ class Mapper {
   const GedcomRecords& records_;
   ImportLog& log_;
   PafDatabasePlan plan_;
-  std::unordered_map<std::string, std::string> first_spelling_;  // by the text in capitals
-  std::unordered_map<std::string, int32_t> person_of_xref_;
-  std::unordered_map<std::string, int32_t> family_of_xref_;
+  std::unordered_map<std::string, std::string, KeyedTextHash> first_spelling_;  // by the text in capitals
+  XrefTable person_of_xref_;
+  XrefTable family_of_xref_;
   std::vector<int32_t> parents_;       // by RIN: the marriage the person is a child of
   std::vector<int32_t> parents_line_;  // the line that made it so
   std::vector<std::vector<std::pair<int32_t, int32_t>>> listed_children_;  // by CHIL: RIN, line

@@ -1,15 +1,8 @@
 #include "gedcom/personal_name.h"
 
+#include "gedcom/gedcom_line_reader.h"
+
 namespace kr {
-namespace {
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
-}
-
-}  // namespace
 
 std::vector<std::string> NameWords(std::string_view text) {
   std::vector<std::string> words;

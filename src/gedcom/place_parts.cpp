@@ -1,15 +1,8 @@
 #include "gedcom/place_parts.h"
 
+#include "gedcom/gedcom_line_reader.h"
+
 namespace kr {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-}
-
-}  // namespace
 
 PlaceParts SplitPlace(std::string_view place) {
   PlaceParts result;

@@ -19,7 +19,8 @@ ReportOutcome Answer(int32_t a, int32_t b, const FamilyTree& tree, RelationAnswe
   answer.b = b;
   // The walk stops as soon as b is listed: the report lists everybody once, in the first
   // section it reaches them in.
-  ReportOutcome result = walk([&](const SectionWords& words, const std::vector<int32_t>& rins) {
+  ReportOutcome result = walk([&](const SectionWords& words, const std::vector<int32_t>& rins,
+                                 const std::vector<Pedigree>&) {
     if (std::find(rins.begin(), rins.end(), b) == rins.end()) return true;
     answer.place =
         ReportPlace{words.title, SectionCode(words.male_code, words.female_code, tree.Sex(b))};

@@ -39,7 +39,7 @@ bool IsAbsoluteName(std::string_view name) {
 // What makes one batch differ from another: whose RINs it checks and reports on.
 struct BatchSource {
   std::function<void()> read_anew;  // before the first entry's check
-  std::function<std::string(const RinEntry& entry)> problem_of;
+  std::function<EntryOutcome(const RinEntry& entry)> check;
   std::function<ReportOutcome(int32_t rin)> report;
 };
 
@@ -74,9 +74,11 @@ bool RunBatch(std::string_view directory, const BatchSource& source) {
   RinEntry entry;
   const PrinterRun printer_run;
   while (file && reader.Next(entry)) {
-    const std::string problem = source.problem_of(entry);
-    if (!problem.empty()) {
-      if (++skipped_count <= kSkippedShown) skipped.push_back(problem + "; skipped.");
+    const EntryOutcome checked = source.check(entry);
+    if (checked.kind != EntryEnd::Reportable) {
+      if (++skipped_count <= kSkippedShown) {
+        skipped.push_back(checked.problem.Fitted(kScreenColumns, "; skipped."));
+      }
       continue;
     }
     const ReportOutcome outcome = source.report(static_cast<int32_t>(entry.value));
@@ -118,7 +120,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
                    // report reopens it.
                    [&] { ReopenDatabase(database); },
                    [&](const RinEntry& entry) {
-                     return RinEntryProblem(entry, database, settings.IndividualCount, record);
+                     return CheckRinEntry(entry, database, settings.IndividualCount, record);
                    },
                    [&](int32_t rin) {
                      return ReportRelatives(rin, database, settings, element, block);
@@ -128,7 +130,7 @@ bool ReportsFromFile(PafDatabase& database, RunSettings& settings, IndividualRec
 bool ReportsFromFile(const FamilyTree& tree, RunSettings& settings, ElementBuffer& element,
                      SupportBlock& block) {
   return RunBatch(SettingText(settings.DatabaseDirectory),
-                  {[] {}, [&](const RinEntry& entry) { return RinEntryProblem(entry, tree); },
+                  {[] {}, [&](const RinEntry& entry) { return CheckRinEntry(entry, tree); },
                    [&](int32_t rin) {
                      return ReportRelatives(rin, tree, settings, element, block);
                    }});

@@ -31,7 +31,7 @@ FileIdentity IdentityOf(const struct stat& info) {
 }
 
 // size bytes from the start of the file into bytes; false when the file ends or fails before.
-bool ReadFrom(int fd, size_t size, std::vector<uint8_t>& bytes) {
+bool ReadFrom(int fd, size_t size, std::vector<uint8_t, UnsetAllocator<uint8_t>>& bytes) {
   bytes.resize(size);
   size_t got = 0;
   while (got < size) {

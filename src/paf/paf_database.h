@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "paf/records.h"
@@ -39,10 +41,28 @@ struct FileIdentity {
 // state and half of the other. A copy is one state, which ChangedFile checks at the end. Reading
 // costs no more than mapping did on the whole command: the founder report of 32,767 people took
 // 19.3 ms read against 19.8 ms mapped (bench_report, medians of four runs of 15).
+// Room for bytes that a read fills at once: not set to zero first, which for the three files
+// of a 32,767-person database was 3.3 M instructions of a report's 116 M.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct HeldFile {
   std::string host_path;
   FileIdentity identity;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t, UnsetAllocator<uint8_t>> bytes;
   // File times advance in coarse steps, so a file rewritten with the same size shortly after it
   // was read can keep its identity. A copy taken while the file was that young is therefore
   // never trusted: every reopen reads it again until the file has settled.

@@ -219,14 +219,19 @@ int OpenPrivateDirectory(const std::string& path, std::string& problem) {
                   : "the cache directory " + path + " cannot be opened: " + std::strerror(errno);
     return -1;
   }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
+  if (!MakeOwnDirectoryPrivate(fd)) {
     problem = "the cache directory " + path + " belongs to another user";
     ::close(fd);
     return -1;
   }
-  if ((status.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
   return fd;
+}
+
+bool MakeOwnDirectoryPrivate(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) return false;
+  if ((status.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+  return true;
 }
 
 std::string UserDirectory(const char* variable, const char* below_home) {

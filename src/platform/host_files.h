@@ -111,6 +111,9 @@ bool SyncDirectory(int directory_fd);
 // another user is refused, one of the user's own made private through its descriptor. The
 // descriptor, which the caller closes, or -1 with why in problem.
 int OpenPrivateDirectory(const std::string& path, std::string& problem);
+// The directory open at fd made private (0700) when it is the user's own; false, and left as
+// it is, when it belongs to another user.
+bool MakeOwnDirectoryPrivate(int fd);
 
 // The user's XDG base directory of one kind with "/kinrel" appended: the variable's value when
 // it is an absolute path (a relative one is ignored, as the XDG rules say), else

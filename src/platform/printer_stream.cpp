@@ -242,6 +242,13 @@ int EndCommand() {
   }
 }
 
+// The failed printer's problem, "Printer NAME: why", or "Printer: why" when no printer is named.
+PrinterOutcome Failure() {
+  const std::string& name = g_printer.printer_name;
+  return {g_run.stalled ? PrinterEnd::Stalled : PrinterEnd::Failed,
+          {name.empty() ? "Printer" : "Printer ", name, ": " + g_printer.problem}};
+}
+
 }  // namespace
 
 bool PrintQueueAvailable() { return ExecutableOnPath("lp"); }
@@ -283,27 +290,26 @@ void RefusePrinter(std::string problem) {
   if (!g_printer.failed) Fail(std::move(problem));
 }
 
-bool WritePrinterBytes(std::string_view bytes) {
-  if (g_printer.failed) return false;
+PrinterOutcome WritePrinterBytes(std::string_view bytes) {
+  if (g_printer.failed) return Failure();
   if (g_run.stalled) {
     Fail(*g_run.stalled);
-    return false;
+    return Failure();
   }
   if (g_printer.queue) {
     g_printer.queued.append(bytes);
-    return true;
+    return {};
   }
-  if (g_printer.fd < 0 && !OpenStream()) return false;
+  if (g_printer.fd < 0 && !OpenStream()) return Failure();
   g_printer.buffer.append(bytes);
-  return g_printer.buffer.size() < kBufferSize || Drain();
+  if (g_printer.buffer.size() < kBufferSize || Drain()) return {};
+  return Failure();
 }
 
-std::string PrinterProblem() { return g_printer.problem; }
-
-bool ClosePrinter() {
+PrinterOutcome ClosePrinter() {
   if (g_printer.queue && !g_printer.queued.empty() && !g_printer.failed) {
-    std::string problem;
-    if (!g_printer.queue(g_printer.queued, problem)) Fail(std::move(problem));
+    const Problem problem = g_printer.queue(g_printer.queued);
+    if (!problem.empty()) Fail(problem.Whole());
   }
   g_printer.queued.clear();
   if (g_printer.fd >= 0) {
@@ -328,9 +334,9 @@ bool ClosePrinter() {
     }
   }
   g_printer.buffer.clear();
-  const bool ok = !g_printer.failed;
+  PrinterOutcome closed = g_printer.failed ? Failure() : PrinterOutcome{};
   g_printer.failed = false;
-  return ok;
+  return closed;
 }
 
 }  // namespace kr

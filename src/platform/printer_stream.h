@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
 // Whether the system's print queue can be reached (its lp command is on PATH).
@@ -18,9 +20,9 @@ bool PrintQueueAvailable();
 void SetPrinterName(std::string printer_name);
 const std::string& PrinterName();
 
-// The whole stream of one printout; false, with problem set in a few words, when it could not
-// be queued.
-using PrintQueueDelivery = std::function<bool(std::string_view stream, std::string& problem)>;
+// Takes the whole stream of one printout; what stopped it from being queued, in a few words, or
+// nothing when it was.
+using PrintQueueDelivery = std::function<Problem(std::string_view stream)>;
 // Replaces the printer with the print queue, which delivery feeds; an open stream is closed
 // first. PrinterName() then names the queue for messages.
 void UsePrintQueue(PrintQueueDelivery delivery);
@@ -38,16 +40,22 @@ PrinterChoice ChosenPrinter();
 // Closes any open stream first.
 void ChoosePrinter(PrinterChoice choice);
 
-// Sends bytes exactly as given. False when the printer cannot be opened or written;
-// PrinterProblem() then tells why in a few words, without the printer's name.
-bool WritePrinterBytes(std::string_view bytes);
-std::string PrinterProblem();
+// How the printer took what it was given; the problem ("Printer NAME: why") names the printer.
+enum class PrinterEnd {
+  Taken,
+  Failed,   // it cannot be opened or written
+  Stalled,  // it failed after it stalled in this run (PrinterRun), in this report or before
+};
+using PrinterOutcome = Outcome<PrinterEnd>;
+
+// Sends bytes exactly as given.
+PrinterOutcome WritePrinterBytes(std::string_view bytes);
 // Fails the printer with problem as an open that failed would, until ClosePrinter: for a printer
 // that the caller knows must not be written (another name of a database file).
 void RefusePrinter(std::string problem);
-// Flushes and closes the stream (waits for a printer command to end). False, with
-// PrinterProblem() set, when the last bytes could not be delivered or the command failed.
-bool ClosePrinter();
+// Flushes and closes the stream (waits for a printer command to end); a failure when the last
+// bytes could not be delivered or the command failed.
+PrinterOutcome ClosePrinter();
 
 // Held for a run of reports one after another (a RIN file, the RINs of a command line): once
 // the printer has stalled in one of them (taken nothing for the stall limit, 10 seconds), the

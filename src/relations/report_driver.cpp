@@ -117,11 +117,15 @@ int32_t Visit(ReportWalk& walk, std::string_view work_file, const SectionWords& 
   }
   const std::vector<int32_t>& rins = *read;
   if (rins.empty()) return 0;
-  for (int32_t rin : rins) {
-    if (static_cast<size_t>(rin) < walk.seen_flags.size()) walk.seen_flags[rin] = 1;
+  std::vector<Pedigree> pedigrees(rins.size(), Pedigree::Birth);
+  for (size_t i = 0; i < rins.size(); ++i) {
+    if (static_cast<size_t>(rins[i]) >= walk.seen_flags.size()) continue;
+    int16_t& flag = walk.seen_flags[rins[i]];
+    pedigrees[i] = PedigreeSeen(flag);
+    if (flag == 0) flag = 1;
   }
   walk.running_total += static_cast<int32_t>(rins.size());
-  if (!(*walk.visit)(words, rins)) walk.state = WalkState::Stopped;
+  if (!(*walk.visit)(words, rins, pedigrees)) walk.state = WalkState::Stopped;
   return static_cast<int32_t>(rins.size());
 }
 

@@ -39,10 +39,11 @@ ReportOutcome ReportRelatives(int32_t starting_rin, PafDatabase& database, RunSe
 ReportOutcome ReportRelatives(int32_t starting_rin, const FamilyTree& tree, RunSettings& settings,
                               ElementBuffer& element, SupportBlock& block);
 
-// One section as the listing would receive it: its words and its people in listing order.
+// One section as the listing would receive it: its words, its people in listing order, and
+// beside each how the family that brought them in holds them (Birth for all of a PAF tree).
 // Returning false ends the walk there.
-using SectionVisitor =
-    std::function<bool(const SectionWords& words, const std::vector<int32_t>& rins)>;
+using SectionVisitor = std::function<bool(const SectionWords& words, const std::vector<int32_t>& rins,
+                                          const std::vector<Pedigree>& pedigrees)>;
 
 // The walk of ReportRelatives without any output: no heading, no lines, no index, no key read;
 // every section the report would print goes to visit instead, and everybody in it counts as

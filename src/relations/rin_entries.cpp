@@ -80,32 +80,33 @@ namespace {
 
 // is_deleted is asked only of a RIN in range.
 template <typename IsDeleted>
-std::string EntryProblem(const RinEntry& entry, int32_t individual_count, IsDeleted is_deleted) {
-  if (!entry.refusal.empty()) return entry.refusal;
-  if (!entry.is_number) return "\"" + entry.text + "\" is not a RIN";
+EntryOutcome CheckEntry(const RinEntry& entry, int32_t individual_count, IsDeleted is_deleted) {
+  if (!entry.refusal.empty()) return {EntryEnd::NoOne, {entry.refusal, {}, {}}};
+  if (!entry.is_number) return {EntryEnd::NotARin, {"\"", entry.text, "\" is not a RIN"}};
   if (entry.value < 1 || entry.value > individual_count) {
-    return "RIN " + entry.text + " is not in this database (RINs 1 to " +
-           std::to_string(individual_count) + ")";
+    return {EntryEnd::NotInDatabase,
+            {"RIN ", entry.text,
+             " is not in this database (RINs 1 to " + std::to_string(individual_count) + ")"}};
   }
   // The report would stop at a deleted record to wait for a key, and a batch asks nothing.
   if (is_deleted(static_cast<int32_t>(entry.value))) {
-    return "RIN " + entry.text + " is a deleted record";
+    return {EntryEnd::Deleted, {"RIN ", entry.text, " is a deleted record"}};
   }
-  return {};
+  return {EntryEnd::Reportable, {}};
 }
 
 }  // namespace
 
-std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
-                            int32_t individual_count, IndividualRecord& record) {
-  return EntryProblem(entry, individual_count, [&](int32_t rin) {
+EntryOutcome CheckRinEntry(const RinEntry& entry, const PafDatabase& database,
+                           int32_t individual_count, IndividualRecord& record) {
+  return CheckEntry(entry, individual_count, [&](int32_t rin) {
     ReadIndividual(database, rin, record);
     return IsDeleted(record);
   });
 }
 
-std::string RinEntryProblem(const RinEntry& entry, const FamilyTree& tree) {
-  return EntryProblem(entry, tree.PersonCount(), [&](int32_t rin) { return !tree.IsPresent(rin); });
+EntryOutcome CheckRinEntry(const RinEntry& entry, const FamilyTree& tree) {
+  return CheckEntry(entry, tree.PersonCount(), [&](int32_t rin) { return !tree.IsPresent(rin); });
 }
 
 }  // namespace kr

@@ -7,6 +7,7 @@
 #include "family/family_tree.h"
 #include "paf/paf_database.h"
 #include "paf/records.h"
+#include "platform/outcome.h"
 
 namespace kr {
 
@@ -52,11 +53,21 @@ class RinEntryReader {
   std::string problem_;
 };
 
-// Why an entry cannot be reported, or empty when it can: not a number, outside 1 to the
-// individual count, or a deleted record. The record of a RIN in range is read into record.
-std::string RinEntryProblem(const RinEntry& entry, const PafDatabase& database,
-                            int32_t individual_count, IndividualRecord& record);
+// Whether an entry can be reported and, when not, why; the problem's name is the entry as
+// written, the part a row too narrow for it cuts.
+enum class EntryEnd {
+  Reportable,
+  NoOne,          // a name that stands for no one, or for several
+  NotARin,        // not a number
+  NotInDatabase,  // outside 1 to the individual count
+  Deleted,        // a deleted record, or a person the tree does not hold
+};
+using EntryOutcome = Outcome<EntryEnd>;
+
+// The record of a RIN in range is read into record.
+EntryOutcome CheckRinEntry(const RinEntry& entry, const PafDatabase& database,
+                           int32_t individual_count, IndividualRecord& record);
 // The same for a family tree: outside 1 to its person count, or a person it does not hold.
-std::string RinEntryProblem(const RinEntry& entry, const FamilyTree& tree);
+EntryOutcome CheckRinEntry(const RinEntry& entry, const FamilyTree& tree);
 
 }  // namespace kr

@@ -207,11 +207,28 @@ bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSetti
   });
   PrintIndexTitle(settings);
   KeepIndexLines();
-  for (const Keyed& entry : keyed) PrintReportLine(settings, entry.line);
+  // Continuations start where the listing's do, under the names.
+  const size_t indent = static_cast<size_t>(RinColumnWidth(tree.PersonCount())) + 3;
+  for (const Keyed& entry : keyed) PrintWrappedLine(settings, entry.line, indent);
   return true;
 }
 
 }  // namespace
+
+IndexPlace PlaceInIndex(const FamilyTree& tree, std::string line) {
+  if (tree.Texts() == TextCode::Utf8) {
+    // No key holds a NUL, so the pair compares as the report's (key, line) does.
+    std::string order = tree.IndexKey(line);
+    order += '\0';
+    order += line;
+    return {std::move(order), std::move(line)};
+  }
+  line.resize(std::min(line.size(), kLineWidth));
+  std::string order = line;
+  order.resize(kLineWidth, ' ');
+  line.erase(line.find_last_not_of(' ') + 1);
+  return {std::move(order), std::move(line)};
+}
 
 bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSettings& settings,
                        ElementBuffer& element, SupportBlock& block, const FamilyTree* tree) {

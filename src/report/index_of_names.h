@@ -2,6 +2,7 @@
 // The sorted index of names at the end of every report, and the common end of every report.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "family/family_tree.h"
@@ -23,5 +24,14 @@ bool BuildIndexOfNames(std::string_view directory, int32_t running_total, RunSet
                        const FamilyTree* tree = nullptr);
 // Closes every report file, ejects the printer page and deletes KR.IDX and the work files.
 void FinishReport(std::string_view directory, RunSettings& settings);
+
+// A line of the index as the report orders and prints it, for the forms that build their own
+// index: a PAF tree's line cut to 79 characters and compared with the blanks that pad it; a
+// UTF-8 tree's line whole, compared by its Latin key, the line itself breaking ties.
+struct IndexPlace {
+  std::string order;    // compared byte by byte
+  std::string printed;  // without padding
+};
+IndexPlace PlaceInIndex(const FamilyTree& tree, std::string line);
 
 }  // namespace kr

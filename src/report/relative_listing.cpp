@@ -120,8 +120,6 @@ std::string_view PedigreeWord(Pedigree pedigree) {
   return {};
 }
 
-// A UTF-8 line wider than the screen goes on over the rows below, broken at blanks, each
-// continuation indented by indent.
 void PrintWrappedLine(RunSettings& settings, std::string_view line, size_t indent) {
   constexpr int kWidth = 80;
   const std::string margin(indent, ' ');

@@ -29,11 +29,16 @@ struct ListingColumns {
 };
 // Six places, or as many as the largest RIN needs.
 int RinColumnWidth(int32_t person_count);
+// How a listing line says the pedigree: "adopted", "foster", ...; empty for birth.
+std::string_view PedigreeWord(Pedigree pedigree);
 // The line of one person: the RIN, the name, the years, and how the person belongs to the
 // family that brought them into the report where that is not by birth ("adopted").
 void PrintPersonLine(int32_t rin, const PersonFacts& facts, RunSettings& settings,
                      std::string_view code, const ListingColumns& columns = {},
                      Pedigree pedigree = Pedigree::Birth);
+// A UTF-8 line wider than the screen goes on over the rows below, broken at blanks, each
+// continuation indented by indent, so that a page counts the rows it really takes.
+void PrintWrappedLine(RunSettings& settings, std::string_view line, size_t indent);
 // One line of the report on the screen and on its destination: the printer, counting it
 // towards the page, or the report file.
 void PrintReportLine(RunSettings& settings, std::string_view text);

@@ -53,11 +53,6 @@ struct ReportOutputState {
 
 ReportOutputState g_output;
 
-// "Printer NAME: why", or "Printer: why" when no printer is named.
-Problem PrinterFailure() {
-  return {PrinterName().empty() ? "Printer" : "Printer ", PrinterName(), ": " + PrinterProblem()};
-}
-
 void FailReportFile() {
   if (!g_output.failed) {
     NoteReportProblem(ReportEnd::Failed,
@@ -263,10 +258,12 @@ void PrinterLine(const RunSettings& settings, std::string_view text) {
 }
 
 void PrinterBytes(std::string_view bytes) {
-  if (WritePrinterBytes(bytes) || g_output.printer_problem_shown) return;
+  PrinterOutcome written = WritePrinterBytes(bytes);
+  if (written.kind == PrinterEnd::Taken || g_output.printer_problem_shown) return;
   g_output.printer_problem_shown = true;
-  NoteReportProblem(PrinterStalledInRun() ? ReportEnd::PrinterLeft : ReportEnd::PrinterFailed,
-                    PrinterFailure());
+  NoteReportProblem(
+      written.kind == PrinterEnd::Stalled ? ReportEnd::PrinterLeft : ReportEnd::PrinterFailed,
+      std::move(written.problem));
 }
 
 void ReportFileLine(std::string_view text) {
@@ -332,10 +329,11 @@ void CloseReportFiles() {
 void EndReportOutput() {
   g_output.keeping_index = false;
   CloseReportFiles();
-  if (!ClosePrinter() && !g_output.printer_problem_shown) {
-    NoteReportProblem(
-        PrinterStalledInRun() ? ReportEnd::PrinterLeftAtEnd : ReportEnd::PrinterFailedAtEnd,
-        PrinterFailure());
+  PrinterOutcome closed = ClosePrinter();
+  if (closed.kind != PrinterEnd::Taken && !g_output.printer_problem_shown) {
+    NoteReportProblem(closed.kind == PrinterEnd::Stalled ? ReportEnd::PrinterLeftAtEnd
+                                                         : ReportEnd::PrinterFailedAtEnd,
+                      std::move(closed.problem));
   }
   g_output.printer_problem_shown = false;
   g_output.spelling = nullptr;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text_hash.h"
 #include "platform/text_screen.h"
 #include "search/search_form.h"
 #include "search/search_patterns.h"
@@ -179,7 +180,7 @@ class TreeSource final : public SearchSource {
   const GedcomTree& tree_;
   SearchColours colours_;
   std::array<std::optional<TextPattern>, kSearchFieldCount> patterns_;
-  std::array<std::unordered_map<std::string_view, bool>, kSearchFieldCount> answers_;
+  std::array<std::unordered_map<std::string_view, bool, KeyedTextHash>, kSearchFieldCount> answers_;
   char sex_ = ' ';
   std::array<std::optional<SearchDate>, kEventCount> dates_;
 };

@@ -158,7 +158,7 @@ int RunProgram(int argc, char** argv) {
   }
   // Without a printer named, reports are printed through the system's print queue as PDF.
   if (printer.empty() && PrintQueueAvailable()) {
-    UsePrintQueue(QueuePrinterStream);
+    UsePrintQueue([](std::string_view stream) { return QueuePrinterStream(stream).problem; });
   } else {
     SetPrinterName(printer);
   }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/text_hash.h"
+#include "platform/text_hash.h"
 
 namespace kr {
 

@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTreesName = "trees";
 
-// A directory of the user's own, made private; false for one of another user.
-bool MakeOwn(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) return false;
-  if ((status.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
-  return true;
-}
-
 int OpenDirectoryAt(int parent_fd, const char* name) {
   return ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -51,7 +43,7 @@ SnapshotDirectory::SnapshotDirectory() {
   const std::string trees = root + "/" + kTreesName;
   if (fd_ < 0) {
     problem_ = "the directory " + trees + " cannot be opened: " + std::strerror(errno);
-  } else if (!MakeOwn(fd_)) {
+  } else if (!MakeOwnDirectoryPrivate(fd_)) {
     problem_ = "the directory " + trees + " belongs to another user";
     ::close(fd_);
     fd_ = -1;

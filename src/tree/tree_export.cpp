@@ -1,6 +1,7 @@
 #include "tree/tree_export.h"
 
 #include "gedcom/exported_rins.h"
+#include "platform/text_hash.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -253,7 +254,7 @@ class TreeWriter {
   }
 
   const GedcomTree& tree_;
-  std::unordered_map<std::string_view, int32_t> first_family_;
+  std::unordered_map<std::string_view, int32_t, KeyedTextHash> first_family_;
   LineWriter lines_;
 };
 

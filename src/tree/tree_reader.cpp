@@ -21,12 +21,6 @@
 namespace kr {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-}
-
 struct NameValue {
   std::string_view given, surname, suffix;
 };

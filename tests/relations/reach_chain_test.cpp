@@ -29,7 +29,9 @@ class ReachChainTest : public ::testing::Test {
   void Walk(int32_t rin) {
     ASSERT_TRUE(Ran(WalkRelatives(
         rin, database_, settings_,
-        [](const SectionWords&, const std::vector<int32_t>&) { return true; })));
+        [](const SectionWords&, const std::vector<int32_t>&, const std::vector<Pedigree>&) {
+          return true;
+        })));
   }
 
   test::TempDirectory dir_;

@@ -44,5 +44,29 @@ TEST(WorkFilesTest, NumbersAreTakenOneAfterAnotherAndDamageIsPassedOver) {
   EXPECT_FALSE(ReadWorkFileNumber(missing, number));
 }
 
+// The writer tallies KR.IDX a line at a time and the reader a block at a time: the pieces must
+// not matter, and any changed byte must.
+TEST(WorkFilesTest, TheTallyOfBytesIsTheSameHoweverThePiecesFallAndSeesAChangedByte) {
+  std::string text;
+  for (int line = 0; line < 300; ++line) text += "SMITH, John " + std::to_string(line) + " - s\r\n";
+  ByteTally whole;
+  whole.Add(text);
+  for (size_t piece : {1, 3, 7, 8, 9, 80, 4096}) {
+    ByteTally pieces;
+    for (size_t at = 0; at < text.size(); at += piece) pieces.Add(text.substr(at, piece));
+    EXPECT_EQ(pieces.Check(), whole.Check()) << "pieces of " << piece;
+  }
+  for (size_t at : {size_t{0}, size_t{5}, text.size() - 1}) {
+    std::string changed = text;
+    changed[at] ^= 1;
+    ByteTally other;
+    other.Add(changed);
+    EXPECT_NE(other.Check(), whole.Check()) << "byte " << at;
+  }
+  ByteTally shorter;
+  shorter.Add(text.substr(0, text.size() - 1));
+  EXPECT_NE(shorter.Check(), whole.Check());
+}
+
 }  // namespace
 }  // namespace kr

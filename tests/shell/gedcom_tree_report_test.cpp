@@ -1,16 +1,20 @@
 // The report of a GEDCOM tree as written, where it goes beyond what a PAF database holds:
 // names in several scripts with their surnames in Unicode capitals, two men married, an
-// adopted child said so, a name too long for a line, an xref of its own shape, and the index
-// sorted by the Latin letters of its texts.
+// adopted child said so, a name too long for a line wrapped in the listing and in the index, an
+// xref of its own shape, and the index sorted by the Latin letters of its texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
+#include "formats/report_json.h"
 #include "platform/clock.h"
 #include "relations/report_driver.h"
 #include "report/run_settings.h"
@@ -68,6 +72,40 @@ TEST(GedcomTreeReportTest, NamesAsWrittenPedigreesWrappedLinesAndTheLatinIndex) 
   // The work files were kept in memory: nothing was written beside the tree.
   EXPECT_FALSE(dir.Exists("KR.IDX"));
   EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
+}
+
+// The JSON says the pedigree where the listing does, and only there (a child by birth and the
+// partners carry no such key), and holds the index as the report orders it, long lines whole.
+TEST(GedcomTreeReportTest, TheJsonGivesPedigreesAndTheIndexOfTheReport) {
+  test::TempDirectory dir;
+  const GedcomTreeSource tree(ReadGedcomTree(kTree).tree);
+  RunSettings settings;
+  settings.DatabaseDirectory = dir.dos();
+  settings.IndividualCount = tree.PersonCount();
+  settings.MarriageCount = tree.FamilyCount();
+  std::string text;
+  ASSERT_TRUE(Ran(ReportJson(1, tree, settings, text)));
+  std::map<std::string, std::string> pedigrees;
+  const nlohmann::json report = nlohmann::json::parse(text);
+  for (const auto& section : report["sections"]) {
+    for (const auto& person : section["persons"]) {
+      pedigrees[person["id"]] = person.contains("pedigree") ? person["pedigree"] : "";
+    }
+  }
+  const std::map<std::string, std::string> expected{
+      {"I2", ""}, {"I3", "adopted"}, {"I4", ""}, {"I5", ""}, {"I6", ""}};
+  EXPECT_EQ(pedigrees, expected);
+  std::vector<std::string> index;
+  for (const auto& entry : report["index"]) index.push_back(entry["line"]);
+  const std::vector<std::string> report_index{
+      "ANDERSEN, Zoë - gd",
+      "DĄBROWSKA, Anna - d",
+      "DĄBROWSKI, Józef Kazimierz - INDEX BASED ON THIS INDIVIDUAL<<<",
+      "ŁOWICKI-WIŚNIEWSKI-BRZĘCZYSZCZYKIEWICZ, Łukasz Bartholomew Maximilian Alexander "
+      "Ferdinand Konstantin - s",
+      "ÓLAFSDÓTTIR, Guðrún - w",
+      "ПРОКОФЬЕВ, Ярослав - sil"};
+  EXPECT_EQ(index, report_index);
 }
 
 }  // namespace

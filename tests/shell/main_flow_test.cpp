@@ -331,12 +331,15 @@ TEST_F(MainFlowTest, FileInputToAStalledPrinterWaitsForItOnce) {
   EXPECT_EQ(root_.Read("starts"), "started\n");
 }
 
+// An entry too long for its row keeps its end behind "...", each on a row of its own.
 TEST_F(MainFlowTest, FileInputOfNoRinAtAllSaysSoOnAClearedScreen) {
-  root_.Write("family/INPUT.RIN", "0\r\n");
+  root_.Write("family/INPUT.RIN", "0\r\n" + std::string(59, 'x') + "y\r\n");
   Type("13\r");
   Then([&] {
     EXPECT_EQ(test::ScreenRow(1), "RIN 0 is not in this database (RINs 1 to 4); skipped.");
-    for (int row = 2; row <= 23; ++row) EXPECT_EQ(test::ScreenRow(row), "") << row;
+    EXPECT_EQ(test::ScreenRow(2),
+              "\"..." + std::string(51, 'x') + "y\" is not a RIN; skipped.");
+    for (int row = 3; row <= 23; ++row) EXPECT_EQ(test::ScreenRow(row), "") << row;
     EXPECT_EQ(test::ScreenSlice(24, 35, 11), "Hit <Enter>");
     Type("\r");
   });

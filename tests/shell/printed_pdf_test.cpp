@@ -56,16 +56,18 @@ TEST(PrintedPdfTest, EveryScriptIsDrawnAndALetterNoFontHasIsCounted) {
 // A queue that does not take the report says so in lp's own words, short enough for the bottom
 // row; without lp the message says what is missing.
 TEST(PrintedPdfTest, AQueueThatCannotTakeTheReportSaysWhy) {
-  std::string problem;
   const std::string path = std::getenv("PATH");
   setenv("PATH", "/nonexistent", 1);
-  EXPECT_FALSE(QueuePdf("%PDF-1.5\n", "Relatives report", problem));
+  const QueueOutcome without_lp = QueuePdf("%PDF-1.5\n", "Relatives report");
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(problem, "the print queue's lp program is not installed");
+  EXPECT_EQ(without_lp.kind, QueueEnd::NoLpProgram);
+  EXPECT_EQ(without_lp.problem.Whole(), "the print queue's lp program is not installed");
   if (std::system("command -v lp >/dev/null 2>&1") != 0) GTEST_SKIP() << "no lp (cups-client)";
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-  EXPECT_FALSE(QueuePdf("%PDF-1.5\n", "Relatives report", problem));
+  const QueueOutcome refused = QueuePdf("%PDF-1.5\n", "Relatives report");
   unsetenv("CUPS_SERVER");
+  const std::string problem = refused.problem.Whole();
+  EXPECT_EQ(refused.kind, QueueEnd::Refused);
   EXPECT_TRUE(problem.starts_with("lp refused the report: ")) << problem;
   EXPECT_EQ(problem.find("Error - "), std::string::npos) << problem;
   EXPECT_NE(problem.back(), '.') << problem;

@@ -1,4 +1,4 @@
-#include "tree/text_hash.h"
+#include "platform/text_hash.h"
 
 #include <bit>
 #include <cstring>
