@@ -209,7 +209,10 @@ bool BuildUtf8Index(std::string_view directory, int32_t lines_expected, RunSetti
   KeepIndexLines();
   // Continuations start where the listing's do, under the names.
   const size_t indent = static_cast<size_t>(RinColumnWidth(tree.PersonCount())) + 3;
-  for (const Keyed& entry : keyed) PrintWrappedLine(settings, entry.line, indent);
+  for (const Keyed& entry : keyed) {
+    NextIndexLine(entry.line);
+    PrintWrappedLine(settings, entry.line, indent);
+  }
   return true;
 }
 

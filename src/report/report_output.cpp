@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"
 #include "platform/program_exit.h"
+#include "platform/text_hash.h"
 #include "platform/text_screen.h"
 #include "platform/unicode_text.h"
 #include "report/block_writer.h"
@@ -43,8 +44,12 @@ struct ReportOutputState {
   int32_t kept_report = 0;
   // The people of the KR.IDX lines by their text, in the order written, while lines are kept:
   // two people with one index line are told apart by that order, which the sorted index keeps.
-  std::unordered_map<std::string, std::deque<int32_t>> index_people;
+  // Keyed: the lines hold names from the file, which could all be chosen to share a fixed hash.
+  std::unordered_map<std::string, std::deque<int32_t>, KeyedTextHash> index_people;
   bool keeping_index = false;
+  // The whole index line whose rows are printed now; nullopt before its first row is kept.
+  std::optional<std::string> next_index_line;
+  bool index_lines_whole = false;
   // The character set of the report's lines: a PAF database's, or UTF-8 for a tree held as
   // written.
   TextCode texts = TextCode::Cp437;
@@ -217,7 +222,15 @@ void ScreenLine(std::string_view text) {
   }
   if (!g_output.keep_screen_lines) return;
   KeptLineOwner owner{0, g_output.kept_report};
-  owner.person = g_output.keeping_index ? IndexPerson(text) : PersonLineRin(text);
+  if (!g_output.keeping_index) {
+    owner.person = PersonLineRin(text);
+  } else if (g_output.next_index_line) {
+    owner.person = IndexPerson(*g_output.next_index_line);
+    g_output.next_index_line.reset();
+    g_output.index_lines_whole = true;
+  } else {
+    owner.person = g_output.index_lines_whole ? 0 : IndexPerson(text);
+  }
   // Kept whole, in UTF-8 whatever the report's character set: the viewer counts the report's
   // lines, and shows a long one on the rows it wrapped onto.
   g_output.screen_lines.push_back(utf8 ? std::string(text) : Cp437ToUtf8(text));
@@ -239,9 +252,15 @@ void KeepLinesOfReport(int32_t starting_rin) {
   g_output.kept_report = starting_rin;
   g_output.index_people.clear();
   g_output.keeping_index = false;
+  g_output.next_index_line.reset();
+  g_output.index_lines_whole = false;
 }
 
 void KeepIndexLines() { g_output.keeping_index = g_output.keep_screen_lines; }
+
+void NextIndexLine(std::string_view whole) {
+  if (g_output.keeping_index) g_output.next_index_line = std::string(whole);
+}
 
 void PrinterLine(const RunSettings& settings, std::string_view text) {
   std::string line;

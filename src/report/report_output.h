@@ -50,6 +50,9 @@ void KeepLinesOfReport(int32_t starting_rin);
 // From now on to the report's end the rows kept are lines of the index of names, each about
 // the person whose KR.IDX line it is.
 void KeepIndexLines();
+// The index line printed next, whole, which may go over several rows: the first row kept is
+// its person's, the rows it wraps onto nobody's.
+void NextIndexLine(std::string_view whole);
 // The left margin in front of a non-empty line, then CR LF.
 void PrinterLine(const RunSettings& settings, std::string_view text);
 void PrinterBytes(std::string_view bytes);

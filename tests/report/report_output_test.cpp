@@ -123,6 +123,30 @@ TEST_F(ReportOutputTest, KeptRowsKnowThePersonOfListingAndIndexLines) {
   EXPECT_EQ(people, (std::vector<int32_t>{7, 0, 9, 7, 8, 0}));
 }
 
+// Whole index lines (a tree held as written) that wrap: the first row is the person's of the
+// whole line, even where two lines share it, the continuation nobody's.
+TEST_F(ReportOutputTest, AWrappedIndexLineBelongsToItsPersonOnItsFirstRowOnly) {
+  StartKeepingScreenLines();
+  ASSERT_TRUE(StartReportOutput(dir.dos(), settings));
+  KeepLinesOfReport(5);
+  const std::string start = "LOWICKI, Lukasz " + std::string(80, 'x');
+  const std::vector<std::string> wholes{start + " Konstantin - d", start + " Konstantin - s",
+                                        "ANDERSEN, Zoe - gd"};
+  IndexFileLine(wholes[1], 7);
+  IndexFileLine(wholes[0], 4);
+  IndexFileLine(wholes[2], 6);
+  KeepIndexLines();
+  for (const std::string& whole : wholes) {
+    NextIndexLine(whole);
+    ScreenLine(whole.substr(0, 80));
+    if (whole.size() > 80) ScreenLine("         " + whole.substr(80));
+  }
+  EndReportOutput();
+  std::vector<int32_t> people;
+  for (const KeptLineOwner& owner : KeptLineOwners()) people.push_back(owner.person);
+  EXPECT_EQ(people, (std::vector<int32_t>{4, 0, 7, 0, 6}));
+}
+
 TEST_F(ReportOutputTest, AFullDiskShowsAtTheEndOfTheReportAtTheLatest) {
   settings.Destination = kToReportFile;
   settings.OutputFile = "/dev/full";
