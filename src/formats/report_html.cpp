@@ -19,7 +19,7 @@ nav ol { padding-left: 1.5rem; columns: 2 18rem; }
           border-bottom: 1px solid #ddd; }
 #search input { font-size: 1rem; padding: 0.3rem; width: min(24rem, 100%); box-sizing: border-box; }
 ol.persons { list-style: none; padding: 0; margin: 0; }
-li.person { padding: 0.25rem 0; border-bottom: 1px solid #eee; }
+li.person { padding: 0.25rem 0; border-bottom: 1px solid #eee; scroll-margin-top: 3.5rem; }
 li.person:target { background: #fff2b3; }
 .rin { display: inline-block; min-width: 4.5em; color: #555; font-variant-numeric: tabular-nums; }
 .name { font-weight: bold; }
@@ -27,12 +27,18 @@ li.person:target { background: #fff2b3; }
 p.via { margin: 0.1rem 0 0 4.5em; font-size: 0.85rem; color: #555; }
 .scripted p.via:not([data-unfolded]) { cursor: pointer; }
 .scripted p.via:not([data-unfolded])::after { content: "  (click for the whole way)"; }
+main.filtered li.out { display: none; }
+/* Lists come in runs of a few hundred entries and a run out of sight is not laid out: opening,
+   filtering and clearing the box then cost what the screen shows, not what 26,000 people
+   take. (On each entry instead, the containment itself made filtering take seconds.) */
+ol.persons, ol.index { content-visibility: auto; contain-intrinsic-size: auto 40em; }
 /* One column: balancing columns of tens of thousands of names makes every filtering slow. */
 ol.index { padding-left: 0; list-style: none; }
 @media (max-width: 30rem) { .rin { min-width: 0; margin-right: 0.4em; } p.via { margin-left: 0; } }
 @media print {
   #search { display: none; }
-  p.via::after { content: none; }
+  ol.persons, ol.index { content-visibility: visible; }
+  .scripted p.via:not([data-unfolded])::after { content: none; }
   li.person { break-inside: avoid; }
   h2 { break-after: avoid; }
   a { color: inherit; text-decoration: none; }
@@ -40,20 +46,23 @@ ol.index { padding-left: 0; list-style: none; }
 )css";
 
 // Hidden until the script runs, so that a page without scripts shows no box that does nothing.
-// Filtering takes the people that do not match out of the page and puts them back in their
-// places when they match again.
+// Filtering marks the entries that do not match and one class on <main> hides the marked ones;
+// a keystroke touches only the entries whose match changed, and clearing the box removes that
+// one class, so neither rebuilds the lists (which took seconds for 26,000 people).
 constexpr std::string_view kScript = R"(
 (function () {
   var box = document.getElementById('search');
   var input = document.getElementById('filter');
   var said = document.getElementById('shown');
+  var main = document.querySelector('main');
   function fold(text) {
     return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
   }
   var lists = Array.prototype.map.call(document.querySelectorAll('ol.persons, ol.index'),
     function (list) {
       var items = Array.prototype.slice.call(list.children);
-      return { list: list, items: items, section: list.closest('section'), keys: null };
+      return { list: list, items: items, section: list.closest('section'), keys: null, out: null,
+               persons: list.classList.contains('persons') };
     });
   // Worked out at the first letter typed, so that opening the page costs nothing for them.
   function keysOf(l) {
@@ -62,27 +71,43 @@ constexpr std::string_view kScript = R"(
         var name = item.querySelector('.name');
         return fold(name ? name.textContent : item.textContent);
       });
+      l.out = new Uint8Array(l.items.length);
     }
     return l.keys;
   }
-  var total = lists.reduce(function (sum, l) {
-    return l.list.classList.contains('persons') ? sum + l.items.length : sum;
-  }, 0);
-  var timer = 0;
+  var total = lists.reduce(function (sum, l) { return l.persons ? sum + l.items.length : sum; }, 0);
   function apply() {
     var wanted = fold(input.value.trim());
+    if (wanted === '') {
+      main.classList.remove('filtered');
+      lists.forEach(function (l) {
+        l.list.hidden = false;
+        if (l.section) l.section.hidden = false;
+      });
+      said.textContent = '';
+      return;
+    }
     var people = 0;
+    var shownIn = new Map();
     lists.forEach(function (l) {
-      var kept = [];
-      var keys = wanted === '' ? null : keysOf(l);
-      for (var i = 0; i < l.items.length; ++i) {
-        if (!keys || keys[i].indexOf(wanted) >= 0) kept.push(l.items[i]);
+      var keys = keysOf(l);
+      var kept = 0;
+      for (var i = 0; i < keys.length; ++i) {
+        var out = keys[i].indexOf(wanted) < 0 ? 1 : 0;
+        if (out !== l.out[i]) {
+          l.out[i] = out;
+          l.items[i].classList.toggle('out', out === 1);
+        }
+        kept += 1 - out;
       }
-      l.list.replaceChildren.apply(l.list, kept);
-      if (l.list.classList.contains('persons')) people += kept.length;
-      if (l.section) l.section.hidden = wanted !== '' && kept.length === 0;
+      // A run with nobody left takes no room, which its remembered size would otherwise keep.
+      l.list.hidden = kept === 0;
+      if (l.persons) people += kept;
+      if (l.section) shownIn.set(l.section, (shownIn.get(l.section) || 0) + kept);
     });
-    said.textContent = wanted === '' ? '' : people + ' of ' + total + ' people';
+    shownIn.forEach(function (kept, section) { section.hidden = kept === 0; });
+    main.classList.add('filtered');
+    said.textContent = people + ' of ' + total + ' people';
   }
   // The whole way from the starting individual, step by step from each entry to the one it
   // was reached from; built as text, so nothing of a name is read as markup.
@@ -127,15 +152,15 @@ constexpr std::string_view kScript = R"(
     if (via && !via.dataset.unfolded && event.target.tagName !== 'A') unfold(via);
   });
   document.body.classList.add('scripted');
-  input.addEventListener('input', function () {
-    clearTimeout(timer);
-    timer = setTimeout(apply, total > 5000 ? 120 : 30);
-  });
+  input.addEventListener('input', apply);
   box.hidden = false;
 })();
 )";
 
 using Out = std::back_insert_iterator<std::string>;
+
+// Entries per list: the browser lays out only the lists in sight (see kStyle).
+constexpr size_t kRun = 200;
 
 std::string Html(TextCode texts, std::string_view text) {
   return HtmlEscaped(TextAsUtf8(texts, text));
@@ -212,14 +237,17 @@ std::string ReportHtmlPage(const ReportContents& contents, const FamilyTree& tre
     fmt::format_to(Out(page), "<section id=\"s{}\">\n<h2>{} <span class=\"count\">({})</span></h2>\n"
                    "<ol class=\"persons\">\n", s + 1, HtmlText(section.title),
                    section.persons.size());
-    for (const ListedPerson& person : section.persons) {
-      PersonEntry(page, tree, person, start.rin, start_given);
+    for (size_t p = 0; p < section.persons.size(); ++p) {
+      if (p > 0 && p % kRun == 0) page += "</ol>\n<ol class=\"persons\">\n";
+      PersonEntry(page, tree, section.persons[p], start.rin, start_given);
     }
     page += "</ol>\n</section>\n";
   }
   page += "<section id=\"index-of-names\">\n<h2 id=\"index\">Index of names</h2>\n"
           "<ol class=\"index\">\n";
-  for (const IndexLine& entry : contents.index) {
+  for (size_t i = 0; i < contents.index.size(); ++i) {
+    if (i > 0 && i % kRun == 0) page += "</ol>\n<ol class=\"index\">\n";
+    const IndexLine& entry = contents.index[i];
     const std::string target = entry.starting ? "start" : fmt::format("p{}", entry.rin);
     const std::string_view line = entry.line;
     const std::string_view rest =

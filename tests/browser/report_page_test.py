@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """The HTML report in a real browser: headless Chromium loads the page of the demo and of a
 2,000-person tree, shows something on its screenshot, unfolds the way the report reached a
-person when its line is clicked, and after typing into the search box the page holds only the
-people whose names match, letter case and accents aside. The page is also
+person when its line is clicked, and after typing into the search box the page shows only the
+people whose names match, letter case and accents aside, and all again once the box is
+cleared. The page is also
 read by a strict HTML5 parser.
 
 Usage: report_page_test.py KINREL EXAMPLES_DIR. Exit status 77 (skipped) only where no
 Chromium or no html5lib is installed."""
 import base64
-import json
 import os
 import re
 import shutil
@@ -18,6 +18,8 @@ import tempfile
 import time
 import unicodedata
 import zlib
+
+from headless_chromium import Browser
 
 SKIP = 77
 
@@ -118,82 +120,6 @@ def png_colours(png):
     return len(colours)
 
 
-class Browser:
-    """Chromium driven through its debugging pipe (file descriptors 3 and 4)."""
-
-    def __init__(self, chromium, profile):
-        to_browser_r, self.to_browser = os.pipe()
-        self.from_browser, from_browser_w = os.pipe()
-
-        def arrange():
-            # Moved out of the way first: a pipe end may already be 3 or 4.
-            reading, writing = os.dup(to_browser_r), os.dup(from_browser_w)
-            os.dup2(reading, 3)
-            os.dup2(writing, 4)
-
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + profile, "--remote-debugging-pipe",
-                 "--window-size=1000,800"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        # The pipe's ends are put in place after the other descriptors are closed.
-        self.process = subprocess.Popen([chromium] + flags, preexec_fn=arrange, close_fds=False,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_browser_r)
-        os.close(from_browser_w)
-        self.buffer = b""
-        self.next_id = 0
-        self.events = []
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = self.call("Target.attachToTarget",
-                                 {"targetId": target, "flatten": True})["sessionId"]
-        self.call("Page.enable", session=True)
-
-    def message(self):
-        while b"\0" not in self.buffer:
-            chunk = os.read(self.from_browser, 1 << 16)
-            if not chunk:
-                raise RuntimeError("the browser closed its pipe")
-            self.buffer += chunk
-        text, self.buffer = self.buffer.split(b"\0", 1)
-        return json.loads(text)
-
-    def call(self, method, params=None, session=False):
-        self.next_id += 1
-        request = {"id": self.next_id, "method": method, "params": params or {}}
-        if session:
-            request["sessionId"] = self.session
-        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
-        while True:
-            reply = self.message()
-            if reply.get("id") == self.next_id:
-                if "error" in reply:
-                    raise RuntimeError("%s: %s" % (method, reply["error"]))
-                return reply["result"]
-            self.events.append(reply.get("method"))
-
-    def wait_for(self, event, seconds=60):
-        end = time.time() + seconds
-        while event not in self.events:
-            if time.time() > end:
-                raise RuntimeError("no " + event)
-            self.events.append(self.message().get("method"))
-        self.events.remove(event)
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, session=True)
-        return result["result"].get("value")
-
-    def close(self):
-        try:
-            self.call("Browser.close")
-        except RuntimeError:
-            pass
-        self.process.wait(timeout=30)
-
-
 def check_page(browser, path, query, failures, chain=None):
     with open(path, encoding="utf-8") as page:
         html = page.read()
@@ -241,15 +167,25 @@ def check_page(browser, path, query, failures, chain=None):
     for letter in query:
         browser.call("Input.insertText", {"text": letter}, session=True)
     time.sleep(1.0)
+    # What the reader sees: entries filtered out stay in the DOM, hidden.
     shown = browser.evaluate(
-        "Array.from(document.querySelectorAll('li.person .name')).map(e => e.textContent)")
+        "Array.from(document.querySelectorAll('li.person .name'))"
+        ".filter(e => e.checkVisibility()).map(e => e.textContent)")
     if sorted(shown) != expected:
-        failures.append("%s: after typing %r the page holds %d people, %d match: %s" %
+        failures.append("%s: after typing %r the page shows %d people, %d match: %s" %
                         (path, query, len(shown), len(expected), sorted(shown)[:10]))
     in_index = browser.evaluate(
-        "Array.from(document.querySelectorAll('ol.index .name')).map(e => e.textContent)")
-    if any(fold(query) not in fold(name) for name in in_index):
-        failures.append(path + ": the index still holds people who do not match")
+        "Array.from(document.querySelectorAll('ol.index .name'))"
+        ".filter(e => e.checkVisibility()).map(e => e.textContent)")
+    if not in_index or any(fold(query) not in fold(name) for name in in_index):
+        failures.append(path + ": the index shows people who do not match, or none")
+    browser.evaluate("(() => { const box = document.getElementById('filter'); box.value = '';"
+                     " box.dispatchEvent(new Event('input')); })()")
+    shown_again = browser.evaluate(
+        "Array.from(document.querySelectorAll('li.person, ol.index li'))"
+        ".filter(e => e.checkVisibility()).length")
+    if shown_again != len(names) + len(re.findall(r'<li><a href="#(?:p[0-9]|start")', html)):
+        failures.append("%s: after clearing the box %d entries are shown" % (path, shown_again))
 
 
 def main():
