@@ -1,6 +1,6 @@
 // The HTML page of the founder's report of the generated 32,767-person population (some 26,000
 // people listed) in headless Chromium: the time to load and draw it, and each keystroke in its
-// search box until the filtered page is drawn, typing a surname and clearing the box again.
+// search box until the filtered page is drawn, typing a name and clearing the box again.
 // The browser side is html_in_browser.py beside this file; it prints medians of several runs
 // (a fresh browser each). Asserts nothing.
 //   bench_html_in_browser [path/to/kinrel] [query]   (KINREL_BENCH_RUNS=N runs, at least 5)
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   const std::string program =
       !args.empty() ? args[0]
                     : (fs::canonical("/proc/self/exe").parent_path() / ".." / "kinrel").string();
-  const std::string query = args.size() > 1 ? args[1] : "smit";
+  const std::string query = args.size() > 1 ? args[1] : "ann";
   const fs::path work = bench::MakeWorkDirectory("bench_html_in_browser");
   if (work.empty()) return 1;
   const kr::GeneratedPopulation population = kr::MakePopulation(32767);
