@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,8 @@ int MeasureAll(const fs::path& work, const std::vector<int>& sizes) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 2 && args[0] == "--measure") {
-    std::vector<int> sizes;
-    for (size_t i = 2; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
-    const int status = MeasureAll(args[1], sizes);
-    fs::remove_all(args[1]);
-    return status;
+  if (const std::optional<int> status = bench::MeasureSizesWhenAsked(args, MeasureAll)) {
+    return *status;
   }
   const fs::path work = bench::MakeWorkDirectory("bench_gedcom_import");
   if (work.empty()) return 1;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,12 +146,8 @@ bool WriteTree(int people, const std::string& path) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--write") return WriteTree(std::stoi(args[1]), args[2]) ? 0 : 1;
-  if (args.size() >= 2 && args[0] == "--measure") {
-    std::vector<int> sizes;
-    for (size_t i = 2; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
-    const int status = MeasureAll(args[1], sizes);
-    fs::remove_all(args[1]);
-    return status;
+  if (const std::optional<int> status = bench::MeasureSizesWhenAsked(args, MeasureAll)) {
+    return *status;
   }
   const fs::path work = bench::MakeWorkDirectory("bench_gedcom_tree");
   if (work.empty()) return 1;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,18 @@ inline int RunAgainWith(std::vector<std::string> args, const char* bench_name) {
   execv(self.c_str(), argv.data());
   std::perror((std::string(bench_name) + ": exec").c_str());
   return 1;
+}
+
+// The run again that RunAgainWith starts as "--measure DIR SIZE...": measure(DIR, sizes), then
+// DIR removed, and its status; none for any other run.
+template <typename Measure>
+std::optional<int> MeasureSizesWhenAsked(const std::vector<std::string>& args, Measure measure) {
+  if (args.size() < 2 || args[0] != "--measure") return std::nullopt;
+  std::vector<int> sizes;
+  for (size_t i = 2; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
+  const int status = measure(args[1], sizes);
+  std::filesystem::remove_all(args[1]);
+  return status;
 }
 
 }  // namespace kr::bench

@@ -35,9 +35,10 @@ std::string TooMany(size_t count, std::string_view what) {
 
 // Texts converted without the Unicode module they needed are not the file's texts.
 bool LacksUnicodeModule(GedcomImport& import) {
-  const std::string problem = UnicodeModuleProblem();
-  if (!problem.empty()) import.failure = "its texts cannot be converted without the Unicode module: " + problem;
-  return !problem.empty();
+  std::string problem = UnconvertedTextsProblem();
+  if (problem.empty()) return false;
+  import.failure = std::move(problem);
+  return true;
 }
 
 }  // namespace

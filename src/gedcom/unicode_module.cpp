@@ -31,6 +31,9 @@ const UnicodeFunctions* UnicodeModule() {
   return g_loaded->functions;
 }
 
-std::string UnicodeModuleProblem() { return g_loaded ? g_loaded->problem : std::string(); }
+std::string UnconvertedTextsProblem() {
+  if (!g_loaded || g_loaded->problem.empty()) return {};
+  return "its texts cannot be converted without the Unicode module: " + g_loaded->problem;
+}
 
 }  // namespace kr

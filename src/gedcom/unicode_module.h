@@ -11,7 +11,8 @@ namespace kr {
 
 // Null when the module cannot be loaded; every later call gives the same answer.
 const UnicodeFunctions* UnicodeModule();
-// Why the module could not be loaded; empty while no text has asked for it, or once it is loaded.
-std::string UnicodeModuleProblem();
+// Why texts that asked for the module could not be converted, for a reading to fail with; empty
+// while no text has asked for it, or once it is loaded.
+std::string UnconvertedTextsProblem();
 
 }  // namespace kr

@@ -353,8 +353,8 @@ TreeReading ReadGedcomTree(std::string bytes) {
   } else {
     decoded = DecodeGedcomFile(bytes, log);
     bytes = std::string();
-    if (const std::string problem = UnicodeModuleProblem(); !problem.empty()) {
-      reading.problem = "its texts cannot be converted without the Unicode module: " + problem;
+    if (std::string problem = UnconvertedTextsProblem(); !problem.empty()) {
+      reading.problem = std::move(problem);
       return reading;
     }
     text = decoded.text;
