@@ -162,12 +162,8 @@ std::string TreeDirectory(const std::string& gedcom_path, std::string& problem) 
     problem = "the GEDCOM file cannot be found";
     return {};
   }
-  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
-  if (root.empty()) {
-    problem = "there is no cache directory (neither XDG_CACHE_HOME nor HOME is set)";
-    return {};
-  }
-  const int cache_fd = OpenPrivateDirectory(root, problem);
+  std::string root;
+  const int cache_fd = OpenUserCache(root, problem);
   if (cache_fd < 0) return {};
   const HostDirectory cache(cache_fd);
   // Apart from the import's directory, which an import replaces whole.
@@ -189,13 +185,9 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     opened.problem = "the GEDCOM file cannot be found";
     return opened;
   }
-  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
-  if (root.empty()) {
-    opened.problem = "there is no cache directory (neither XDG_CACHE_HOME nor HOME is set)";
-    return opened;
-  }
   // The imports of a user's trees are theirs alone.
-  const int cache_fd = OpenPrivateDirectory(root, opened.problem);
+  std::string root;
+  const int cache_fd = OpenUserCache(root, opened.problem);
   if (cache_fd < 0) return opened;
   const HostDirectory cache(cache_fd);
   const std::string name = CacheName(full.string());

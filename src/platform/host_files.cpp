@@ -242,4 +242,13 @@ std::string UserDirectory(const char* variable, const char* below_home) {
   return {};
 }
 
+int OpenUserCache(std::string& root, std::string& problem) {
+  root = UserDirectory("XDG_CACHE_HOME", ".cache");
+  if (root.empty()) {
+    problem = "there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path";
+    return -1;
+  }
+  return OpenPrivateDirectory(root, problem);
+}
+
 }  // namespace kr

@@ -119,5 +119,9 @@ bool MakeOwnDirectoryPrivate(int fd);
 // it is an absolute path (a relative one is ignored, as the XDG rules say), else
 // $HOME/below_home. Empty when neither gives an absolute path.
 std::string UserDirectory(const char* variable, const char* below_home);
+// The user's cache directory for the program (UserDirectory of XDG_CACHE_HOME, ~/.cache),
+// opened as OpenPrivateDirectory opens it: its descriptor, which the caller closes, with its
+// path in root; or -1 with why in problem.
+int OpenUserCache(std::string& root, std::string& problem);
 
 }  // namespace kr

@@ -27,12 +27,8 @@ int OpenDirectoryAt(int parent_fd, const char* name) {
 }  // namespace
 
 SnapshotDirectory::SnapshotDirectory() {
-  const std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
-  if (root.empty()) {
-    problem_ = "there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path";
-    return;
-  }
-  const int root_fd = OpenPrivateDirectory(root, problem_);
+  std::string root;
+  const int root_fd = OpenUserCache(root, problem_);
   if (root_fd < 0) return;
   // Twice at most: whatever stands at the name the first time that is not a directory goes.
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
