@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gedcom/character_sets.h"
+#include "platform/unicode_text.h"
 
 namespace kr {
 namespace {
@@ -28,19 +29,6 @@ constexpr std::array<char16_t, 0x5E> kAnselUpperHalf = {
     // 0xF0-0xFE
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, 0x031C, 0x032E, 0xFE22,
     0xFE23, 0, 0, 0x0313};
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 

@@ -31,12 +31,12 @@ std::string_view BaseLettersOf(char32_t letter) {
   }
 }
 
+}  // namespace
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-}  // namespace
 
 DecodedCharacter DecodeUtf8At(std::string_view text, size_t at) {
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at);

@@ -17,6 +17,8 @@ struct DecodedCharacter {
 // damaged text still moves on.
 DecodedCharacter DecodeUtf8At(std::string_view text, size_t at);
 void AppendUtf8(std::string& out, char32_t character);
+// No byte beyond ASCII: such a text needs no decoding, folding or capitals beyond ASCII's.
+bool IsAscii(std::string_view text);
 std::u32string Utf8ToCharacters(std::string_view text);
 std::string CharactersToUtf8(std::u32string_view characters);
 

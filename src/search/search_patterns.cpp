@@ -16,13 +16,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 constexpr std::array<std::string_view, 11> kQualifiers = {
     "ABT", "ABOUT", "CAL", "EST", "BEF", "AFT", "BET", "AND", "FROM", "TO", "INT"};
 
-bool IsAsciiText(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A month as its first three letters or more of its English name.
@@ -61,12 +54,12 @@ TextPattern::TextPattern(std::string_view typed) {
   prefix_ = typed.ends_with('*');
   if (prefix_) typed.remove_suffix(1);
   key_ = SearchKey(typed);
-  ascii_ = IsAsciiText(key_);
+  ascii_ = IsAscii(key_);
 }
 
 bool TextPattern::Matches(std::string_view text) const {
   // Most texts are ASCII: folded as they are compared, a scan of a large tree allocates nothing.
-  if (IsAsciiText(text)) {
+  if (IsAscii(text)) {
     if (!ascii_) return false;
     if (prefix_ ? text.size() < key_.size() : text.size() != key_.size()) return false;
     for (size_t i = 0; i < key_.size(); ++i) {

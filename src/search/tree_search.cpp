@@ -10,6 +10,7 @@
 
 #include "platform/text_hash.h"
 #include "platform/text_screen.h"
+#include "platform/unicode_text.h"
 #include "search/search_form.h"
 #include "search/search_patterns.h"
 #include "tree/gedcom_tree_source.h"
@@ -61,13 +62,6 @@ class PersonTexts {
   std::optional<PersonNames> names_;
   std::array<std::optional<std::vector<std::string_view>>, kEventCount> places_;
 };
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
 DateValue ValueOf(const TreeDate& date) {
   return DateValue{date.year, date.end_year, date.month, date.day};
