@@ -44,12 +44,19 @@ bool ReadFrom(int fd, size_t size, std::vector<uint8_t, UnsetAllocator<uint8_t>>
   return got == size;
 }
 
+bool Young(const FileIdentity& identity) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now) - identity.modified_ns < kSettled_ns;
+}
+
 void Read(HeldFile& held, const std::string& dos_name, const std::string& host_path) {
   held.host_path = host_path;
   held.identity = FileIdentity{};
   held.read_young = false;
   held.read_whole = false;
-  held.bytes.clear();
+  held.mapping = MappedFile();
+  held.copy.clear();
   DosFile file = OpenDosFile(dos_name, FileOp::OpenRead);
   if (!file) return;
   const int fd = ::fileno(file.get());
@@ -62,15 +69,15 @@ void Read(HeldFile& held, const std::string& dos_name, const std::string& host_p
     struct stat before {};
     if (::fstat(fd, &before) != 0) return;
     held.identity = IdentityOf(before);
-    const bool whole = ReadFrom(fd, static_cast<size_t>(std::max<off_t>(before.st_size, 0)),
-                                held.bytes);
+    held.read_young = Young(held.identity);
+    const auto size = static_cast<size_t>(std::max<off_t>(before.st_size, 0));
+    held.mapping = held.read_young ? MappedFile() : MappedFile(fd, size);
+    const bool whole = held.mapping.IsMapped() ? !held.mapping.CutShort()
+                                               : ReadFrom(fd, size, held.copy);
     struct stat after {};
     if (::fstat(fd, &after) != 0) return;
     held.read_whole = whole && IdentityOf(after) == held.identity;
   }
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  held.read_young = Nanoseconds(now) - held.identity.modified_ns < kSettled_ns;
 }
 
 // True when the file was read again.
@@ -154,8 +161,8 @@ std::optional<DatabaseFile> ChangedFile(const PafDatabase& database) {
   for (DatabaseFile file : kDatabaseFiles) {
     const HeldFile& held = database.files[static_cast<size_t>(file)];
     struct stat info {};
-    if (held.host_path.empty() || ::stat(held.host_path.c_str(), &info) != 0 ||
-        IdentityOf(info) != held.identity) {
+    if (held.host_path.empty() || held.mapping.CutShort() ||
+        ::stat(held.host_path.c_str(), &info) != 0 || IdentityOf(info) != held.identity) {
       return file;
     }
   }
@@ -163,7 +170,7 @@ std::optional<DatabaseFile> ChangedFile(const PafDatabase& database) {
 }
 
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file) {
-  return database.files[static_cast<size_t>(file)].bytes;
+  return database.files[static_cast<size_t>(file)].Bytes();
 }
 
 }  // namespace kr

@@ -1,6 +1,6 @@
 #pragma once
 // An open PAF 2.1 database: its directory and the whole of INDIV2.DAT, MARR2.DAT and NAME2.DAT,
-// read once, so that a scan of every individual does not open INDIV2.DAT once per RIN and every
+// held once, so that a scan of every individual does not open INDIV2.DAT once per RIN and every
 // name shown does not open NAME2.DAT. Reading from the handle never looks at the disk; whoever
 // holds it reopens it where a changed database must show (the shell at each choice of database,
 // each report and each search at their start).
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "paf/records.h"
+#include "platform/mapped_file.h"
 
 namespace kr {
 
@@ -36,11 +37,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The bytes are a copy, not a mapping of the file: another program that cuts the file short or
-// copies another over it changes a mapping under the reader, so a report would read half of one
-// state and half of the other. A copy is one state, which ChangedFile checks at the end. Reading
-// costs no more than mapping did on the whole command: the founder report of 32,767 people took
-// 19.3 ms read against 19.8 ms mapped (bench_report, medians of four runs of 15).
+// How a file is held. A settled file (last changed over two seconds before it was opened) is
+// mapped: another program that changes it in place while a report reads it gives it a new
+// modification time, which ChangedFile sees at the report's end, and one that cuts it short turns
+// the mapping into zeros (see MappedFile) and changes its size. A young file could be rewritten
+// within one step of the file times and keep its identity, so it is copied, as is a file that
+// cannot be mapped: a copy read between two equal looks at the file is one state of it.
+// Mapping the three files of the generated 32,767-person database instead of copying them took
+// the founder report from 19.1 to 17.9 ms, 830 page faults fewer (bench_report, medians of 11).
 // Room for bytes that a read fills at once: not set to zero first, which for the three files
 // of a 32,767-person database was 3.3 M instructions of a report's 116 M.
 template <typename T>
@@ -62,15 +66,19 @@ struct UnsetAllocator : std::allocator<T> {
 struct HeldFile {
   std::string host_path;
   FileIdentity identity;
-  std::vector<uint8_t, UnsetAllocator<uint8_t>> bytes;
+  MappedFile mapping;
+  std::vector<uint8_t, UnsetAllocator<uint8_t>> copy;
   // File times advance in coarse steps, so a file rewritten with the same size shortly after it
-  // was read can keep its identity. A copy taken while the file was that young is therefore
-  // never trusted: every reopen reads it again until the file has settled.
+  // was read can keep its identity. A file that young is therefore copied, and the copy never
+  // trusted: every reopen reads it again until the file has settled.
   bool read_young = false;
   // The last read took the whole file as it was at one moment; false when it was missing, not a
   // plain file, or could not be read to its end (removed, cut short, failing or changing again
   // and again in mid-read).
   bool read_whole = false;
+  std::span<const uint8_t> Bytes() const {
+    return mapping.IsMapped() ? mapping.Bytes() : std::span<const uint8_t>(copy);
+  }
 };
 
 struct PafDatabase {
@@ -100,8 +108,8 @@ void ReopenDatabase(PafDatabase& database);
 // what is held then would list people without names or relations, as if that were the database.
 std::optional<DatabaseFile> UnreadableFile(const PafDatabase& database);
 // The first file whose name no longer leads to the file as it was read (its device, inode, size
-// or modification time differ, or it is gone), if any: a report that read it meanwhile reported
-// a database that is no longer there.
+// or modification time differ, it was cut short while mapped, or it is gone), if any: a report
+// that read it meanwhile reported a database that is no longer there.
 std::optional<DatabaseFile> ChangedFile(const PafDatabase& database);
 // The bytes of one file as last opened; empty when it was missing.
 std::span<const uint8_t> DatabaseFileBytes(const PafDatabase& database, DatabaseFile file);

@@ -183,6 +183,11 @@ std::string WriteIntoStream(const std::string& host_path, std::string_view bytes
   return {};
 }
 
+void StartWritingOut(int fd) {
+  // Only a request: a pipe or a file system that cannot take it is synced all at once later.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool SyncDirectory(int directory_fd) {
   // A directory opened with O_PATH cannot be synced itself; "." of it can.
   const int fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

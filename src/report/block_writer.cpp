@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/host_files.h"
+
 namespace kr {
 
-BlockWriter::BlockWriter(DosFile file, size_t block_bytes)
-    : file_(std::move(file)) {
+BlockWriter::BlockWriter(DosFile file, size_t block_bytes, WriteOut write_out, Tally tally)
+    : file_(std::move(file)), write_out_(write_out), tally_(tally) {
   if (!file_) return;
   block_.reset(new char[block_bytes]);
   capacity_ = block_bytes;
@@ -18,11 +20,20 @@ BlockWriter::BlockWriter(DosFile file, size_t block_bytes)
 bool BlockWriter::HandOver(std::string_view& bytes) {
   if (!file_) return false;
   if (used_ > 0 && fwrite_unlocked(block_.get(), 1, used_, file_.get()) != used_) return false;
+  if (tally_ == Tally::Bytes) tallied_.Add({block_.get(), used_});
   used_ = 0;
   if (bytes.size() > capacity_) {
     if (fwrite_unlocked(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) return false;
+    if (tally_ == Tally::Bytes) tallied_.Add(bytes);
     bytes = {};
   }
+  return true;
+}
+
+bool BlockWriter::PassOn(std::string_view& bytes) {
+  if (!HandOver(bytes)) return false;
+  // The last block needs no start: the sync that keeps the file follows at once.
+  if (write_out_ == WriteOut::AsWritten) StartWritingOut(::fileno(file_.get()));
   return true;
 }
 

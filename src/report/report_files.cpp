@@ -205,10 +205,17 @@ bool StagedReportFile::ReportWrote() const { return Size() > report_start_; }
 
 std::string StagedReportFile::KeepReport() {
   if (stream_ || fd_ < 0) return {};
-  if (in_place_) return ::fsync(fd_) == 0 || errno == EINVAL ? std::string() : std::strerror(errno);
+  const off_t size = Size();
+  if (in_place_) {
+    if (size == kept_size_) return {};
+    if (::fsync(fd_) != 0 && errno != EINVAL) return std::strerror(errno);
+    kept_size_ = size;
+    return {};
+  }
   const std::string why = file_->Commit();
   if (why.empty()) {
     in_place_ = true;
+    kept_size_ = size;
   } else {
     ::close(fd_);
     fd_ = -1;

@@ -94,6 +94,9 @@ class StagedReportFile {
   bool stream_ = false;
   bool in_place_ = false;
   off_t report_start_ = 0;
+  // How long the file was when it was last synced: a keep that added nothing need not wait for
+  // the disk again.
+  off_t kept_size_ = -1;
 };
 
 // True while a StagedReportFile is open.

@@ -30,7 +30,6 @@ struct ReportOutputState {
   BlockWriter report_file;
   BlockWriter index_file;
   // What KR.IDX was given, for the index to check what it reads back.
-  ByteTally index_written;
   bool failed = false;
   bool printer_problem_shown = false;
   ReportOutcome outcome;
@@ -144,8 +143,8 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   g_output.end_at_exit.emplace([] { EndReportOutput(); });
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
-  g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes);
-  g_output.index_written = ByteTally();
+  g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes,
+                                    WriteOut::WhenTheSystemLikes, Tally::Bytes);
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
@@ -158,7 +157,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   }
   if (settings.Destination == kToReportFile) {
     g_output.report_file = BlockWriter(OpenReportFile(g_output.report_file_name, directory, false),
-                                       kReportBlockBytes);
+                                       4 * kReportBlockBytes, WriteOut::AsWritten);
     if (!g_output.report_file.IsOpen()) {
       FailReportFile();
       return false;
@@ -310,12 +309,7 @@ void ReportLines(const RunSettings& settings, std::initializer_list<std::string_
 void IndexFileLine(std::string_view text, int32_t rin) {
   if (g_output.keep_screen_lines) g_output.index_people[IndexKey(text)].push_back(rin);
   if (!g_output.index_file.IsOpen()) return;
-  if (!WriteLine(g_output.index_file, text)) {
-    FailIndexFile();
-    return;
-  }
-  g_output.index_written.Add(text);
-  g_output.index_written.Add("\r\n");
+  if (!WriteLine(g_output.index_file, text)) FailIndexFile();
 }
 
 bool ReportOutputFailed() { return g_output.failed; }
@@ -336,7 +330,7 @@ void CloseIndexFile() {
   if (!g_output.index_file.Close()) {
     FailIndexFile();
   } else if (was_open) {
-    RecordWrittenFile(g_output.directory, "KR.IDX", g_output.index_written.Check());
+    RecordWrittenFile(g_output.directory, "KR.IDX", g_output.index_file.Tallied().Check());
   }
 }
 
