@@ -183,11 +183,6 @@ std::string WriteIntoStream(const std::string& host_path, std::string_view bytes
   return {};
 }
 
-void StartWritingOut(int fd) {
-  // Only a request: a pipe or a file system that cannot take it is synced all at once later.
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 bool SyncDirectory(int directory_fd) {
   // A directory opened with O_PATH cannot be synced itself; "." of it can.
   const int fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,23 +206,22 @@ bool MakePrivateDirectories(const fs::path& path) {
 
 }  // namespace
 
-int OpenPrivateDirectory(const std::string& path, std::string& problem) {
+Result<int> OpenPrivateDirectory(const std::string& path) {
   if (!MakePrivateDirectories(fs::path(path).parent_path()) ||
       (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)) {
-    problem = "the cache directory " + path + " cannot be made: " + std::strerror(errno);
-    return -1;
+    return Problem{"the cache directory ", path,
+                   std::string(" cannot be made: ") + std::strerror(errno)};
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    problem = errno == ELOOP || errno == ENOTDIR
-                  ? "the cache directory " + path + " is not a directory (a link is not followed)"
-                  : "the cache directory " + path + " cannot be opened: " + std::strerror(errno);
-    return -1;
+    return Problem{"the cache directory ", path,
+                   errno == ELOOP || errno == ENOTDIR
+                       ? std::string(" is not a directory (a link is not followed)")
+                       : std::string(" cannot be opened: ") + std::strerror(errno)};
   }
   if (!MakeOwnDirectoryPrivate(fd)) {
-    problem = "the cache directory " + path + " belongs to another user";
     ::close(fd);
-    return -1;
+    return Problem{"the cache directory ", path, " belongs to another user"};
   }
   return fd;
 }
@@ -247,13 +241,15 @@ std::string UserDirectory(const char* variable, const char* below_home) {
   return {};
 }
 
-int OpenUserCache(std::string& root, std::string& problem) {
-  root = UserDirectory("XDG_CACHE_HOME", ".cache");
+Result<UserCache> OpenUserCache() {
+  std::string root = UserDirectory("XDG_CACHE_HOME", ".cache");
   if (root.empty()) {
-    problem = "there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path";
-    return -1;
+    return Problem{"there is no cache directory: neither XDG_CACHE_HOME nor HOME is an absolute path",
+                   {}, {}};
   }
-  return OpenPrivateDirectory(root, problem);
+  Result<int> opened = OpenPrivateDirectory(root);
+  if (!opened) return std::move(opened.problem);
+  return UserCache{*opened.value, std::move(root)};
 }
 
 }  // namespace kr

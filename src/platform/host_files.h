@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
 #include "platform/program_exit.h"
 
 namespace kr {
@@ -101,12 +102,6 @@ std::string WriteIntoStream(const std::string& host_path, std::string_view bytes
 // program to end.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Asks the system to start writing what the file holds so far to the disk, without waiting for
-// it: a file that is synced before it takes its name then finds little left to wait for. On the
-// 1.2 MB report of the generated 32,767-person founder the sync before the rename waited 1.1 ms
-// for the whole file and 0.3 ms when each 64 KB block was started on its way as written.
-void StartWritingOut(int fd);
-
 // Flushes the names of a directory to the disk; false with errno set when it could not.
 bool SyncDirectory(int directory_fd);
 
@@ -115,8 +110,8 @@ bool SyncDirectory(int directory_fd);
 // planted there would send what is written into it wherever it points. Missing directories on
 // the way are made private (0700), as the XDG rules ask, the directory itself too; one of
 // another user is refused, one of the user's own made private through its descriptor. The
-// descriptor, which the caller closes, or -1 with why in problem.
-int OpenPrivateDirectory(const std::string& path, std::string& problem);
+// descriptor, which the caller closes, or why not.
+Result<int> OpenPrivateDirectory(const std::string& path);
 // The directory open at fd made private (0700) when it is the user's own; false, and left as
 // it is, when it belongs to another user.
 bool MakeOwnDirectoryPrivate(int fd);
@@ -126,8 +121,11 @@ bool MakeOwnDirectoryPrivate(int fd);
 // $HOME/below_home. Empty when neither gives an absolute path.
 std::string UserDirectory(const char* variable, const char* below_home);
 // The user's cache directory for the program (UserDirectory of XDG_CACHE_HOME, ~/.cache),
-// opened as OpenPrivateDirectory opens it: its descriptor, which the caller closes, with its
-// path in root; or -1 with why in problem.
-int OpenUserCache(std::string& root, std::string& problem);
+// opened as OpenPrivateDirectory opens it: its descriptor, which the caller closes, and its path.
+struct UserCache {
+  int fd = -1;
+  std::string root;
+};
+Result<UserCache> OpenUserCache();
 
 }  // namespace kr

@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of a file read in place from the system's cache instead of copied (a GEDCOM tree's
-// snapshot in the user's cache). The database files of a report are copied instead: a report
-// must read one state of them, which a mapping that another program changes is not.
+// snapshot in the user's cache, a settled database file). A mapping shows what another program
+// writes into the file meanwhile: whoever reads one checks the file at the end of the reading.
 //
 // Another program may cut such a file short while it is mapped; reading the lost part would
 // then end the program by SIGBUS. Instead, the first such read turns the whole mapping into

@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/host_files.h"
-
 namespace kr {
 
-BlockWriter::BlockWriter(DosFile file, size_t block_bytes, WriteOut write_out, Tally tally)
-    : file_(std::move(file)), write_out_(write_out), tally_(tally) {
+BlockWriter::BlockWriter(DosFile file, size_t block_bytes, Tally tally)
+    : file_(std::move(file)), tally_(tally) {
   if (!file_) return;
   block_.reset(new char[block_bytes]);
   capacity_ = block_bytes;
@@ -30,12 +28,6 @@ bool BlockWriter::HandOver(std::string_view& bytes) {
   return true;
 }
 
-bool BlockWriter::PassOn(std::string_view& bytes) {
-  if (!HandOver(bytes)) return false;
-  // The last block needs no start: the sync that keeps the file follows at once.
-  if (write_out_ == WriteOut::AsWritten) StartWritingOut(::fileno(file_.get()));
-  return true;
-}
 
 bool BlockWriter::Close() {
   if (!file_) return true;

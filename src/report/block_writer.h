@@ -15,22 +15,18 @@
 
 namespace kr {
 
-// A file that will be synced before it is kept (the report file) starts each block on its way
-// to the disk as it is written; the work files, removed at the report's end, never go there.
-enum class WriteOut { WhenTheSystemLikes, AsWritten };
 // A file read back as bytes (KR.IDX) tallies each block as it goes out.
 enum class Tally { No, Bytes };
 
 class BlockWriter {
  public:
   BlockWriter() = default;
-  BlockWriter(DosFile file, size_t block_bytes,
-              WriteOut write_out = WriteOut::WhenTheSystemLikes, Tally tally = Tally::No);
+  BlockWriter(DosFile file, size_t block_bytes, Tally tally = Tally::No);
 
   bool IsOpen() const { return file_ != nullptr; }
   // False when a block could not be written; the file stays open for Close to report.
   bool Write(std::string_view bytes) {
-    if (bytes.size() > capacity_ - used_ && !PassOn(bytes)) return false;
+    if (bytes.size() > capacity_ - used_ && !HandOver(bytes)) return false;
     if (!bytes.empty()) {
       std::memcpy(block_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
@@ -47,14 +43,11 @@ class BlockWriter {
   // Writes the block, and bytes directly when they would not fit an empty block; false when
   // the stream refused. Leaves what is still to be gathered of bytes in bytes.
   bool HandOver(std::string_view& bytes);
-  // HandOver, and what the file holds then started on its way to the disk when asked for.
-  bool PassOn(std::string_view& bytes);
 
   DosFile file_;
   std::unique_ptr<char[]> block_;
   size_t capacity_ = 0;
   size_t used_ = 0;
-  WriteOut write_out_ = WriteOut::WhenTheSystemLikes;
   Tally tally_ = Tally::No;
   ByteTally tallied_;
 };

@@ -144,7 +144,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
 
   // Made anew: one left by a run that was killed would put its names into this report's index.
   g_output.index_file = BlockWriter(CreateOwnFile(g_output.directory, "KR.IDX"), kReportBlockBytes,
-                                    WriteOut::WhenTheSystemLikes, Tally::Bytes);
+                                    Tally::Bytes);
   if (!g_output.index_file.IsOpen()) {
     FailIndexFile();
     return false;
@@ -157,7 +157,7 @@ bool StartReportOutput(std::string_view directory, const RunSettings& settings, 
   }
   if (settings.Destination == kToReportFile) {
     g_output.report_file = BlockWriter(OpenReportFile(g_output.report_file_name, directory, false),
-                                       4 * kReportBlockBytes, WriteOut::AsWritten);
+                                       kReportBlockBytes);
     if (!g_output.report_file.IsOpen()) {
       FailReportFile();
       return false;
