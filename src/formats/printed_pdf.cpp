@@ -25,9 +25,13 @@ const LoadedModule& PdfModule() {
   static const LoadedModule loaded = [] {
     LoadedModule module;
     using Entry = const PdfFunctions* (*)();
-    const auto entry = reinterpret_cast<Entry>(LoadTrustedModule(
-        KR_PDF_MODULE, KR_PDF_MODULE_DIR, KR_BUILD_TREE, "kr_pdf_functions", module.problem));
-    if (entry) module.functions = entry();
+    const Result<void*> entry =
+        LoadTrustedModule(KR_PDF_MODULE, KR_PDF_MODULE_DIR, KR_BUILD_TREE, "kr_pdf_functions");
+    if (entry) {
+      module.functions = reinterpret_cast<Entry>(*entry.value)();
+    } else {
+      module.problem = entry.problem.Whole();
+    }
     return module;
   }();
   return loaded;

@@ -155,25 +155,20 @@ bool IsGedcomFileName(std::string_view name) {
   return tail == ".ged";
 }
 
-std::string TreeDirectory(const std::string& gedcom_path, std::string& problem) {
+Result<std::string> TreeDirectory(const std::string& gedcom_path) {
   std::error_code error;
   const fs::path full = fs::canonical(gedcom_path, error);
-  if (error) {
-    problem = "the GEDCOM file cannot be found";
-    return {};
-  }
-  std::string root;
-  const int cache_fd = OpenUserCache(root, problem);
-  if (cache_fd < 0) return {};
-  const HostDirectory cache(cache_fd);
+  if (error) return Problem{"the GEDCOM file cannot be found", {}, {}};
+  const Result<UserCache> opened = OpenUserCache();
+  if (!opened) return opened.problem;
+  const HostDirectory cache(opened.value->fd);
   // Apart from the import's directory, which an import replaces whole.
   const std::string name = CacheName(full.string()) + ".tree";
   RemoveUnlessOwn(cache.fd(), name, true);
   if (::mkdirat(cache.fd(), name.c_str(), 0700) != 0 && errno != EEXIST) {
-    problem = "the cache directory cannot be made: " + std::string(std::strerror(errno));
-    return {};
+    return Problem{"the cache directory cannot be made: " + std::string(std::strerror(errno)), {}, {}};
   }
-  return (fs::path(root) / name).string();
+  return (fs::path(opened.value->root) / name).string();
 }
 
 CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
@@ -186,10 +181,13 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path) {
     return opened;
   }
   // The imports of a user's trees are theirs alone.
-  std::string root;
-  const int cache_fd = OpenUserCache(root, opened.problem);
-  if (cache_fd < 0) return opened;
-  const HostDirectory cache(cache_fd);
+  const Result<UserCache> user_cache = OpenUserCache();
+  if (!user_cache) {
+    opened.problem = user_cache.problem.Whole();
+    return opened;
+  }
+  const std::string& root = user_cache.value->root;
+  const HostDirectory cache(user_cache.value->fd);
   const std::string name = CacheName(full.string());
   const std::string stamp_name = name + ".source";
   const CacheEntryLock lock(cache.fd(), name + ".lock");

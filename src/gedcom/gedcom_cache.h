@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
 // True for a name that ends in ".ged" in any letter case.
@@ -22,8 +24,8 @@ CachedGedcom OpenCachedGedcom(const std::string& gedcom_path);
 
 // The directory of the user's cache that belongs to a GEDCOM file held as written, made when
 // it is not there: its printer settings (KINREL.CFG), its reports' work files and their
-// default report file live there, as a PAF database's live beside it. Empty, with the problem,
-// when the cache cannot have it.
-std::string TreeDirectory(const std::string& gedcom_path, std::string& problem);
+// default report file live there, as a PAF database's live beside it. The problem instead when
+// the cache cannot have it.
+Result<std::string> TreeDirectory(const std::string& gedcom_path);
 
 }  // namespace kr

@@ -17,10 +17,13 @@ std::optional<LoadedModule> g_loaded;
 LoadedModule Load() {
   LoadedModule loaded;
   using Entry = const UnicodeFunctions* (*)();
-  const auto entry = reinterpret_cast<Entry>(
-      LoadTrustedModule(KR_UNICODE_MODULE, KR_UNICODE_MODULE_DIR, KR_BUILD_TREE,
-                        "kr_unicode_functions", loaded.problem));
-  if (entry) loaded.functions = entry();
+  const Result<void*> entry = LoadTrustedModule(KR_UNICODE_MODULE, KR_UNICODE_MODULE_DIR,
+                                                KR_BUILD_TREE, "kr_unicode_functions");
+  if (entry) {
+    loaded.functions = reinterpret_cast<Entry>(*entry.value)();
+  } else {
+    loaded.problem = entry.problem.Whole();
+  }
   return loaded;
 }
 

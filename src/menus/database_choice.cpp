@@ -72,17 +72,18 @@ std::optional<GedcomTree> g_chosen_tree;
 // once the user has been told why, when it cannot be read.
 std::optional<DatabaseOpening> OpenTreeFile(const std::string& gedcom) {
   OpenedTree opened = OpenGedcomTree(gedcom);
-  std::string problem = opened.problem;
-  const std::string directory = opened.tree ? TreeDirectory(gedcom, problem) : std::string();
-  if (directory.empty()) {
+  const Result<std::string> directory =
+      opened.tree ? TreeDirectory(gedcom) : Result<std::string>(Problem{opened.problem, {}, {}});
+  if (!directory) {
     // The reason names the file, so it may take a second row.
-    SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + gedcom + ": " + problem));
+    SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + gedcom + ": " +
+                            directory.problem.Whole()));
     return std::nullopt;
   }
   g_chosen_tree = std::move(opened.tree);
   DatabaseOpening opening;
   opening.gedcom_file = gedcom;
-  opening.directory = AsDirectoryText(ReachableName(directory, true));
+  opening.directory = AsDirectoryText(ReachableName(*directory.value, true));
   opening.database = OpenDatabase(opening.directory);
   return opening;
 }

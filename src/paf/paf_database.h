@@ -44,7 +44,7 @@ struct FileIdentity {
 // within one step of the file times and keep its identity, so it is copied, as is a file that
 // cannot be mapped: a copy read between two equal looks at the file is one state of it.
 // Mapping the three files of the generated 32,767-person database instead of copying them took
-// the founder report from 19.1 to 17.9 ms, 830 page faults fewer (bench_report, medians of 11).
+// its founder report from 1,229 page faults to 425 and FIGURE.
 // Room for bytes that a read fills at once: not set to zero first, which for the three files
 // of a 32,767-person database was 3.3 M instructions of a report's 116 M.
 template <typename T>

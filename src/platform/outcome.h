@@ -3,8 +3,10 @@
 // names, and the problem behind it in parts, so that each place that shows it says it in its
 // own way. The screen's bottom row cuts a long path to fit, the command line gives it whole.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kr {
 
@@ -24,6 +26,17 @@ template <typename Kind>
 struct Outcome {
   Kind kind{};
   Problem problem;  // empty when there is nothing to say
+};
+
+// What an operation that gives something came to: the thing, or the problem why there is none.
+template <typename T>
+struct Result {
+  std::optional<T> value;
+  Problem problem;
+
+  Result(T given) : value(std::move(given)) {}  // NOLINT: a value is a success
+  Result(Problem why) : problem(std::move(why)) {}  // NOLINT: a problem is a failure
+  explicit operator bool() const { return value.has_value(); }
 };
 
 }  // namespace kr

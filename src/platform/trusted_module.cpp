@@ -41,79 +41,79 @@ std::string Untrusted(const struct stat& status, const std::string& what) {
 }
 
 // The module opened for loading after its checks, as a descriptor, so that what is loaded is
-// the file that was checked; -1 with the reason when it may not be loaded.
-int OpenTrustedModule(const fs::path& path, std::string& problem) {
+// the file that was checked; or why it may not be loaded.
+Result<int> OpenTrustedModule(const fs::path& path) {
   const std::string directory_path = path.parent_path().string();
   const int directory = ::open(directory_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) {
-    problem = path.string() + ": cannot open shared object file: " + std::strerror(errno);
-    return -1;
+    return Problem{"", path.string(),
+                   std::string(": cannot open shared object file: ") + std::strerror(errno)};
   }
   struct stat status {};
   if (::fstat(directory, &status) != 0) status = {};
-  problem = Untrusted(status, "its directory " + directory_path);
-  const int fd = problem.empty() ? ::openat(directory, path.filename().c_str(),
-                                            O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
-                                 : -1;
+  const std::string untrusted_directory = Untrusted(status, "its directory " + directory_path);
+  const int fd = untrusted_directory.empty() ? ::openat(directory, path.filename().c_str(),
+                                                        O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                                             : -1;
   const int open_errno = errno;
   ::close(directory);
-  if (!problem.empty()) {
-    problem = path.string() + ": not loaded: " + problem;
-    return -1;
+  if (!untrusted_directory.empty()) {
+    return Problem{"", path.string(), ": not loaded: " + untrusted_directory};
   }
   if (fd < 0) {
-    problem = path.string() + ": cannot open shared object file: " + std::strerror(open_errno);
-    return -1;
+    return Problem{"", path.string(),
+                   std::string(": cannot open shared object file: ") + std::strerror(open_errno)};
   }
+  std::string untrusted;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    problem = path.string() + ": not loaded: it is not a plain file";
-  } else if (const std::string untrusted = Untrusted(status, "it"); !untrusted.empty()) {
-    problem = path.string() + ": not loaded: " + untrusted;
+    untrusted = "it is not a plain file";
+  } else {
+    untrusted = Untrusted(status, "it");
   }
-  if (!problem.empty()) {
+  if (!untrusted.empty()) {
     ::close(fd);
-    return -1;
+    return Problem{"", path.string(), ": not loaded: " + untrusted};
   }
   return fd;
 }
 
 // dlerror's reason names the descriptor's path, except when a library the module needs is
 // missing; the message names the module.
-std::string ModuleError(const std::string& loaded, const std::string& path) {
+Problem ModuleError(const std::string& loaded, const std::string& path) {
   std::string reason = ::dlerror();
   if (reason.starts_with(loaded + ": ")) reason.erase(0, loaded.size() + 2);
-  return path + ": " + reason;
+  return Problem{"", path, ": " + reason};
 }
 
 }  // namespace
 
-void* LoadTrustedModule(const std::string& file_name, const std::string& install_directory,
-                        const std::string& build_tree, const char* entry_name,
-                        std::string& problem) {
+Result<void*> LoadTrustedModule(const std::string& file_name, const std::string& install_directory,
+                                const std::string& build_tree, const char* entry_name) {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (error) {
-    problem = "the program's own path cannot be read (/proc/self/exe: " + error.message() + ")";
-    return nullptr;
+    return Problem{"the program's own path cannot be read (", "/proc/self/exe",
+                   ": " + error.message() + ")"};
   }
   const std::string path =
       ModulePath(program, file_name, install_directory, build_tree).string();
-  const int fd = OpenTrustedModule(path, problem);
-  if (fd < 0) return nullptr;
-  const std::string checked = "/proc/self/fd/" + std::to_string(fd);
+  const Result<int> fd = OpenTrustedModule(path);
+  if (!fd) return fd.problem;
+  const std::string checked = "/proc/self/fd/" + std::to_string(*fd.value);
   void* module = ::dlopen(checked.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    problem = ModuleError(checked, path);
-    ::close(fd);
-    return nullptr;
+    Problem why = ModuleError(checked, path);
+    ::close(*fd.value);
+    return why;
   }
   // The descriptor stays open with the module: the loader knows a module by the name it was
   // opened under, and a second module opened under a descriptor number freed by the first
   // would be taken for the first.
   void* entry = ::dlsym(module, entry_name);
   if (entry == nullptr) {
-    problem = ModuleError(checked, path);
+    Problem why = ModuleError(checked, path);
     ::dlclose(module);
+    return why;
   }
   return entry;
 }

@@ -5,12 +5,13 @@
 // belong to root or the user and nobody else may write them.
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
-// The module's entry (a function taking nothing) named entry_name, or null with problem set.
+// The module's entry (a function taking nothing) named entry_name, or why it cannot be had.
 // The module stays loaded to the end of the program.
-void* LoadTrustedModule(const std::string& file_name, const std::string& install_directory,
-                        const std::string& build_tree, const char* entry_name,
-                        std::string& problem);
+Result<void*> LoadTrustedModule(const std::string& file_name, const std::string& install_directory,
+                                const std::string& build_tree, const char* entry_name);
 
 }  // namespace kr

@@ -27,9 +27,13 @@ int OpenDirectoryAt(int parent_fd, const char* name) {
 }  // namespace
 
 SnapshotDirectory::SnapshotDirectory() {
-  std::string root;
-  const int root_fd = OpenUserCache(root, problem_);
-  if (root_fd < 0) return;
+  const Result<UserCache> cache = OpenUserCache();
+  if (!cache) {
+    problem_ = cache.problem.Whole();
+    return;
+  }
+  const int root_fd = cache.value->fd;
+  const std::string& root = cache.value->root;
   // Twice at most: whatever stands at the name the first time that is not a directory goes.
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
     if (::mkdirat(root_fd, kTreesName, 0700) != 0 && errno != EEXIST) break;
