@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "family/paf_family.h"
 #include "paf/database_readers.h"
@@ -27,9 +28,6 @@ class BadInputTest : public ::testing::Test {
     int32_t bob = family_.Person("Bob", "Frost", 'M');
     int32_t cy = family_.Person("Cy", "Frost", 'M');
     family_.Marry(bob, ann, {cy});
-  }
-  void TearDown() override {
-    SetFileFailureHook({});
   }
   std::string Path(const char* name) const { return dir_.path() + "/" + name; }
   // Opened afresh at every read, so that each read sees the files as the test has left them.
@@ -149,7 +147,8 @@ TEST_F(BadInputTest, MissingOrUnreadableRecordFilesCountZeroAndReadEmpty) {
   fs::remove(Path("INDIV2.DAT"));
   EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 0);
   ExpectEmpty(Individual(1), 1);
-  SetFileFailureHook([](FileOp, const std::string& path) { return path.ends_with("MARR2.DAT"); });
+  const test::RefusedFileCalls unreadable(
+      [](FileOp, const std::string& path) { return path.ends_with("MARR2.DAT"); });
   EXPECT_EQ(ReadRecordCount(Open(), "MARR2.DAT"), 0);
   EXPECT_EQ(ReadMarriage(Open(), 1), MarriageRecord{});
   EXPECT_EQ(ReadName(Open(), 1), "Cy") << "NAME2.DAT is still there";

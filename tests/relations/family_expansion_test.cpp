@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "common/family_builder.h"
 #include "platform/dos_files.h"
@@ -299,11 +300,10 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   EXPECT_EQ(
       ExpandSpouses("MISSING.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
       kWorkFileChanged);
-  SetFileFailureHook([](FileOp op, const std::string& path) {
+  const test::RefusedFileCalls refused([](FileOp op, const std::string& path) {
     return op == FileOp::Create && path.ends_with("CHILDREN.DAT");
   });
   EXPECT_EQ(Families({1}), kWorkFileFailed);
-  SetFileFailureHook({});
 }
 
 }  // namespace
