@@ -42,7 +42,6 @@
 #include "common/family_builder.h"
 #include "common/refused_file_calls.h"
 #include "paf/paf_writer.h"
-#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -671,15 +670,15 @@ int RunCase(const Case& fuzz_case) {
   if (fuzz_case.change) {
     const ChangeDuringReport& change = *fuzz_case.change;
     const bool database_file = change.kind >= ChangeDuringReport::Kind::DatabaseCutShort;
-    watched.emplace([&, database_file](kr::FileOp op, const std::string& path) {
+    watched.emplace([&, database_file](kr::test::FileCall op, const std::string& path) {
       if (!change_pending) return false;
-      if (database_file && op == kr::FileOp::Create && path.ends_with("/CHILDREN.DAT")) {
+      if (database_file && op == kr::test::FileCall::Create && path.ends_with("/CHILDREN.DAT")) {
         const std::string target = fuzz_case.directory + "/" + change.file;
         if (!fs::exists(target)) return false;
         change_pending = false;
         changed_now = ApplyChange(change, target);
         database_before = SnapshotDatabase(fuzz_case.directory);
-      } else if (!database_file && op == kr::FileOp::OpenRead &&
+      } else if (!database_file && op == kr::test::FileCall::OpenRead &&
                  path.ends_with("/" + change.file) && ++reads_seen == change.at) {
         change_pending = false;
         changed_now = ApplyChange(change, path);

@@ -17,7 +17,7 @@ struct FileCloser {
 };
 using DosFile = std::unique_ptr<std::FILE, FileCloser>;
 
-enum class FileOp { OpenRead, Create, Append, Delete, Rename };
+enum class FileOp { OpenRead, Create, Append };
 
 // The host path of a DOS name: "\" and "/" both separate; "X:" maps through the drive table
 // (C: is the host root); each existing component is matched exactly, then case-insensitively

@@ -41,7 +41,7 @@ std::string WholePath(int directory_fd, const char* path) {
 }
 
 // True, with errno set to error, when the refusal refuses op; errno is kept otherwise.
-bool Refused(FileOp op, int directory_fd, const char* path, int error = EACCES) {
+bool Refused(FileCall op, int directory_fd, const char* path, int error = EACCES) {
   if (!g_refusal || t_asking) return false;
   const int kept = errno;
   t_asking = true;
@@ -51,15 +51,15 @@ bool Refused(FileOp op, int directory_fd, const char* path, int error = EACCES) 
   return refused;
 }
 
-std::optional<FileOp> OpenOf(int flags) {
+std::optional<FileCall> OpenOf(int flags) {
   if (flags & (O_DIRECTORY | O_PATH)) return std::nullopt;
-  if (flags & O_APPEND) return FileOp::Append;
-  if ((flags & (O_CREAT | O_TRUNC)) || (flags & O_ACCMODE) != O_RDONLY) return FileOp::Create;
-  return FileOp::OpenRead;
+  if (flags & O_APPEND) return FileCall::Append;
+  if ((flags & (O_CREAT | O_TRUNC)) || (flags & O_ACCMODE) != O_RDONLY) return FileCall::Create;
+  return FileCall::OpenRead;
 }
 
 bool OpenRefused(int directory_fd, const char* path, int flags) {
-  const std::optional<FileOp> op = OpenOf(flags);
+  const std::optional<FileCall> op = OpenOf(flags);
   return op && Refused(*op, directory_fd, path);
 }
 
@@ -75,7 +75,7 @@ RefusedFileCalls::~RefusedFileCalls() { g_refusal = outer_; }
 
 }  // namespace kr::test
 
-using kr::FileOp;
+using kr::test::FileCall;
 using kr::test::Next;
 using kr::test::OpenRefused;
 using kr::test::Refused;
@@ -105,31 +105,31 @@ int openat(int directory_fd, const char* path, int flags, ...) {
 
 int unlink(const char* path) noexcept {
   static const auto next = Next<int(const char*)>("unlink");
-  if (Refused(FileOp::Delete, AT_FDCWD, path)) return -1;
+  if (Refused(FileCall::Delete, AT_FDCWD, path)) return -1;
   return next(path);
 }
 
 int unlinkat(int directory_fd, const char* path, int flags) noexcept {
   static const auto next = Next<int(int, const char*, int)>("unlinkat");
-  if (!(flags & AT_REMOVEDIR) && Refused(FileOp::Delete, directory_fd, path)) return -1;
+  if (!(flags & AT_REMOVEDIR) && Refused(FileCall::Delete, directory_fd, path)) return -1;
   return next(directory_fd, path, flags);
 }
 
 int rename(const char* from, const char* to) noexcept {
   static const auto next = Next<int(const char*, const char*)>("rename");
-  if (Refused(FileOp::Rename, AT_FDCWD, to)) return -1;
+  if (Refused(FileCall::Rename, AT_FDCWD, to)) return -1;
   return next(from, to);
 }
 
 int renameat(int from_fd, const char* from, int to_fd, const char* to) noexcept {
   static const auto next = Next<int(int, const char*, int, const char*)>("renameat");
-  if (Refused(FileOp::Rename, to_fd, to)) return -1;
+  if (Refused(FileCall::Rename, to_fd, to)) return -1;
   return next(from_fd, from, to_fd, to);
 }
 
 int faccessat(int directory_fd, const char* path, int mode, int flags) noexcept {
   static const auto next = Next<int(int, const char*, int, int)>("faccessat");
-  if ((mode & W_OK) && Refused(FileOp::Create, directory_fd, path, EROFS)) return -1;
+  if ((mode & W_OK) && Refused(FileCall::Create, directory_fd, path, EROFS)) return -1;
   return next(directory_fd, path, mode, flags);
 }
 

@@ -19,13 +19,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos_files.h"
-
 namespace kr::test {
+
+enum class FileCall { OpenRead, Create, Append, Delete, Rename };
 
 class RefusedFileCalls {
  public:
-  using Refusal = std::function<bool(FileOp op, const std::string& host_path)>;
+  using Refusal = std::function<bool(FileCall call, const std::string& host_path)>;
 
   explicit RefusedFileCalls(Refusal refuse);
   ~RefusedFileCalls();

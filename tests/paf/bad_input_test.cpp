@@ -11,7 +11,6 @@
 #include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
-#include "platform/dos_files.h"
 #include "common/headless_presenter.h"
 #include "platform/input.h"
 
@@ -148,7 +147,7 @@ TEST_F(BadInputTest, MissingOrUnreadableRecordFilesCountZeroAndReadEmpty) {
   EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 0);
   ExpectEmpty(Individual(1), 1);
   const test::RefusedFileCalls unreadable(
-      [](FileOp, const std::string& path) { return path.ends_with("MARR2.DAT"); });
+      [](test::FileCall, const std::string& path) { return path.ends_with("MARR2.DAT"); });
   EXPECT_EQ(ReadRecordCount(Open(), "MARR2.DAT"), 0);
   EXPECT_EQ(ReadMarriage(Open(), 1), MarriageRecord{});
   EXPECT_EQ(ReadName(Open(), 1), "Cy") << "NAME2.DAT is still there";

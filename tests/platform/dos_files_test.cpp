@@ -153,8 +153,8 @@ TEST(DosFilesTest, FilesMadeInADirectoryReplaceTheNameAndNeverWriteThroughLinks)
   EXPECT_EQ(dir.Read("INDIV2.DAT"), "keep");
   {
     // A directory that may not be written to: the old name stays, as the new file is not made.
-    const test::RefusedFileCalls unwritable([](FileOp op, const std::string&) {
-      return op == FileOp::Create || op == FileOp::Delete;
+    const test::RefusedFileCalls unwritable([](test::FileCall op, const std::string&) {
+      return op == test::FileCall::Create || op == test::FileCall::Delete;
     });
     EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "SPOUSE.DAT"));
   }
@@ -221,8 +221,8 @@ TEST(DosFilesTest, ARefusedOpenGivesNoFile) {
   test::TempDirectory dir;
   dir.Write("A.DAT", "a");
   {
-    const test::RefusedFileCalls refused([](FileOp op, const std::string& path) {
-      return op == FileOp::Append && path.ends_with("KR.IDX");
+    const test::RefusedFileCalls refused([](test::FileCall op, const std::string& path) {
+      return op == test::FileCall::Append && path.ends_with("KR.IDX");
     });
     EXPECT_FALSE(OpenDosFile(dir.dos() + "KR.IDX", FileOp::Append));
     EXPECT_TRUE(OpenDosFile(dir.dos() + "A.DAT", FileOp::Append));

@@ -8,7 +8,6 @@
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "common/family_builder.h"
-#include "platform/dos_files.h"
 
 namespace kr {
 namespace {
@@ -300,8 +299,8 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   EXPECT_EQ(
       ExpandSpouses("MISSING.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
       kWorkFileChanged);
-  const test::RefusedFileCalls refused([](FileOp op, const std::string& path) {
-    return op == FileOp::Create && path.ends_with("CHILDREN.DAT");
+  const test::RefusedFileCalls refused([](test::FileCall op, const std::string& path) {
+    return op == test::FileCall::Create && path.ends_with("CHILDREN.DAT");
   });
   EXPECT_EQ(Families({1}), kWorkFileFailed);
 }

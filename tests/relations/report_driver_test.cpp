@@ -19,7 +19,6 @@
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "platform/clock.h"
-#include "platform/dos_files.h"
 #include "common/headless_presenter.h"
 #include "common/kinrel_process.h"
 #include "platform/input.h"
@@ -33,6 +32,7 @@ namespace kr {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileCall;
 
 // The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
 std::string ReportFileAsText(const std::string& bytes) {
@@ -478,8 +478,8 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
   for (const char* refused : {"SPOUSE.DAT", "CHILDREN.DAT", "PARENTS.DAT", "KR.IDX"}) {
     dir_.Write("PRINT.DAT", "earlier\r\n");
     {
-      const test::RefusedFileCalls unwritable([refused](FileOp op, const std::string& path) {
-        return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
+      const test::RefusedFileCalls unwritable([refused](FileCall op, const std::string& path) {
+        return (op == FileCall::Create || op == FileCall::Append || op == FileCall::Rename) &&
                path.ends_with(refused);
       });
       EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
@@ -543,8 +543,8 @@ TEST_F(ReportDriverTest, ADatabaseFileChangedDuringTheReportFailsIt) {
     const std::string path = dir_.path() + "/" + c.file;
     const std::string other_path = other_dir.path() + "/" + c.file;
     {
-      const test::RefusedFileCalls changing([&](FileOp op, const std::string& created) {
-        if (op == FileOp::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
+      const test::RefusedFileCalls changing([&](FileCall op, const std::string& created) {
+        if (op == FileCall::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
         return false;
       });
       EXPECT_EQ(Report(me), ReportEnd::Failed);
@@ -626,9 +626,9 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
       dir_.Write("PRINT.DAT", "");
       {
         const test::RefusedFileCalls changing(
-            [&, name = std::string(name), change = change](FileOp op, const std::string& path) {
+            [&, name = std::string(name), change = change](FileCall op, const std::string& path) {
               std::error_code error;
-              if (!changed && op == FileOp::OpenRead && path.ends_with("/" + name) &&
+              if (!changed && op == FileCall::OpenRead && path.ends_with("/" + name) &&
                   fs::file_size(path, error) > 0) {
                 changed = true;
                 change(path, dir_.path() + "/OTHER.TXT");

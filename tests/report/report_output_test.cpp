@@ -30,7 +30,7 @@ class ReportOutputTest : public test::ReportFixture {
   }
   // Refuses every call on the named file.
   static test::RefusedFileCalls::Refusal EveryCallOn(const std::string& name) {
-    return [name](FileOp, const std::string& path) {
+    return [name](test::FileCall, const std::string& path) {
       return std::filesystem::path(path).filename() == name;
     };
   }

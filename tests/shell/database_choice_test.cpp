@@ -13,7 +13,6 @@
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "menus/recent_directories.h"
@@ -366,8 +365,8 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsRead
   test::TempDirectory root;
   std::filesystem::create_directories(root.path() + "/bin");
   const std::string bin = root.path() + "/bin";
-  const test::RefusedFileCalls read_only([bin](FileOp op, const std::string& path) {
-    return op == FileOp::Create && path.starts_with(bin);
+  const test::RefusedFileCalls read_only([bin](test::FileCall op, const std::string& path) {
+    return op == test::FileCall::Create && path.starts_with(bin);
   });
   ConfigurationHome configuration(root.path() + "/config");
   EXPECT_EQ(RecentListFile(root.path() + "/bin/kinrel"),

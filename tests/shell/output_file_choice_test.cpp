@@ -7,7 +7,6 @@
 
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "shell_test_support.h"
@@ -97,7 +96,7 @@ TEST_F(ChooseOutputFileTest, AnOldFileThatCannotBeDeletedIsSaid) {
   bool waiting = false;
   {
     const test::RefusedFileCalls undeletable(
-        [](FileOp op, const std::string&) { return op == FileOp::Delete; });
+        [](test::FileCall op, const std::string&) { return op == test::FileCall::Delete; });
     waiting = Run();
   }
   EXPECT_TRUE(waiting);

@@ -6,7 +6,6 @@
 
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -160,7 +159,7 @@ TEST_F(PrinterSettingsTest, AFailedSaveIsSaid) {
   bool waiting = false;
   {
     const test::RefusedFileCalls unwritable(
-        [](FileOp op, const std::string&) { return op == FileOp::Create; });
+        [](test::FileCall op, const std::string&) { return op == test::FileCall::Create; });
     waiting = Run();
   }
   ASSERT_TRUE(waiting);

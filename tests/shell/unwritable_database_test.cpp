@@ -14,7 +14,6 @@
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "menus/main_flow.h"
-#include "platform/dos_files.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -31,8 +30,8 @@ class UnwritableDatabaseTest : public ::testing::Test {
   std::string Family() const { return root_.path() + "/family"; }
   // Every name a change of the directory would give it: creating, renaming, removing.
   void RefuseWrites() {
-    refused_.emplace([family = Family()](FileOp op, const std::string& path) {
-      return op != FileOp::OpenRead && path.starts_with(family);
+    refused_.emplace([family = Family()](test::FileCall op, const std::string& path) {
+      return op != test::FileCall::OpenRead && path.starts_with(family);
     });
   }
   std::set<std::string> Names() const {
