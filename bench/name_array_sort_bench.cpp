@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/refused_allocations.h"
 #include "support/name_array.h"
 
 namespace {
@@ -78,9 +80,12 @@ Figures RunOnce(const std::vector<std::vector<char>>& lines, int16_t kind, Sorti
   block.KeyLength = sorting == Sorting::Quicksort ? 79 : 80;
   block.KeyType = 2;
   block.CaseExact = 1;
-  kr::RefuseSortStack(sorting == Sorting::Comb);
-  const int16_t sorted = kr::ArraySort(block);
-  kr::RefuseSortStack(false);
+  int16_t sorted = 0;
+  {
+    std::optional<kr::test::RefusedAllocations> refused;
+    if (sorting == Sorting::Comb) refused.emplace();
+    sorted = kr::ArraySort(block);
+  }
   const auto sorted_at = Clock::now();
   for (int32_t i = 1; i <= count; ++i) kr::ArrayFetch(handle, i, element);
   const auto fetched = Clock::now();

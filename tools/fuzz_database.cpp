@@ -40,8 +40,8 @@
 #include "gedcom/import_directory.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
+#include "common/refused_file_calls.h"
 #include "paf/paf_writer.h"
-#include "platform/dos_files.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -665,18 +665,20 @@ int RunCase(const Case& fuzz_case) {
   bool changed_now = false;
   int reads_seen = 0;
   auto database_before = before;
+  // The file calls of the reports are watched for the moment of the change; none is refused.
+  std::optional<kr::test::RefusedFileCalls> watched;
   if (fuzz_case.change) {
     const ChangeDuringReport& change = *fuzz_case.change;
     const bool database_file = change.kind >= ChangeDuringReport::Kind::DatabaseCutShort;
-    kr::SetFileFailureHook([&, database_file](kr::FileOp op, const std::string& path) {
+    watched.emplace([&, database_file](kr::test::FileCall op, const std::string& path) {
       if (!change_pending) return false;
-      if (database_file && op == kr::FileOp::Create && path.ends_with("/CHILDREN.DAT")) {
+      if (database_file && op == kr::test::FileCall::Create && path.ends_with("/CHILDREN.DAT")) {
         const std::string target = fuzz_case.directory + "/" + change.file;
         if (!fs::exists(target)) return false;
         change_pending = false;
         changed_now = ApplyChange(change, target);
         database_before = SnapshotDatabase(fuzz_case.directory);
-      } else if (!database_file && op == kr::FileOp::OpenRead &&
+      } else if (!database_file && op == kr::test::FileCall::OpenRead &&
                  path.ends_with("/" + change.file) && ++reads_seen == change.at) {
         change_pending = false;
         changed_now = ApplyChange(change, path);
@@ -712,7 +714,7 @@ int RunCase(const Case& fuzz_case) {
     }
   }
 
-  kr::SetFileFailureHook({});
+  watched.reset();
 
   for (int search = 0; search < 2; ++search) {
     presenter.StartSearch(FormKeys(rng, database), rng());

@@ -26,7 +26,6 @@ std::array<std::string, 26> g_drives = [] {
   return drives;
 }();
 
-std::function<bool(FileOp, const std::string&)> g_failure_hook;
 std::vector<std::string> g_host_paths;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -130,10 +129,6 @@ std::string JoinComponents(const SplitName& split, size_t count) {
   return path;
 }
 
-bool Refused(FileOp op, const std::string& host_path) {
-  return g_failure_hook && g_failure_hook(op, host_path);
-}
-
 std::string BaseName(std::string_view dos_name) {
   size_t cut = dos_name.find_last_of("\\/:");
   return std::string(cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1));
@@ -206,7 +201,6 @@ bool IsFileEntry(const HostEntry& entry) {
 // upper-case form, each set in byte order as a listing is matched.
 struct HeldDirectory {
   std::string directory;
-  std::string host_path;
   int fd = -1;
   std::map<std::string, std::set<std::string>> spellings;
 
@@ -253,13 +247,6 @@ class DirectoryHandle {
     const std::string host_path = HostPath(directory_ + std::string(name));
     const size_t slash = host_path.find_last_of('/');
     return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-  }
-  // Whether the failure hook of tests refuses op on the entry, given its host path.
-  bool Refuses(FileOp op, const std::string& entry) const {
-    if (!g_failure_hook) return false;
-    std::string path = held_ ? held_->host_path : HostPath(directory_);
-    if (!path.empty() && path.back() != '/') path += '/';
-    return Refused(op, path + entry);
   }
   // What the calls made of the directory's names, for a held directory.
   void Added(const std::string& entry) const {
@@ -365,7 +352,7 @@ bool IsDatabaseFileOf(std::string_view dos_name, std::string_view dos_directory)
 DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
   if (op != FileOp::OpenRead && IsPafDatabaseFile(dos_name)) return nullptr;
   const HostEntry entry = ResolveDosName(dos_name);
-  if (entry.path.empty() || Refused(op, entry.path)) return nullptr;
+  if (entry.path.empty()) return nullptr;
   if (op == FileOp::OpenRead) {
     if (!IsFileEntry(entry)) return nullptr;
     return PlainFileStream(
@@ -382,8 +369,7 @@ DosFile OpenDosFile(std::string_view dos_name, FileOp op) {
 bool DeleteDosFile(std::string_view dos_name) {
   if (IsPafDatabaseFile(dos_name)) return false;
   const HostEntry entry = ResolveDosName(dos_name);
-  if (entry.path.empty() || Refused(FileOp::Delete, entry.path) ||
-      !(IsFileEntry(entry) || HostIsDanglingLink(entry.path))) {
+  if (entry.path.empty() || !(IsFileEntry(entry) || HostIsDanglingLink(entry.path))) {
     return false;
   }
   return ::unlink(entry.path.c_str()) == 0;
@@ -394,7 +380,6 @@ DosFile CreateFileInDirectory(std::string_view directory, std::string_view name)
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (handle.Refuses(FileOp::Create, entry)) return nullptr;
   const int fd = CreateEntry(handle, entry);
   if (fd >= 0) handle.Added(entry);
   return StreamOf(fd, "wb");
@@ -405,7 +390,6 @@ DosFile AppendFileInDirectory(std::string_view directory, std::string_view name)
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (handle.Refuses(FileOp::Append, entry)) return nullptr;
   const int fd = ::openat(handle.fd(), entry.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
@@ -424,7 +408,6 @@ DosFile OpenFileInDirectory(std::string_view directory, std::string_view name) {
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return nullptr;
   const std::string entry = handle.EntryName(name);
-  if (handle.Refuses(FileOp::OpenRead, entry)) return nullptr;
   return PlainFileStream(
       ::openat(handle.fd(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
@@ -436,7 +419,7 @@ bool DeleteFileInDirectory(std::string_view directory, std::string_view name) {
   const std::string entry = handle.EntryName(name);
   struct stat info {};
   if (::fstatat(handle.fd(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      S_ISDIR(info.st_mode) || handle.Refuses(FileOp::Delete, entry)) {
+      S_ISDIR(info.st_mode)) {
     return false;
   }
   if (::unlinkat(handle.fd(), entry.c_str(), 0) != 0) return false;
@@ -453,7 +436,6 @@ bool RenameInDirectory(std::string_view directory, std::string_view from, std::s
   if (handle.fd() < 0) return false;
   const std::string from_entry = handle.EntryName(from);
   const std::string to_entry = handle.EntryName(to);
-  if (handle.Refuses(FileOp::Rename, to_entry)) return false;
   struct stat info {};
   if (::fstatat(handle.fd(), to_entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISDIR(info.st_mode)) {
@@ -473,7 +455,6 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
   const DirectoryHandle handle(directory);
   if (handle.fd() < 0) return false;
   const std::string entry = handle.EntryName(name);
-  if (handle.Refuses(FileOp::Create, entry)) return false;
   if (!ReplaceFileAt(handle.fd(), entry, text).empty()) return false;
   handle.Added(entry);
   return true;
@@ -487,7 +468,7 @@ bool HostIsDanglingLink(const std::string& host_path) {
 
 bool DirectoryWritable(std::string_view dos_directory) {
   const std::string host = HostPath(dos_directory);
-  if (host.empty() || !HostIsDirectory(host) || Refused(FileOp::Create, host)) return false;
+  if (host.empty() || !HostIsDirectory(host)) return false;
   return ::faccessat(AT_FDCWD, host.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
@@ -506,16 +487,12 @@ bool HostIsFile(const std::string& host_path) {
   return ::stat(host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void SetFileFailureHook(std::function<bool(FileOp, const std::string&)> hook) {
-  g_failure_hook = std::move(hook);
-}
-
 DirectoryNamesHeld::DirectoryNamesHeld(std::string_view directory) {
   auto held = std::make_unique<HeldDirectory>();
   held->directory = std::string(directory);
-  held->host_path = HostPath(directory);
-  if (held->host_path.empty()) return;
-  held->fd = ::open(held->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string host_path = HostPath(directory);
+  if (host_path.empty()) return;
+  held->fd = ::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (held->fd < 0) return;
   const int listing = ::dup(held->fd);
   DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;

@@ -4,7 +4,6 @@
 // find host files of any letter case.
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +17,7 @@ struct FileCloser {
 };
 using DosFile = std::unique_ptr<std::FILE, FileCloser>;
 
-enum class FileOp { OpenRead, Create, Append, Delete, Rename };
+enum class FileOp { OpenRead, Create, Append };
 
 // The host path of a DOS name: "\" and "/" both separate; "X:" maps through the drive table
 // (C: is the host root); each existing component is matched exactly, then case-insensitively
@@ -96,17 +95,12 @@ bool ReplaceFileInDirectory(std::string_view directory, std::string_view name,
 bool HostIsDanglingLink(const std::string& host_path);
 
 // Whether files can be made in the directory, as the system judges this process (so root passes
-// wherever the file system is not mounted read-only); the failure hook is asked as for a Create
-// of the directory's host path.
+// wherever the file system is not mounted read-only).
 bool DirectoryWritable(std::string_view dos_directory);
 
 bool HostIsDirectory(const std::string& host_path);
 // A regular file (through links): not a directory, a named pipe, a device or a socket.
 bool HostIsPlainFile(const std::string& host_path);
 bool HostIsFile(const std::string& host_path);
-
-// Tests make file operations fail: the hook sees the operation and the host path and returns
-// true to refuse it. An empty hook removes it.
-void SetFileFailureHook(std::function<bool(FileOp, const std::string&)> hook);
 
 }  // namespace kr

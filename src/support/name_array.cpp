@@ -16,7 +16,6 @@ constexpr uint8_t kLowestManagerVersion = 0x32;
 
 // Index 0 is unused so that a slot's number is its index.
 std::array<ArraySlot, kSlotCount + 1> g_slots;
-bool g_refuse_conventional = false;
 // Once the page frame is found it is kept for the run; until then every expanded creation
 // looks for the manager again.
 bool g_page_frame_known = false;
@@ -43,7 +42,6 @@ int16_t TakeConventionalMemory(ArraySlot& slot) {
   const uint32_t full_pages = slot.ElementCount / slot.ElementsPerPage;
   const uint32_t rest = slot.ElementCount % slot.ElementsPerPage;
   slot.BlockSize = full_pages * (kConventionalPageBytes / 16) + (rest * slot.ElementSize + 15) / 16;
-  if (g_refuse_conventional) return -1;
   slot.Block.reset(new (std::nothrow) char[size_t{slot.BlockSize} * 16]);
   if (!slot.Block) return -1;
   slot.Kind = kArrayConventional;
@@ -167,7 +165,5 @@ int16_t ArrayRelease(int16_t handle) {
   GiveBackMemory(*slot);
   return 0;
 }
-
-void RefuseConventionalBlocks(bool refuse) { g_refuse_conventional = refuse; }
 
 }  // namespace kr

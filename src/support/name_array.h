@@ -35,10 +35,4 @@ int16_t ArrayRelease(int16_t handle);
 // integer of 2, 4 or 8 bytes. Descending non-zero reverses the order. Not stable.
 int16_t ArraySort(const SupportBlock& block);
 
-// Tests take away conventional memory: a refused block makes ArrayCreate give -1; a sort
-// refused its memory (the copy of a standard sort, the quicksort's stack) falls back to the
-// comb sort.
-void RefuseConventionalBlocks(bool refuse);
-void RefuseSortStack(bool refuse);
-
 }  // namespace kr

@@ -16,8 +16,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "numeric keys are read as the host's own little-endian integers");
 
-bool g_refuse_sort_stack = false;
-
 constexpr uint32_t kCombSortAtOnce = uint32_t{1} << 18;
 constexpr uint32_t kSmallestStackBase = 2080;
 
@@ -240,8 +238,7 @@ void QuickSort(SortRun& run, int64_t first, int64_t last) {
     return;
   }
   const uint32_t capacity = std::max(n - 1, kSmallestStackBase) / 4;
-  std::unique_ptr<int32_t[]> stack(g_refuse_sort_stack ? nullptr
-                                                       : new (std::nothrow) int32_t[capacity]);
+  std::unique_ptr<int32_t[]> stack(new (std::nothrow) int32_t[capacity]);
   if (!stack) {
     CombSort(run, first, last);
     return;
@@ -408,8 +405,7 @@ bool SortThroughCopy(SortRun& run, int64_t first, int64_t last) {
   const auto count = static_cast<size_t>(last - first + 1);
   const size_t size = run.slot->ElementSize;
   std::unique_ptr<char[]> reference(new (std::nothrow) char[size]);
-  std::unique_ptr<uint32_t[]> order(g_refuse_sort_stack ? nullptr
-                                                        : new (std::nothrow) uint32_t[count]);
+  std::unique_ptr<uint32_t[]> order(new (std::nothrow) uint32_t[count]);
   if (!reference || !order) return false;
   // A number is compared whole.
   const bool text = run.key.kind == KeyKind::ExactText;
@@ -503,7 +499,5 @@ int16_t ArraySort(const SupportBlock& block) {
   }
   return run.refused ? -3 : 0;
 }
-
-void RefuseSortStack(bool refuse) { g_refuse_sort_stack = refuse; }
 
 }  // namespace kr

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "family/paf_family.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
-#include "platform/dos_files.h"
 #include "common/headless_presenter.h"
 #include "platform/input.h"
 
@@ -27,9 +27,6 @@ class BadInputTest : public ::testing::Test {
     int32_t bob = family_.Person("Bob", "Frost", 'M');
     int32_t cy = family_.Person("Cy", "Frost", 'M');
     family_.Marry(bob, ann, {cy});
-  }
-  void TearDown() override {
-    SetFileFailureHook({});
   }
   std::string Path(const char* name) const { return dir_.path() + "/" + name; }
   // Opened afresh at every read, so that each read sees the files as the test has left them.
@@ -149,7 +146,8 @@ TEST_F(BadInputTest, MissingOrUnreadableRecordFilesCountZeroAndReadEmpty) {
   fs::remove(Path("INDIV2.DAT"));
   EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 0);
   ExpectEmpty(Individual(1), 1);
-  SetFileFailureHook([](FileOp, const std::string& path) { return path.ends_with("MARR2.DAT"); });
+  const test::RefusedFileCalls unreadable(
+      [](test::FileCall, const std::string& path) { return path.ends_with("MARR2.DAT"); });
   EXPECT_EQ(ReadRecordCount(Open(), "MARR2.DAT"), 0);
   EXPECT_EQ(ReadMarriage(Open(), 1), MarriageRecord{});
   EXPECT_EQ(ReadName(Open(), 1), "Cy") << "NAME2.DAT is still there";

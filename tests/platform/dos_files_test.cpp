@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 
 namespace kr {
@@ -150,9 +151,13 @@ TEST(DosFilesTest, FilesMadeInADirectoryReplaceTheNameAndNeverWriteThroughLinks)
   EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "indiv2.dat"));
   EXPECT_FALSE(ReplaceFileInDirectory(dir.dos(), "indiv2.dat", "x"));
   EXPECT_EQ(dir.Read("INDIV2.DAT"), "keep");
-  SetFileFailureHook([](FileOp op, const std::string&) { return op == FileOp::Create; });
-  EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "SPOUSE.DAT"));
-  SetFileFailureHook(nullptr);
+  {
+    // A directory that may not be written to: the old name stays, as the new file is not made.
+    const test::RefusedFileCalls unwritable([](test::FileCall op, const std::string&) {
+      return op == test::FileCall::Create || op == test::FileCall::Delete;
+    });
+    EXPECT_FALSE(CreateFileInDirectory(dir.dos(), "SPOUSE.DAT"));
+  }
   EXPECT_EQ(dir.Read("spouse.dat"), "new");
 }
 
@@ -211,15 +216,18 @@ TEST(DosFilesTest, TheDatabaseFilesAreNeverWrittenRenamedOrDeleted) {
   }
 }
 
-TEST(DosFilesTest, TheFailureHookRefuses) {
+// A refused open is no file, and is not taken for a missing file to be made instead.
+TEST(DosFilesTest, ARefusedOpenGivesNoFile) {
   test::TempDirectory dir;
   dir.Write("A.DAT", "a");
-  SetFileFailureHook([](FileOp op, const std::string& path) {
-    return op == FileOp::Append && path.ends_with("KR.IDX");
-  });
-  EXPECT_FALSE(OpenDosFile(dir.dos() + "KR.IDX", FileOp::Append));
-  EXPECT_TRUE(OpenDosFile(dir.dos() + "A.DAT", FileOp::Append));
-  SetFileFailureHook(nullptr);
+  {
+    const test::RefusedFileCalls refused([](test::FileCall op, const std::string& path) {
+      return op == test::FileCall::Append && path.ends_with("KR.IDX");
+    });
+    EXPECT_FALSE(OpenDosFile(dir.dos() + "KR.IDX", FileOp::Append));
+    EXPECT_TRUE(OpenDosFile(dir.dos() + "A.DAT", FileOp::Append));
+  }
+  EXPECT_FALSE(dir.Exists("KR.IDX"));
   EXPECT_TRUE(OpenDosFile(dir.dos() + "KR.IDX", FileOp::Append));
 }
 

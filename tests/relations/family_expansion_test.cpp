@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "common/family_builder.h"
-#include "platform/dos_files.h"
 
 namespace kr {
 namespace {
@@ -299,11 +299,10 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   EXPECT_EQ(
       ExpandSpouses("MISSING.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
       kWorkFileChanged);
-  SetFileFailureHook([](FileOp op, const std::string& path) {
-    return op == FileOp::Create && path.ends_with("CHILDREN.DAT");
+  const test::RefusedFileCalls refused([](test::FileCall op, const std::string& path) {
+    return op == test::FileCall::Create && path.ends_with("CHILDREN.DAT");
   });
   EXPECT_EQ(Families({1}), kWorkFileFailed);
-  SetFileFailureHook({});
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "platform/clock.h"
-#include "platform/dos_files.h"
 #include "common/headless_presenter.h"
 #include "common/kinrel_process.h"
 #include "platform/input.h"
@@ -32,6 +32,7 @@ namespace kr {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileCall;
 
 // The report file with every CR LF turned to LF; a bare LF or CR shows as a failure.
 std::string ReportFileAsText(const std::string& bytes) {
@@ -107,7 +108,6 @@ class ReportDriverTest : public ::testing::Test {
   }
   void TearDown() override {
     FixToday({0, 0, 0});
-    SetFileFailureHook({});
   }
 
   void Write(const PafRecords& records) {
@@ -476,13 +476,14 @@ TEST_F(ReportDriverTest, WorkFilesThatCannotBeCreatedEndTheReportCleanly) {
   const std::string paf_before =
       dir_.Read("INDIV2.DAT") + dir_.Read("MARR2.DAT") + dir_.Read("NAME2.DAT");
   for (const char* refused : {"SPOUSE.DAT", "CHILDREN.DAT", "PARENTS.DAT", "KR.IDX"}) {
-    SetFileFailureHook([refused](FileOp op, const std::string& path) {
-      return (op == FileOp::Create || op == FileOp::Append || op == FileOp::Rename) &&
-             path.ends_with(refused);
-    });
     dir_.Write("PRINT.DAT", "earlier\r\n");
-    EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
-    SetFileFailureHook({});
+    {
+      const test::RefusedFileCalls unwritable([refused](FileCall op, const std::string& path) {
+        return (op == FileCall::Create || op == FileCall::Append || op == FileCall::Rename) &&
+               path.ends_with(refused);
+      });
+      EXPECT_EQ(Report(me), ReportEnd::Failed) << refused;
+    }
     EXPECT_NE(RowText(25).find("cannot be written"), std::string::npos) << refused;
     // Nothing of the failed report is added to the report file.
     EXPECT_EQ(dir_.Read("PRINT.DAT"), "earlier\r\n") << refused;
@@ -541,12 +542,13 @@ TEST_F(ReportDriverTest, ADatabaseFileChangedDuringTheReportFailsIt) {
               fs::file_size(other_dir.path() + "/NAME2.DAT"));
     const std::string path = dir_.path() + "/" + c.file;
     const std::string other_path = other_dir.path() + "/" + c.file;
-    SetFileFailureHook([&](FileOp op, const std::string& created) {
-      if (op == FileOp::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
-      return false;
-    });
-    EXPECT_EQ(Report(me), ReportEnd::Failed);
-    SetFileFailureHook({});
+    {
+      const test::RefusedFileCalls changing([&](FileCall op, const std::string& created) {
+        if (op == FileCall::Create && created.ends_with("CHILDREN.DAT")) c.change(path, other_path);
+        return false;
+      });
+      EXPECT_EQ(Report(me), ReportEnd::Failed);
+    }
     // On the bottom row, clear of the report's lines.
     EXPECT_NE(RowText(25).find(std::string(c.file) + " changed during the report; the report ends."),
               std::string::npos)
@@ -621,19 +623,20 @@ TEST_F(ReportDriverTest, AWorkFileChangedBeforeItIsReadBackFailsTheReport) {
     for (const auto& [what, change] : changes) {
       SCOPED_TRACE(std::string(name) + " " + what);
       bool changed = false;
-      SetFileFailureHook([&, name = std::string(name), change = change](FileOp op,
-                                                                        const std::string& path) {
-        std::error_code error;
-        if (!changed && op == FileOp::OpenRead && path.ends_with("/" + name) &&
-            fs::file_size(path, error) > 0) {
-          changed = true;
-          change(path, dir_.path() + "/OTHER.TXT");
-        }
-        return false;
-      });
       dir_.Write("PRINT.DAT", "");
-      EXPECT_EQ(Report(me), ReportEnd::Failed);
-      SetFileFailureHook({});
+      {
+        const test::RefusedFileCalls changing(
+            [&, name = std::string(name), change = change](FileCall op, const std::string& path) {
+              std::error_code error;
+              if (!changed && op == FileCall::OpenRead && path.ends_with("/" + name) &&
+                  fs::file_size(path, error) > 0) {
+                changed = true;
+                change(path, dir_.path() + "/OTHER.TXT");
+              }
+              return false;
+            });
+        EXPECT_EQ(Report(me), ReportEnd::Failed);
+      }
       EXPECT_TRUE(changed) << "the walk never read it back with somebody in it";
       // An index with fewer lines than people listed says so in words of its own.
       const bool shorter_index = std::string(name) == "KR.IDX" &&

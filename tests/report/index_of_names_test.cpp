@@ -8,6 +8,7 @@
 
 #include "platform/expanded_memory.h"
 #include "common/headless_presenter.h"
+#include "common/refused_allocations.h"
 #include "platform/program_exit.h"
 #include "report/relative_listing.h"
 #include "report/report_output.h"
@@ -212,7 +213,7 @@ TEST_F(IndexFailureTest, NoMemoryForTheArrayEndsTheProgramWithTheMessage) {
       {
         ReportScreenLinesOnExit();
         SetExpandedMemorySize(0);
-        RefuseConventionalBlocks(true);
+        const test::RefusedAllocations refused;
         BuildIndex(2);
       },
       testing::ExitedWithCode(1),

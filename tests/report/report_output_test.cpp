@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/refused_file_calls.h"
 #include "platform/printer_stream.h"
 #include "report/index_of_names.h"
 #include "report_test_support.h"
@@ -27,11 +28,11 @@ class ReportOutputTest : public test::ReportFixture {
     const int column = static_cast<int>(row.find_first_not_of(' ')) + 1;
     return CellAt(25, column).fg == 14 && CellAt(25, column).bg == 4;
   }
-  // Refuses every open of the named file.
-  void RefuseFile(const std::string& name) {
-    SetFileFailureHook([name](FileOp, const std::string& path) {
+  // Refuses every call on the named file.
+  static test::RefusedFileCalls::Refusal EveryCallOn(const std::string& name) {
+    return [name](test::FileCall, const std::string& path) {
       return std::filesystem::path(path).filename() == name;
-    });
+    };
   }
 };
 
@@ -82,14 +83,15 @@ TEST_F(ReportOutputTest, AnIndexOrReportFileThatCannotBeMadeEndsTheReportWithAMe
     ClearScreen();
     settings.Destination = kToReportFile;
     dir.Write("PARENTS.DAT", " 1 \r\n");
-    RefuseFile(c.refused);
-    EXPECT_FALSE(StartReportOutput(dir.dos(), settings));
-    EXPECT_TRUE(ReportOutputFailed());
-    EXPECT_EQ(MessageRow().rfind(c.message_start, 0), 0u) << MessageRow();
-    EXPECT_TRUE(MessageColours());
-    ReportFileLine("lost quietly");
-    IndexFileLine("lost quietly", 1);
-    SetFileFailureHook({});
+    {
+      const test::RefusedFileCalls refused(EveryCallOn(c.refused));
+      EXPECT_FALSE(StartReportOutput(dir.dos(), settings));
+      EXPECT_TRUE(ReportOutputFailed());
+      EXPECT_EQ(MessageRow().rfind(c.message_start, 0), 0u) << MessageRow();
+      EXPECT_TRUE(MessageColours());
+      ReportFileLine("lost quietly");
+      IndexFileLine("lost quietly", 1);
+    }
     FinishReport(dir.dos(), settings);
     EXPECT_FALSE(dir.Exists("PARENTS.DAT"));
     EXPECT_FALSE(dir.Exists("KR.IDX"));

@@ -11,7 +11,6 @@
 #include "common/temp_directory.h"
 #include "common/family_builder.h"
 #include "paf/paf_database.h"
-#include "platform/dos_files.h"
 #include "common/headless_presenter.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -49,7 +48,6 @@ class ReportFixture : public ::testing::Test {
   }
   void TearDown() override {
     EndReportOutput();
-    SetFileFailureHook({});
     SetPrinterName("");
   }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/family_builder.h"
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "menus/recent_directories.h"
@@ -190,7 +190,6 @@ TEST_F(ChooseDatabaseTest, ARefusedDatabaseIsSaidAndTheListStaysAsItWas) {
     screen_.AtWait([&] { screen_.keys().Type("0"); });
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(ListFile(), "C:\\OLD\\\r\n");
-    SetFileFailureHook({});
   }
 }
 
@@ -361,18 +360,17 @@ TEST(RecentListFile, UsesTheConfigurationDirectoryForTheInstalledProgram) {
             root.path() + "/config/kinrel/KINREL.CFG");
 }
 
-// The tests run as root, who may write everywhere: the failure hook stands for the refusal.
+// The tests run as root, who may write everywhere: refused file calls stand for the refusal.
 TEST(RecentListFile, UsesTheConfigurationDirectoryWhenTheProgramsDirectoryIsReadOnly) {
   test::TempDirectory root;
   std::filesystem::create_directories(root.path() + "/bin");
   const std::string bin = root.path() + "/bin";
-  SetFileFailureHook([bin](FileOp op, const std::string& path) {
-    return op == FileOp::Create && path.starts_with(bin);
+  const test::RefusedFileCalls read_only([bin](test::FileCall op, const std::string& path) {
+    return op == test::FileCall::Create && path.starts_with(bin);
   });
   ConfigurationHome configuration(root.path() + "/config");
   EXPECT_EQ(RecentListFile(root.path() + "/bin/kinrel"),
             root.path() + "/config/kinrel/KINREL.CFG");
-  SetFileFailureHook({});
 }
 
 // A GEDCOM file stands where a directory is asked for: the import's summary waits for a key the

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"
 #include "shell_test_support.h"
@@ -87,15 +87,18 @@ TEST_F(ChooseOutputFileTest, OverwritingDeletesOnlyTheNamedFile) {
 
 TEST_F(ChooseOutputFileTest, AnOldFileThatCannotBeDeletedIsSaid) {
   dir_.Write("PRINT.DAT", "old report");
-  SetFileFailureHook([](FileOp op, const std::string&) { return op == FileOp::Delete; });
   screen_.keys().Type("\rY");
   screen_.AtWait([&] {
     EXPECT_EQ(test::ScreenRow(18),
               std::string(14, ' ') + "The old file could not be deleted.  Hit any key");
     screen_.keys().Type(" ");
   });
-  const bool waiting = Run();
-  SetFileFailureHook({});
+  bool waiting = false;
+  {
+    const test::RefusedFileCalls undeletable(
+        [](test::FileCall op, const std::string&) { return op == test::FileCall::Delete; });
+    waiting = Run();
+  }
   EXPECT_TRUE(waiting);
   EXPECT_EQ(test::ScreenRow(18), kPrompt);
   EXPECT_EQ(dir_.Read("PRINT.DAT"), "old report");

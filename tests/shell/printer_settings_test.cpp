@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
-#include "platform/dos_files.h"
 #include "platform/input.h"
 #include "platform/printer_stream.h"
 #include "platform/text_screen.h"
@@ -150,15 +150,18 @@ TEST_F(PrinterSettingsTest, EscSavesAndStaysOnTheScreen) {
 }
 
 TEST_F(PrinterSettingsTest, AFailedSaveIsSaid) {
-  SetFileFailureHook([](FileOp op, const std::string&) { return op == FileOp::Create; });
   screen_.keys().Type("S");
   screen_.AtWait([&] {
     EXPECT_EQ(test::ScreenRow(18),
               std::string(22, ' ') + "Could not write KINREL.CFG.  Hit any key");
     screen_.keys().Type(" ");
   });
-  const bool waiting = Run();
-  SetFileFailureHook({});
+  bool waiting = false;
+  {
+    const test::RefusedFileCalls unwritable(
+        [](test::FileCall op, const std::string&) { return op == test::FileCall::Create; });
+    waiting = Run();
+  }
   ASSERT_TRUE(waiting);
   EXPECT_EQ(test::ScreenRow(18), "");
 }

@@ -76,7 +76,7 @@ struct ListedPerson {
   bool operator==(const ListedPerson&) const = default;
 };
 
-// A real read-only directory, where the user is not root; the failure hook stands for one in
+// A real read-only directory, where the user is not root; refused file calls stand for one in
 // unwritable_database_test.
 TEST_F(RelationCommandTest, AReadOnlyDatabaseDirectoryIsAnsweredAndLeftAsItWas) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";

@@ -1,18 +1,19 @@
 // A database directory that cannot be written is reported on all the same: the report keeps
 // its work files and KR.IDX in memory, under the same names and with the same contents, and
 // gives the report a writable directory gives. The tests run as root, who may write
-// everywhere: the failure hook stands for a directory the user may not write to.
+// everywhere: refused file calls stand for a directory the user may not write to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "commands/command_line_mode.h"
 #include "commands/relation_command.h"
+#include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "menus/main_flow.h"
-#include "platform/dos_files.h"
 #include "shell_test_support.h"
 
 namespace kr {
@@ -26,12 +27,11 @@ class UnwritableDatabaseTest : public ::testing::Test {
     fs::create_directories(root_.path() + "/bin");
     test::WriteFamilyDatabase(Family());
   }
-  ~UnwritableDatabaseTest() override { SetFileFailureHook({}); }
   std::string Family() const { return root_.path() + "/family"; }
   // Every name a change of the directory would give it: creating, renaming, removing.
   void RefuseWrites() {
-    SetFileFailureHook([family = Family()](FileOp op, const std::string& path) {
-      return op != FileOp::OpenRead && path.starts_with(family);
+    refused_.emplace([family = Family()](test::FileCall op, const std::string& path) {
+      return op != test::FileCall::OpenRead && path.starts_with(family);
     });
   }
   std::set<std::string> Names() const {
@@ -52,6 +52,7 @@ class UnwritableDatabaseTest : public ::testing::Test {
   }
 
   test::TempDirectory root_;
+  std::optional<test::RefusedFileCalls> refused_;
 };
 
 TEST_F(UnwritableDatabaseTest, TheCommandLineReportsAsInAWritableDirectoryAndLeavesItAsItWas) {

@@ -1,12 +1,13 @@
 #pragma once
-// Arrays for one test: every slot and every refusal hook is given back afterwards, so tests
-// cannot leak slots into each other.
+// Arrays for one test: every slot and every refusal of expanded memory is given back
+// afterwards, so tests cannot leak slots into each other.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/refused_allocations.h"
 #include "platform/expanded_memory.h"
 #include "support/name_array.h"
 
@@ -51,14 +52,20 @@ inline std::vector<std::vector<char>> Contents(int16_t handle, int32_t count, si
   return elements;
 }
 
+// The sort of the block; by the comb sort when comb_sort is true, as when the memory of the
+// faster ways cannot be had.
+inline int16_t SortArray(const SupportBlock& block, bool comb_sort) {
+  if (!comb_sort) return ArraySort(block);
+  const RefusedAllocations refused;
+  return ArraySort(block);
+}
+
 class NameArrayTest : public ::testing::Test {
  protected:
   void TearDown() override { ReleaseEverything(); }
 
   static void ReleaseEverything() {
     for (int slot = 1; slot <= 9; ++slot) ArrayRelease(HandleOfSlot(slot));
-    RefuseConventionalBlocks(false);
-    RefuseSortStack(false);
     RefuseExpandedMappingsAfter(-1);
     SetExpandedMemorySize(16384);
   }

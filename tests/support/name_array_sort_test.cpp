@@ -17,6 +17,7 @@ using test::Element;
 using test::kConventional;
 using test::kExpanded;
 using test::NameArrayTest;
+using test::SortArray;
 using Elements = std::vector<std::vector<char>>;
 
 SupportBlock SortOf(int16_t handle, int32_t first, int32_t last) {
@@ -233,8 +234,7 @@ TEST_F(NameArrayTest, SortsAsTheStandardSortDoesInBothMemoryKinds) {
         block.KeyLength = c.length;
         block.CaseExact = c.case_exact;
         block.Descending = c.descending;
-        RefuseSortStack(comb_sort);
-        ASSERT_EQ(ArraySort(block), 0);
+        ASSERT_EQ(SortArray(block, comb_sort), 0);
         const Elements sorted = Contents(handle, 3000);
         ArrayRelease(handle);
 
@@ -282,8 +282,7 @@ TEST_F(NameArrayTest, AWholeElementKeyEndsInTheSameBytesWhicheverSortRuns) {
     std::vector<Elements> results;
     for (bool comb_sort : {true, false}) {
       const int16_t handle = CreateHolding(kind, input);
-      RefuseSortStack(comb_sort);
-      ASSERT_EQ(ArraySort(SortOf(handle, 0, 2999)), 0);
+      ASSERT_EQ(SortArray(SortOf(handle, 0, 2999), comb_sort), 0);
       results.push_back(Contents(handle, 3000));
       ArrayRelease(handle);
     }
@@ -295,8 +294,7 @@ TEST_F(NameArrayTest, TheLastElementTakesPartInEitherSort) {
   for (bool comb_sort : {false, true}) {
     const Elements input = {Element("m"), Element("k"), Element("q"), Element("b"), Element("a")};
     const int16_t handle = CreateHolding(kExpanded, input);
-    RefuseSortStack(comb_sort);
-    EXPECT_EQ(ArraySort(SortOf(handle, 0, 4)), 0);
+    EXPECT_EQ(SortArray(SortOf(handle, 0, 4), comb_sort), 0);
     EXPECT_EQ(FirstLetters(Contents(handle, 5)), "abkmq") << comb_sort;
     ArrayRelease(handle);
   }
@@ -336,9 +334,8 @@ TEST_F(NameArrayTest, ARefusedMappingEndsTheSortWithMinusThree) {
   const Elements input = RandomElements(2000, 7);
   for (bool comb_sort : {false, true}) {
     const int16_t handle = CreateHolding(kExpanded, input);
-    RefuseSortStack(comb_sort);
     RefuseExpandedMappingsAfter(50);
-    EXPECT_EQ(ArraySort(SortOf(handle, 0, 1999)), -3);
+    EXPECT_EQ(SortArray(SortOf(handle, 0, 1999), comb_sort), -3);
     RefuseExpandedMappingsAfter(-1);
     Elements after = Contents(handle, 2000);
     std::sort(after.begin(), after.end());

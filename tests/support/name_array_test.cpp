@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "support/name_array_fixture.h"
 #include "support/name_array_table.h"
@@ -17,6 +18,7 @@ using test::CreateArray;
 using test::CreateHolding;
 using test::Element;
 using test::HandleOfSlot;
+using test::RefusedAllocations;
 using test::kConventional;
 using test::kExpanded;
 using test::NameArrayTest;
@@ -40,6 +42,7 @@ struct FailedCreation {
   int16_t element_size;
   std::function<void()> arrange;
   int16_t expected;
+  bool memory_refused = false;
 };
 
 TEST_F(NameArrayTest, FailedCreationsGiveTheirCodeAndLeaveSlotsAndPagesFree) {
@@ -52,7 +55,7 @@ TEST_F(NameArrayTest, FailedCreationsGiveTheirCodeAndLeaveSlotsAndPagesFree) {
       {"kind 0", 0, 10, 80, [] {}, -2},
       {"beyond 32 bits", kConventional, 1 << 20, 4096, [] {}, -1},
       {"beyond 32 bits before kind 0", 0, 1 << 20, 4096, [] {}, -1},
-      {"no conventional block", kConventional, 10, 80, [] { RefuseConventionalBlocks(true); }, -1},
+      {"no conventional block", kConventional, 10, 80, [] {}, -1, true},
       {"no manager", kExpanded, 10, 80, [] { SetExpandedMemorySize(0); }, -1},
       {"manager too small", kExpanded, 205, 80, [] { SetExpandedMemorySize(16); }, -1},
       {"fill mapping refused", kExpanded, 500, 80, [] { RefuseExpandedMappingsAfter(1); }, -3},
@@ -64,7 +67,11 @@ TEST_F(NameArrayTest, FailedCreationsGiveTheirCodeAndLeaveSlotsAndPagesFree) {
     uint16_t free_before = 0;
     uint16_t total = 0;
     GetUnallocatedPageCount(free_before, total);
-    EXPECT_EQ(CreateArray(c.kind, c.count, c.element_size), c.expected);
+    {
+      std::optional<RefusedAllocations> refused;
+      if (c.memory_refused) refused.emplace();
+      EXPECT_EQ(CreateArray(c.kind, c.count, c.element_size), c.expected);
+    }
     uint16_t free_after = 0;
     GetUnallocatedPageCount(free_after, total);
     EXPECT_EQ(free_after, free_before);
