@@ -44,7 +44,9 @@ struct FileIdentity {
 // within one step of the file times and keep its identity, so it is copied, as is a file that
 // cannot be mapped: a copy read between two equal looks at the file is one state of it.
 // Mapping the three files of the generated 32,767-person database instead of copying them took
-// its founder report from 1,229 page faults to 425 and FIGURE.
+// its founder report from 1,229 page faults to 425 and from 16.4 to 15.6 ms (the well-connected
+// man's from 22.4 to 21.4 ms; standard output, fastest of 151 interleaved runs each, on a machine
+// too noisy for medians).
 // Room for bytes that a read fills at once: not set to zero first, which for the three files
 // of a 32,767-person database was 3.3 M instructions of a report's 116 M.
 template <typename T>
