@@ -67,15 +67,8 @@ void Complain(const std::string& message) { Say(message, false); }
 
 std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given) {
   DatabaseOpening opening = OpenGivenDatabase(given);
-  // Ended as a signal ends a report: the cleanups run, and the status says which signal.
-  if (opening.problem == OpeningProblem::Interrupted) EndProgram(InterruptExitStatus());
-  std::fputs(opening.import_summary.c_str(), stderr);
   if (opening.problem != OpeningProblem::None) {
-    // A GEDCOM file is named as given; the database made of it by its directory.
-    const bool in_the_cache =
-        !opening.gedcom_file.empty() && opening.problem != OpeningProblem::GedcomFile;
-    Complain(OpeningProblemText(opening, in_the_cache ? opening.directory
-                                                      : given.empty() ? "." : given));
+    Complain(OpeningProblemText(opening, given.empty() ? "." : given));
     return std::nullopt;
   }
   return opening;

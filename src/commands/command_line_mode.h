@@ -27,9 +27,8 @@ struct CommandLineRequest {
 
 // "kinrel: " and the message on standard error, a control byte shown as \xHH.
 void Complain(const std::string& message);
-// The database a command names, opened: DIR as given, or for a GEDCOM file the database of
-// the user's cache it is imported into (an import made now puts its summary on standard error).
-// Nothing, after saying why on standard error, when there is no database to open.
+// The PAF database a command names in DIR, opened; nothing, after saying why on standard error,
+// when there is no database to open. A GEDCOM file is the caller's to open as its tree.
 std::optional<DatabaseOpening> OpenCommandDatabase(const std::string& given);
 
 // What the reports and relations of a command read: a GEDCOM file as the tree it is, without

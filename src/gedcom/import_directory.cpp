@@ -168,29 +168,11 @@ Swap SwapInto(const fs::path& work, const fs::path& target, const std::string& s
   return {};
 }
 
-}  // namespace
-
-DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
-                                          const std::string& directory, bool force,
-                                          const std::function<void()>& waiting) {
-  std::error_code error;
-  if (fs::is_directory(gedcom_path, error)) return Refused(gedcom_path + ": a directory");
-  std::ifstream in(gedcom_path, std::ios::binary);
-  if (!in) return Refused(fmt::format("{}: cannot read it ({})", gedcom_path, std::strerror(errno)));
-  // Read in one piece where the size is known; a pipe or device is read to its end.
-  std::string bytes;
-  if (const auto size = fs::file_size(gedcom_path, error); !error) bytes.reserve(size);
-  for (char buffer[65536]; in.read(buffer, sizeof buffer) || in.gcount() > 0;) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
-  return ImportGedcomBytesIntoDirectory(bytes, gedcom_path, directory, force, waiting);
-}
-
-DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
-                                               const std::string& gedcom_path,
-                                               const std::string& directory, bool force,
-                                               const std::function<void()>& waiting) {
+// The import of the GEDCOM file's bytes, read already; gedcom_path names it in messages and in
+// IMPORT.TXT.
+DirectoryImport ImportBytes(std::string_view bytes, const std::string& gedcom_path,
+                            const std::string& directory, bool force,
+                            const std::function<void()>& waiting) {
   std::error_code error;
   const std::string shown = directory.empty() ? "." : directory;
   fs::path target = fs::absolute(shown, error).lexically_normal();
@@ -256,6 +238,25 @@ DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
     if (!swapped.problem.empty()) return Failed(swapped.problem);
   }
   return {DirectoryImport::Result::Imported, {}, ImportSummary(import, gedcom_path, shown)};
+}
+
+}  // namespace
+
+DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
+                                          const std::string& directory, bool force,
+                                          const std::function<void()>& waiting) {
+  std::error_code error;
+  if (fs::is_directory(gedcom_path, error)) return Refused(gedcom_path + ": a directory");
+  std::ifstream in(gedcom_path, std::ios::binary);
+  if (!in) return Refused(fmt::format("{}: cannot read it ({})", gedcom_path, std::strerror(errno)));
+  // Read in one piece where the size is known; a pipe or device is read to its end.
+  std::string bytes;
+  if (const auto size = fs::file_size(gedcom_path, error); !error) bytes.reserve(size);
+  for (char buffer[65536]; in.read(buffer, sizeof buffer) || in.gcount() > 0;) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return Refused(gedcom_path + ": cannot be read to its end");
+  return ImportBytes(bytes, gedcom_path, directory, force, waiting);
 }
 
 }  // namespace kr

@@ -3,8 +3,8 @@
 // (and synced to the disk) in a new directory beside their place and moved into place only once
 // all of them are complete, so a failed or interrupted import leaves the directory as it was.
 //
-// A directory that did not exist is renamed into place whole. Into one that exists (--force,
-// the cache), the files are swapped while the import holds the directory's report lock, which
+// A directory that did not exist is renamed into place whole. Into one that exists (--force),
+// the files are swapped while the import holds the directory's report lock, which
 // every report holds from its start to its end: the old files are moved aside into a directory
 // of their own, the new ones moved in, and on a failure part of the way whatever moved is moved
 // back. So a report, and another import, finds either all the old files or all the new ones,
@@ -13,7 +13,6 @@
 // .import-old-* inside the directory.
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace kr {
 
@@ -30,11 +29,5 @@ struct DirectoryImport {
 DirectoryImport ImportGedcomIntoDirectory(const std::string& gedcom_path,
                                           const std::string& directory, bool force,
                                           const std::function<void()>& waiting = {});
-// The same for the bytes of the GEDCOM file, read already; gedcom_path names it in messages and
-// in IMPORT.TXT.
-DirectoryImport ImportGedcomBytesIntoDirectory(std::string_view bytes,
-                                               const std::string& gedcom_path,
-                                               const std::string& directory, bool force,
-                                               const std::function<void()>& waiting = {});
 
 }  // namespace kr

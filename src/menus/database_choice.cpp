@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "gedcom/gedcom_cache.h"
+#include "gedcom/gedcom_file_name.h"
 #include "opening/database_opening.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -16,6 +16,7 @@
 #include "menus/recent_directories.h"
 #include "support/dos_services.h"
 #include "tree/open_tree.h"
+#include "tree/snapshot_directory.h"
 #include "ui/keyboard.h"
 #include "ui/screen_colours.h"
 #include "ui/title_screen.h"
@@ -143,11 +144,6 @@ bool PassesDatabaseChecks(const DatabaseOpening& opening) {
     case OpeningProblem::NotPlainFile:
       SayTryAgain("The " + opening.file +
                   " of the directory you have selected is not a plain file.");
-      return false;
-    case OpeningProblem::GedcomFile:
-    case OpeningProblem::Interrupted:
-      // The reason names the file, so it may take a second row.
-      SayTryAgain(Utf8ToCp437("The GEDCOM file cannot be opened: " + opening.why));
       return false;
   }
   // A directory that cannot be written (read-only media, the packaged demo) is taken as well:

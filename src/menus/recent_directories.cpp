@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "gedcom/gedcom_cache.h"
+#include "gedcom/gedcom_file_name.h"
 #include "opening/database_opening.h"
 #include "paf/paf_database.h"
 #include "platform/dos_files.h"

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <optional>
 
-#include "gedcom/gedcom_cache.h"
+#include "gedcom/gedcom_file_name.h"
 #include "platform/dos_files.h"
 #include "platform/pc_text.h"
 #include "support/dos_services.h"
@@ -110,20 +110,7 @@ std::optional<std::string> GedcomFileNamed(std::string_view given) {
 
 DatabaseOpening OpenGivenDatabase(std::string_view given, bool capitals) {
   DatabaseOpening opening;
-  if (const std::optional<std::string> gedcom = GedcomFileNamed(given)) {
-    opening.gedcom_file = *gedcom;
-    const CachedGedcom cached = OpenCachedGedcom(*gedcom);
-    if (!cached.problem.empty()) {
-      opening.problem =
-          cached.interrupted ? OpeningProblem::Interrupted : OpeningProblem::GedcomFile;
-      opening.why = cached.problem;
-      return opening;
-    }
-    opening.import_summary = cached.summary;
-    opening.directory = DirectoryText(cached.directory, capitals);
-  } else {
-    opening.directory = DirectoryText(given, capitals);
-  }
+  opening.directory = DirectoryText(given, capitals);
   CheckDirectory(opening);
   if (opening.problem == OpeningProblem::None) opening.database = OpenDatabase(opening.directory);
   return opening;
@@ -142,9 +129,6 @@ std::string OpeningProblemText(const DatabaseOpening& opening, std::string_view 
                          opening.file);
     case OpeningProblem::NotPlainFile:
       return fmt::format("{}: {} is not a plain file, so it is not read", shown, opening.file);
-    case OpeningProblem::GedcomFile:
-    case OpeningProblem::Interrupted:
-      return fmt::format("{}: {}", shown, opening.why);
   }
   return {};
 }

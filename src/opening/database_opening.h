@@ -1,9 +1,9 @@
 #pragma once
-// The one step from what the user gave for a database (a directory as the host names it, a
-// name of the DOS rules with its drive letter and "\", or a GEDCOM file) to an open database,
-// for the menus' choice and for every command. What the user gave is the host's path when it
-// exists as written; only a name that does not is read by the DOS rules, whose letter case
-// then matches any spelling on the disk.
+// The one step from what the user gave for a database (a directory as the host names it, or a
+// name of the DOS rules with its drive letter and "\") to an open database, for the menus'
+// choice and for every command; a GEDCOM file given instead (GedcomFileNamed) is opened as the
+// tree it is. What the user gave is the host's path when it exists as written; only a name that
+// does not is read by the DOS rules, whose letter case then matches any spelling on the disk.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,21 +18,16 @@ enum class OpeningProblem {
   NotADirectory,
   MissingFile,   // the directory lacks one of the three files
   NotPlainFile,  // one of them is a named pipe, a device, a directory
-  GedcomFile,    // the GEDCOM file cannot be imported
-  Interrupted,   // a signal ended the wait for a GEDCOM file's import
 };
 
 struct DatabaseOpening {
   OpeningProblem problem = OpeningProblem::None;
   std::string file;  // the file of a MissingFile or NotPlainFile: "NAME2.DAT", ...
-  std::string why;   // why a GEDCOM file cannot be imported
   // The DOS directory text of the database, ending with "\": what was given, or for a GEDCOM
-  // file the directory of the user's cache it was imported into.
+  // file opened in the menus the tree's own directory in the user's cache.
   std::string directory;
   // The host path of the GEDCOM file given; empty for a directory.
   std::string gedcom_file;
-  // The import's summary when the GEDCOM file was imported now (UTF-8); empty when reused.
-  std::string import_summary;
   PafDatabase database;  // open when there is no problem
 };
 

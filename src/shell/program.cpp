@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gedcom/gedcom_cache.h"
+#include "gedcom/gedcom_file_name.h"
 #include "paf/paf_database.h"
 #include "platform/dos_files.h"
 #include "platform/printer_stream.h"

@@ -64,4 +64,24 @@ std::string SnapshotName(const std::string& full_path) {
   return fmt::format("{}-{:016x}.tree", name, StableHash(full_path));
 }
 
+Result<std::string> TreeDirectory(const std::string& gedcom_path) {
+  std::error_code error;
+  const fs::path full = fs::canonical(gedcom_path, error);
+  if (error) return Problem{"the GEDCOM file cannot be found", {}, {}};
+  const Result<UserCache> cache = OpenUserCache();
+  if (!cache) return cache.problem;
+  const HostDirectory root(cache.value->fd);
+  const std::string name = SnapshotName(full.string());
+  struct stat status {};
+  if (::fstatat(root.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISDIR(status.st_mode)) {
+    ::unlinkat(root.fd(), name.c_str(), 0);
+  }
+  if (::mkdirat(root.fd(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Problem{"the cache directory cannot be made: " + std::string(std::strerror(errno)),
+                   {}, {}};
+  }
+  return (fs::path(cache.value->root) / name).string();
+}
+
 }  // namespace kr

@@ -4,6 +4,8 @@
 // snapshot is reached relative to it.
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace kr {
 
 class SnapshotDirectory {
@@ -28,5 +30,12 @@ class SnapshotDirectory {
 // The name of the snapshot of the GEDCOM file at full_path: its own name in letters a shell
 // needs no quotes for, and the hash of the full path, which keeps files of one name apart.
 std::string SnapshotName(const std::string& full_path);
+
+// The directory of the user's cache that belongs to the GEDCOM file at gedcom_path, under the
+// snapshot's name beside "trees", made when missing: the printer settings (KINREL.CFG), the
+// reports' work files and the default report file of its tree live there, as a PAF database's
+// live beside its files. A link or a file standing at the name is replaced, never followed.
+// Its host path, or why the cache cannot have it.
+Result<std::string> TreeDirectory(const std::string& gedcom_path);
 
 }  // namespace kr

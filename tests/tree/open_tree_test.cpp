@@ -224,6 +224,48 @@ TEST_F(OpenTreeTest, NoLinkInTheCacheIsFollowed) {
   EXPECT_EQ(ReadFile(target), "keep");
 }
 
+// The directory that keeps a tree's settings and work files: one per GEDCOM file, private,
+// below HOME when XDG_CACHE_HOME is no absolute path, never reached through a planted link.
+TEST_F(OpenTreeTest, EachTreeHasAPrivateDirectoryOfItsOwnInTheCache) {
+  const std::string path = WriteGedcom(kSmallTree);
+  fs::create_directories(dir_.path() + "/other");
+  std::ofstream(dir_.path() + "/other/tree.ged") << kSmallTree;
+  const Result<std::string> here = TreeDirectory(path);
+  const Result<std::string> there = TreeDirectory(dir_.path() + "/other/tree.ged");
+  ASSERT_TRUE(here && there) << here.problem.Whole() << there.problem.Whole();
+  EXPECT_EQ(*here.value, dir_.path() + "/cache/kinrel/" + SnapshotName(fs::canonical(path)));
+  EXPECT_NE(*here.value, *there.value);
+  EXPECT_EQ(fs::status(*here.value).permissions(), fs::perms::owner_all);
+
+  fs::remove(*here.value);
+  const std::string victim = dir_.path() + "/victim";
+  fs::create_directory(victim);
+  const fs::perms victim_permissions = fs::status(victim).permissions();
+  fs::create_directory_symlink(victim, *here.value);
+  ASSERT_TRUE(TreeDirectory(path));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(*here.value)));
+  EXPECT_EQ(fs::status(victim).permissions(), victim_permissions);
+
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home ? home : "";
+  setenv("HOME", dir_.path().c_str(), 1);
+  setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+  const Result<std::string> below_home = TreeDirectory(path);
+  setenv("HOME", saved_home.c_str(), 1);
+  ASSERT_TRUE(below_home) << below_home.problem.Whole();
+  EXPECT_EQ(fs::path(*below_home.value).parent_path(), fs::path(dir_.path()) / ".cache" / "kinrel");
+
+  fs::create_directories(dir_.path() + "/linked");
+  fs::create_directory_symlink(victim, dir_.path() + "/linked/kinrel");
+  setenv("XDG_CACHE_HOME", (dir_.path() + "/linked").c_str(), 1);
+  const Result<std::string> refused = TreeDirectory(path);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.problem.Whole().find("a link is not followed"), std::string::npos)
+      << refused.problem.Whole();
+  EXPECT_TRUE(fs::is_empty(victim));
+  EXPECT_EQ(fs::status(victim).permissions(), victim_permissions);
+}
+
 TEST_F(OpenTreeTest, WithoutACacheTheTreeOpensAllTheSame) {
   const std::string path = WriteGedcom(kSmallTree);
   std::ofstream(dir_.path() + "/not_a_directory") << "x";
