@@ -46,31 +46,4 @@ std::vector<int32_t> NamesStartingWith(std::span<const uint8_t> names_file,
   return found;
 }
 
-std::vector<std::string> NamesNear(std::span<const uint8_t> names_file, std::string_view text,
-                                   size_t each_side) {
-  const std::string wanted = ToCapitals(text);
-  const int32_t held = NamesHeld(names_file);
-  std::vector<std::pair<std::string, std::string>> passed;  // capitals, as stored
-  int32_t node = 1;
-  for (int32_t steps = 0; node >= 1 && node <= held && steps < held; ++steps) {
-    const NameRecord record = NodeOf(names_file, node);
-    std::string capitals = ToCapitals(record.Text);
-    const bool left = wanted < capitals;
-    passed.emplace_back(std::move(capitals), record.Text);
-    node = left ? record.LeftLink : record.RightLink;
-  }
-  std::sort(passed.begin(), passed.end());
-  passed.erase(std::unique(passed.begin(), passed.end()), passed.end());
-  const auto place = std::lower_bound(
-      passed.begin(), passed.end(), wanted,
-      [](const std::pair<std::string, std::string>& name, const std::string& key) {
-        return name.first < key;
-      });
-  const auto first = place - std::min<ptrdiff_t>(place - passed.begin(), each_side);
-  const auto last = place + std::min<ptrdiff_t>(passed.end() - place, each_side);
-  std::vector<std::string> near;
-  for (auto name = first; name != last; ++name) near.push_back(name->second);
-  return near;
-}
-
 }  // namespace kr

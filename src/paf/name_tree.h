@@ -15,10 +15,4 @@ namespace kr {
 std::vector<int32_t> NamesStartingWith(std::span<const uint8_t> names_file,
                                        std::string_view prefix);
 
-// The names the walk for text passes, in the tree's order: up to each_side of them before the
-// place where text would stand and as many after it. Among them are the names just before and
-// just after that place, which tell the user most about a misspelling.
-std::vector<std::string> NamesNear(std::span<const uint8_t> names_file, std::string_view text,
-                                   size_t each_side);
-
 }  // namespace kr

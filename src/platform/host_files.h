@@ -45,8 +45,6 @@ class StagedFile {
   // False when the new file could not be made; errno says why.
   bool IsOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
-  // The new file's own name in the directory until it is committed.
-  const std::string& TemporaryName() const { return temporary_; }
   // All of bytes, or false with errno set (EFBIG at the file size limit, ENOSPC, ...).
   bool Write(std::string_view bytes);
   // Puts the file in place: empty on success, else why, and the final name is as it was.

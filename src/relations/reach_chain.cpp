@@ -146,12 +146,4 @@ ReachStep LastReachStep(const FamilyTree& tree, int32_t rin, int32_t& from) {
           DisplayName(facts.names)};
 }
 
-std::string ReachText(const std::vector<ReachStep>& steps, const std::string& arrow) {
-  std::string text;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    text += i == 0 ? steps[i].words : arrow + steps[i].words + " " + steps[i].name;
-  }
-  return text;
-}
-
 }  // namespace kr

@@ -32,7 +32,4 @@ ReachStep LastReachStep(const FamilyTree& tree, int32_t rin, int32_t& from);
 // of the two hold no such link.
 std::string LinkWord(const FamilyTree& tree, int32_t from, int32_t to);
 
-// The steps as one line: "Thomas -> his father William ASHWORTH -> ...", with arrow between them.
-std::string ReachText(const std::vector<ReachStep>& steps, const std::string& arrow);
-
 }  // namespace kr

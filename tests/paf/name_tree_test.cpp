@@ -62,25 +62,13 @@ TEST_F(NameTreeTest, APrefixFindsEveryNameThatBeginsWithIt) {
   }
 }
 
-TEST_F(NameTreeTest, NearNamesBracketTheMissingOne) {
-  const std::vector<uint8_t> file = NamesFile();
-  const std::vector<std::string> near = NamesNear(file, "warrem", 2);
-  ASSERT_FALSE(near.empty());
-  ASSERT_LE(near.size(), 4u);
-  // The names just before and after "WARREM" in the tree's order are among those shown.
-  EXPECT_NE(std::find(near.begin(), near.end(), "Ward"), near.end());
-  EXPECT_NE(std::find(near.begin(), near.end(), "Warren"), near.end());
-  EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
-}
-
-// Links that loop or leave the file end the walks instead of hanging or reading past the end.
+// Links that loop or leave the file end the walk instead of hanging or reading past the end.
 TEST_F(NameTreeTest, DamagedLinksEndTheWalks) {
   for (int32_t link : {1, -3, 30000}) {
     records_.names[1].LeftLink = link;
     records_.names[1].RightLink = link;
     const std::vector<uint8_t> file = NamesFile();
     EXPECT_LE(NamesStartingWith(file, "").size(), 1u) << link;
-    EXPECT_LE(NamesNear(file, "M", 3).size(), 1u) << link;
   }
 }
 

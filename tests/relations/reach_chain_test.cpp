@@ -14,6 +14,15 @@
 namespace kr {
 namespace {
 
+// The steps as one line: "Thomas -> his father William ASHWORTH -> ...", arrow between them.
+std::string ReachText(const std::vector<ReachStep>& steps, const std::string& arrow) {
+  std::string text;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    text += i == 0 ? steps[i].words : arrow + steps[i].words + " " + steps[i].name;
+  }
+  return text;
+}
+
 class ReachChainTest : public ::testing::Test {
  protected:
   void Open(const std::string& dos_directory) {
