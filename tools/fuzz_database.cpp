@@ -41,6 +41,7 @@
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "common/refused_file_calls.h"
+#include "common/screen_rows.h"
 #include "paf/paf_writer.h"
 #include "platform/presenter.h"
 #include "platform/printer_stream.h"

@@ -205,26 +205,6 @@ void PrintLine(std::string_view text) {
   LineEnd();
 }
 
-std::string RowText(int row) {
-  std::string text;
-  for (int c = 1; c <= kScreenColumns; ++c) {
-    const char32_t character = CellAt(row, c).ch;
-    if (character == kWideRightHalf) continue;
-    const int byte = UnicodeToCp437(character);
-    text += static_cast<char>(byte < 0 ? '?' : byte);
-  }
-  return text;
-}
-
-std::string RowUtf8(int row) {
-  std::string text;
-  for (int c = 1; c <= kScreenColumns; ++c) {
-    const char32_t character = CellAt(row, c).ch;
-    if (character != kWideRightHalf) AppendUtf8(text, character);
-  }
-  return text;
-}
-
 LineTranscript::LineTranscript(std::function<void(std::string_view)> sink) {
   g_transcript = std::move(sink);
   g_transcript_line.clear();

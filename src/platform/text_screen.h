@@ -63,10 +63,6 @@ void PrintUtf8In(std::string_view text, int columns);
 void PrintLine(std::string_view text = {});
 void LineEnd();
 
-// The text of one row, blanks kept: CP437, "?" for a character the set lacks; and UTF-8.
-std::string RowText(int row);
-std::string RowUtf8(int row);
-
 // While the scope lasts, sink receives every line that the program prints with a line end, as
 // the text printed since the cursor was last placed. The command-line mode uses it to send the
 // report to standard output.

@@ -1,3 +1,4 @@
+#include "common/screen_rows.h"
 #include "common/headless_presenter.h"
 
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_rows.h"
 #include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/pc_text.h"

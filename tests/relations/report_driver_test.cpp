@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/screen_rows.h"
 #include "common/golden_file.h"
 #include "common/key_when_waited_for.h"
 #include "common/refused_file_calls.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "search/field_editor.h"
+#include "common/screen_rows.h"
 #include "search_test_support.h"
 
 namespace kr {

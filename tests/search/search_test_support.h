@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_rows.h"
 #include "common/headless_presenter.h"
 #include "platform/input.h"
 #include "platform/text_screen.h"

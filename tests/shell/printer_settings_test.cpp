@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/screen_rows.h"
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "platform/input.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/screen_rows.h"
 #include "common/golden_file.h"
 #include "common/family_builder.h"
 #include "platform/cp437.h"

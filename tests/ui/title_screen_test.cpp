@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/screen_rows.h"
 #include "common/headless_presenter.h"
 #include "platform/text_screen.h"
 
