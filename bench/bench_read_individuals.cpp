@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "paf/database_readers.h"
+#include "common/plan_writer.h"
 #include "paf/paf_writer.h"
 
 namespace {

@@ -70,7 +70,7 @@ int main() {
       ActOnKey(key);
       continue;
     }
-    const kr::MouseState mouse = kr::CurrentMouse();
+    const kr::MouseState mouse = kr::LastMouseState();
     if (const int notches = kr::TakeWheelNotches(); notches != 0) {
       ShowEventLine(++count, fmt::format("wheel {}", notches));
     }

@@ -234,8 +234,4 @@ bool WritePafRecords(const std::string& host_directory, const PafRecords& record
   return written;
 }
 
-bool WritePafDatabase(const std::string& host_directory, const PafDatabasePlan& plan) {
-  return WritePafRecords(host_directory, BuildPafRecords(plan));
-}
-
 }  // namespace kr

@@ -53,6 +53,5 @@ struct PafRecords {
 PafRecords BuildPafRecords(const PafDatabasePlan& plan);
 // Creates or replaces INDIV2.DAT, MARR2.DAT and NAME2.DAT in host_directory; false on failure.
 bool WritePafRecords(const std::string& host_directory, const PafRecords& records);
-bool WritePafDatabase(const std::string& host_directory, const PafDatabasePlan& plan);
 
 }  // namespace kr

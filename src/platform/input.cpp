@@ -78,11 +78,6 @@ void BlockForInput() {
   CurrentPresenter().WaitForInput();
 }
 
-MouseState CurrentMouse() {
-  if (g_keys.empty()) Pump();
-  return g_mouse;
-}
-
 MouseState LastMouseState() { return g_mouse; }
 
 int TakeWheelNotches() {

@@ -49,10 +49,9 @@ char32_t TakenCharacter();
 uint16_t BlockForKey();
 // Shows the screen, then blocks until some input may be there (for polling loops).
 void BlockForInput();
-MouseState CurrentMouse();
 // The notches the mouse wheel turned since the last call (negative: up), and forgets them.
 int TakeWheelNotches();
-// The mouse state as the last KeyWaiting or CurrentMouse took it in, taking in nothing more: a
+// The mouse state as the last KeyWaiting took it in, taking in nothing more: a
 // poll that has just found no key reads the same moment's button state, so a press queued
 // right before its release is not skipped.
 MouseState LastMouseState();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/plan_writer.h"
 #include "paf/paf_writer.h"
 
 namespace kr {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/plan_writer.h"
 #include "common/golden_file.h"
 #include "common/kinrel_process.h"
 #include "common/temp_directory.h"

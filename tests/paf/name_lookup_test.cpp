@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/plan_writer.h"
 #include "common/temp_directory.h"
 #include "family/paf_family.h"
 #include "paf/database_readers.h"

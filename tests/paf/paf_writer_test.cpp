@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "common/plan_writer.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/plan_writer.h"
 #include "common/screen_rows.h"
 #include "common/golden_file.h"
 #include "common/temp_directory.h"

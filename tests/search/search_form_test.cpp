@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/plan_writer.h"
 #include "common/golden_file.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/plan_writer.h"
 #include "common/generated_population.h"
 #include "common/temp_directory.h"
 #include "gedcom/gedcom_export.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/plan_writer.h"
 #include "common/random_family.h"
 #include "common/temp_directory.h"
 #include "paf/database_readers.h"

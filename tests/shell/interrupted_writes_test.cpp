@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/plan_writer.h"
 #include "common/kinrel_process.h"
 #include "common/temp_directory.h"
 #include "common/generated_population.h"
