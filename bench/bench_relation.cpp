@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
       }
       answer_ms.push_back(Ms(start));
       start = Clock::now();
-      kr::FamilyLinks links(database, settings);
+      const kr::PafFamily tree = kr::PafTreeOf(database, settings);
+      kr::FamilyLinks links(tree);
       const kr::BloodWays blood = kr::FindBloodWays(links, founder, deepest);
       const kr::MarriageWays marriage = kr::FindMarriageWays(links, founder, deepest);
       ways_ms.push_back(Ms(start));

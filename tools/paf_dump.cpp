@@ -14,6 +14,7 @@
 #include <string>
 
 #include "family/paf_family.h"
+#include "family/person_names.h"
 #include "paf/database_readers.h"
 #include "paf/date_fields.h"
 #include "paf/paf_database.h"
@@ -79,7 +80,7 @@ void DumpIndividual(const Database& db, int32_t rin) {
   kr::IndividualRecord person;
   kr::ReadIndividual(db.files, rin, person);
   fmt::print("RIN {}{}{}: {}\n", rin, kr::IsDeleted(person) ? " (deleted)" : "",
-             PastTheEnd(rin, db.individuals_held), Quoted(kr::IndexName(db.files, person)));
+             PastTheEnd(rin, db.individuals_held), Quoted(kr::IndexName(kr::PafNames(db.files, person))));
   fmt::print("  Surname {}  Given {} / {} / {}  Title {}  Sex '{}'\n", NameOf(db, person.Surname),
              NameOf(db, person.Given1), NameOf(db, person.Given2), NameOf(db, person.Given3),
              NameOf(db, person.Title), person.Sex);

@@ -138,8 +138,4 @@ std::string_view IdTextOf(const IndividualRecord& record) {
   return text;
 }
 
-std::string IndexName(const PafDatabase& database, const IndividualRecord& record) {
-  return IndexName(PafNames(database, record));
-}
-
 }  // namespace kr

@@ -67,7 +67,5 @@ void DescribeRecord(const PafDatabase& database, const IndividualRecord& record,
 // The identifier as the record holds it: up to a zero byte, without the blanks that fill the
 // field.
 std::string_view IdTextOf(const IndividualRecord& record);
-// "SURNAME, Given1 Given2 Given3 Title".
-std::string IndexName(const PafDatabase& database, const IndividualRecord& record);
 
 }  // namespace kr

@@ -1,13 +1,9 @@
 #include "kinship/family_links.h"
 
-#include "family/paf_family.h"
 
 namespace kr {
 
 FamilyLinks::FamilyLinks(const FamilyTree& tree) : tree_(tree) {}
-
-FamilyLinks::FamilyLinks(const PafDatabase& database, const RunSettings& settings)
-    : owned_(std::make_unique<PafFamily>(PafTreeOf(database, settings))), tree_(*owned_) {}
 
 FamilyLinks::~FamilyLinks() = default;
 

@@ -2,12 +2,9 @@
 // The parent and marriage links of a family tree as the relation search follows them: only
 // people the tree holds and does not hold as deleted, and parents by birth alone.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "family/family_tree.h"
-#include "paf/paf_database.h"
-#include "report/run_settings.h"
 
 namespace kr {
 
@@ -19,8 +16,6 @@ struct SpouseLink {
 class FamilyLinks {
  public:
   explicit FamilyLinks(const FamilyTree& tree);
-  // Over a PAF database up to the counts of settings.
-  FamilyLinks(const PafDatabase& database, const RunSettings& settings);
   ~FamilyLinks();
 
   const FamilyTree& Tree() const { return tree_; }
@@ -40,7 +35,6 @@ class FamilyLinks {
  private:
   int32_t PersonOrNone(int32_t rin) const { return IsPerson(rin) ? rin : 0; }
 
-  std::unique_ptr<const FamilyTree> owned_;
   const FamilyTree& tree_;
   mutable std::vector<ChildFamily> child_families_;
   mutable std::vector<PartnerFamily> partner_families_;

@@ -223,8 +223,4 @@ int EditField(std::string& text, const FieldRoom& room) {
   }
 }
 
-int EditField(std::string& text, int max_length) {
-  return EditField(text, FieldRoom{max_length, max_length});
-}
-
 }  // namespace kr

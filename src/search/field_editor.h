@@ -24,7 +24,5 @@ struct FieldRoom {
 //   Ctrl-Y       empties the field
 //   Ctrl-Q, Y    cuts the field at the cursor (any other key after Ctrl-Q is dropped)
 int EditField(std::string& text, const FieldRoom& room);
-// A field as wide as it may be long, of code page 437 characters.
-int EditField(std::string& text, int max_length);
 
 }  // namespace kr

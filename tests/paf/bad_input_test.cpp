@@ -9,6 +9,7 @@
 #include "common/refused_file_calls.h"
 #include "common/temp_directory.h"
 #include "family/paf_family.h"
+#include "family/person_names.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "common/headless_presenter.h"
@@ -69,7 +70,7 @@ TEST_F(BadInputTest, RecordsPastTheEndOfATruncatedDatabaseReadAsEmpty) {
   EXPECT_EQ(ReadNameRecord(Open(), 4), NameRecord{});
   EXPECT_EQ(ReadName(Open(), 4), "");
   EXPECT_EQ(ReadName(Open(), -5), "");
-  EXPECT_EQ(IndexName(Open(), Individual(3)), ",");
+  EXPECT_EQ(IndexName(PafNames(Open(), Individual(3))), ",");
 }
 
 TEST_F(BadInputTest, AFileShorterThanItsHeaderCountsWhatIsLeft) {
@@ -136,7 +137,7 @@ TEST_F(BadInputTest, DatabaseFilesAreFoundInAnyLetterCase) {
     const PafDatabase database = OpenDatabase(directory);
     EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 3) << directory;
     EXPECT_EQ(ReadRecordCount(database, "MARR2.DAT"), 1) << directory;
-    EXPECT_EQ(IndexName(database, Individual(3)), "FROST, Cy") << directory;
+    EXPECT_EQ(IndexName(PafNames(database, Individual(3))), "FROST, Cy") << directory;
     EXPECT_EQ(ReadMarriage(database, 1).FirstChild, 3) << directory;
   }
 }
@@ -160,7 +161,7 @@ TEST_F(BadInputTest, ReadOnlyFilesInAReadOnlyDirectoryAreRead) {
     ::chmod(Path(name).c_str(), 0444);
   ::chmod(dir_.path().c_str(), 0555);
   EXPECT_EQ(ReadRecordCount(Open(), "INDIV2.DAT"), 3);
-  EXPECT_EQ(IndexName(Open(), Individual(1)), "FROST, Ann");
+  EXPECT_EQ(IndexName(PafNames(Open(), Individual(1))), "FROST, Ann");
   ::chmod(dir_.path().c_str(), 0755);
 }
 
@@ -183,7 +184,7 @@ TEST_F(BadInputTest, NoReaderChangesTheDatabaseFiles) {
   const auto files_before = listing();
   ReadRecordCount(Open(), "INDIV2.DAT");
   ReadRecordCount(Open(), "MARR2.DAT");
-  for (int32_t rin = -1; rin <= 5; ++rin) IndexName(Open(), Individual(rin));
+  for (int32_t rin = -1; rin <= 5; ++rin) IndexName(PafNames(Open(), Individual(rin)));
   for (int32_t number = -1; number <= 5; ++number) {
     ReadMarriage(Open(), number);
     ReadNameRecord(Open(), number);
@@ -209,7 +210,7 @@ TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStaleOnceReopened) {
   EXPECT_EQ(ReadRecordCount(other_database, "INDIV2.DAT"), 4);
   IndividualRecord di;
   ReadIndividual(other_database, 4, di);
-  EXPECT_EQ(IndexName(other_database, di), "GALE, Di");
+  EXPECT_EQ(IndexName(PafNames(other_database, di)), "GALE, Di");
   ReadIndividual(database, 4, di);
   ExpectEmpty(di, 4);
   EXPECT_EQ(ReadIndividualLinks(database, 4).Sex, ' ');
@@ -221,7 +222,7 @@ TEST_F(BadInputTest, AChangedDatabaseIsNeverServedStaleOnceReopened) {
   ReopenDatabase(database);
   EXPECT_EQ(ReadRecordCount(database, "INDIV2.DAT"), 4);
   ReadIndividual(database, 4, di);
-  EXPECT_EQ(IndexName(database, di), "GALE, Di");
+  EXPECT_EQ(IndexName(PafNames(database, di)), "GALE, Di");
   EXPECT_EQ(ReadIndividualLinks(database, 4).Sex, 'F') << "the walk follows the new file too";
 }
 

@@ -3,6 +3,7 @@
 #include "common/plan_writer.h"
 #include "common/temp_directory.h"
 #include "family/paf_family.h"
+#include "family/person_names.h"
 #include "paf/database_readers.h"
 #include "common/family_builder.h"
 #include "common/headless_presenter.h"
@@ -26,7 +27,7 @@ class NameLookupTest : public ::testing::Test {
   std::string Index(int32_t rin) {
     IndividualRecord record;
     ReadIndividual(Open(), rin, record);
-    return IndexName(Open(), record);
+    return IndexName(PafNames(Open(), record));
   }
 
   HeadlessPresenter presenter_;

@@ -180,7 +180,8 @@ TEST_F(RelationAnswerTest, EveryKindOfPairAgreesWithTheReportAndHasItsWays) {
        "first cousin once removed (1c1r?)", 0},
       {"a stranger", L[0], f.stranger, std::nullopt, 0, "", "", 0},
   };
-  FamilyLinks links(database_, settings_);
+  const PafFamily tree = PafTreeOf(database_, settings_);
+  FamilyLinks links(tree);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const RelationAnswer answer = Answer(c.a, c.b);
@@ -285,7 +286,8 @@ TEST(RelationDamageTest, ALoopOfAncestorsEndsAndADeletedParentIsOnNoLine) {
   const int32_t cousin = b.Person("Gu", "Gone", 'M');
   b.Marry(gone, 0, {orphan, cousin});
   const OpenedFamily opened(b);
-  FamilyLinks links(opened.database, opened.settings);
+  const PafFamily tree = PafTreeOf(opened.database, opened.settings);
+  FamilyLinks links(tree);
 
   // Everybody on the loop is everybody's ancestor there, so few ways are nearest; what counts
   // is that the search ends, with a count it can list.
@@ -319,7 +321,8 @@ TEST(RelationWaysTest, TheShortestWaysAreListedHoweverManyThereAre) {
   const int32_t last = b.Person("Last", "Line", 'M');
   b.Marry(man, woman, {last});
   const OpenedFamily opened(b);
-  FamilyLinks links(opened.database, opened.settings);
+  const PafFamily tree = PafTreeOf(opened.database, opened.settings);
+  FamilyLinks links(tree);
   const BloodWays ways = FindBloodWays(links, last, aunt);
   EXPECT_EQ(ways.total.value, uint64_t{1} << kGenerations);
   ASSERT_EQ(ways.listed.size(), kWaysListed);

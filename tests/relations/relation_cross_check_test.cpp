@@ -13,6 +13,8 @@
 
 #include "common/key_when_waited_for.h"
 #include "common/temp_directory.h"
+#include "family/paf_family.h"
+#include "family/person_names.h"
 #include "paf/database_readers.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
@@ -213,7 +215,7 @@ TEST_P(RelationCrossCheck, PlaceAgreesWithTheReportAndWaysWithACountOfEveryLine)
           EXPECT_EQ(answer.place->title, listed->second);
           ReadIndividual(database_, b, record_);
           const std::string index_line =
-              IndexName(database_, record_) + " - " + answer.place->code;
+              IndexName(PafNames(database_, record_)) + " - " + answer.place->code;
           EXPECT_TRUE(report.index_lines.count(index_line.substr(0, 79)))
               << "no index line " << index_line;
         }

@@ -100,7 +100,7 @@ TEST_F(FieldEditorTest, KeysActAsTheTableSays) {
     for (char16_t key : c.keys) presenter_.Key(key);
     LocateCursor(3, 10);
     std::string text = c.entry_text;
-    EXPECT_EQ(EditField(text, c.max_length), c.exit_code);
+    EXPECT_EQ(EditField(text, FieldRoom{c.max_length, c.max_length}), c.exit_code);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(Screen().cursor_column - 10, c.cursor);
     EXPECT_EQ(presenter_.Bells() - bells_before, c.bells);
@@ -147,7 +147,7 @@ TEST_F(FieldEditorTest, APafFieldTakesOnlyWhatItsCharacterSetHas) {
   presenter_.Key(kKeyEnter);
   LocateCursor(3, 10);
   std::string text;
-  EditField(text, 17);
+  EditField(text, FieldRoom{17, 17});
   EXPECT_EQ(text, "D?b");
 }
 
@@ -157,7 +157,7 @@ TEST_F(FieldEditorTest, TheFieldOnScreenNeverShowsCharactersTheTextNoLongerHas) 
   presenter_.Key(kKeyEnter);
   LocateCursor(3, 10);
   std::string text = "ANN";
-  EditField(text, 17);
+  EditField(text, FieldRoom{17, 17});
   EXPECT_EQ(RowText(3).substr(9, 18), "ANN" + std::string(15, ' '));
 }
 
@@ -165,7 +165,7 @@ TEST_F(FieldEditorTest, CursorShapeShowsTheModeAndIsOrdinaryAfterwards) {
   presenter_.Key(kKeyInsert);
   LocateCursor(4, 9);
   std::string text;
-  EXPECT_THROW(EditField(text, 17), ScriptExhausted);
+  EXPECT_THROW(EditField(text, FieldRoom{17, 17}), ScriptExhausted);
   EXPECT_EQ(Screen().cursor_start_line, 1);
   EXPECT_EQ(Screen().cursor_end_line, 7);
   EXPECT_TRUE(Screen().cursor_visible);
@@ -173,7 +173,7 @@ TEST_F(FieldEditorTest, CursorShapeShowsTheModeAndIsOrdinaryAfterwards) {
   presenter_.Key(kKeyInsert);
   presenter_.Key(kKeyInsert);
   presenter_.Key(kKeyEnter);
-  EditField(text, 17);
+  EditField(text, FieldRoom{17, 17});
   EXPECT_EQ(Screen().cursor_start_line, 6);
   EXPECT_EQ(Screen().cursor_end_line, 7);
 }
