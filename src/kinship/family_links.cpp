@@ -1,6 +1,5 @@
 #include "kinship/family_links.h"
 
-
 namespace kr {
 
 FamilyLinks::FamilyLinks(const FamilyTree& tree) : tree_(tree) {}
