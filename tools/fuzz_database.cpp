@@ -1001,6 +1001,19 @@ int RunGedcomCase(Case fuzz_case) {
   return status != 0 ? status : reports;
 }
 
+void SettleDatabaseFiles(const std::string& directory, std::vector<std::string>& damage) {
+  const timespec hour_ago{::time(nullptr) - 3600, 0};
+  const timespec times[2] = {hour_ago, hour_ago};
+  bool settled = false;
+  for (const std::string& name : kPafFiles) {
+    const std::string path = directory + "/" + name;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) continue;
+    settled = ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 || settled;
+  }
+  if (settled) damage.push_back("database files settled (mapped)");
+}
+
 Case MakeCase(uint64_t seed, const std::string& directory, bool gedcom) {
   Case fuzz_case;
   fuzz_case.seed = seed;
@@ -1018,6 +1031,9 @@ Case MakeCase(uint64_t seed, const std::string& directory, bool gedcom) {
   if (!kr::WritePafRecords(directory, records)) fuzz_case.damage.push_back("WRITE FAILED");
   DamageBytes(rng, directory, fuzz_case.damage);
   LeaveStrayFiles(rng, directory, fuzz_case.damage);
+  // Every other case's database files are dated an hour back: a settled file is mapped, a new
+  // one copied, and both ways of holding it meet the damage and the changes.
+  if (seed % 2 == 0) SettleDatabaseFiles(directory, fuzz_case.damage);
   fuzz_case.change = PickChange(seed, fuzz_case.damage);
   return fuzz_case;
 }
