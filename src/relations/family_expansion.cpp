@@ -98,7 +98,7 @@ void ExpandParentsOf(Expansion& expansion, int32_t rin, WorkFileWriter& parents_
 
 // Creates the outputs, runs expand_one for every RIN of the input and closes everything.
 template <typename ExpandOne>
-int RunExpansion(std::string_view input, std::initializer_list<std::string_view> output_names,
+WorkFileEnd RunExpansion(std::string_view input, std::initializer_list<std::string_view> output_names,
                  const FamilyTree& tree, const RunSettings& settings, SeenFlags& seen_flags,
                  ExpandOne expand_one) {
   Expansion expansion{SettingText(settings.DatabaseDirectory), tree, seen_flags, {}, {}, {}, {}, 0};
@@ -118,34 +118,36 @@ int RunExpansion(std::string_view input, std::initializer_list<std::string_view>
     }
   }
   for (WorkFileWriter& output : outputs) {
-    if (CloseWorkFile(output) != 0) failed = true;
+    if (CloseWorkFile(output) != WorkFileEnd::Done) failed = true;
   }
-  if (failed) return kWorkFileFailed;
-  return WorkFileReadAsWritten(reader) ? 0 : kWorkFileChanged;
+  if (failed) return WorkFileEnd::Failed;
+  return WorkFileReadAsWritten(reader) ? WorkFileEnd::Done : WorkFileEnd::Changed;
 }
 
 }  // namespace
 
-int ExpandFamilies(std::string_view input, std::string_view spouses_out,
-                   std::string_view children_out, const FamilyTree& tree,
-                   const RunSettings& settings, SeenFlags& seen_flags) {
+WorkFileEnd ExpandFamilies(std::string_view input, std::string_view spouses_out,
+                           std::string_view children_out, const FamilyTree& tree,
+                           const RunSettings& settings, SeenFlags& seen_flags) {
   return RunExpansion(input, {spouses_out, children_out}, tree, settings, seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {
                         WalkOwnMarriages(expansion, rin, out[0], &out[1]);
                       });
 }
 
-int ExpandSpouses(std::string_view input, std::string_view spouses_out, const FamilyTree& tree,
-                  const RunSettings& settings, SeenFlags& seen_flags) {
+WorkFileEnd ExpandSpouses(std::string_view input, std::string_view spouses_out,
+                          const FamilyTree& tree, const RunSettings& settings,
+                          SeenFlags& seen_flags) {
   return RunExpansion(input, {spouses_out}, tree, settings, seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {
                         WalkOwnMarriages(expansion, rin, out[0], nullptr);
                       });
 }
 
-int ExpandParents(std::string_view input, std::string_view parents_out, std::string_view step_out,
-                  std::string_view half_out, std::string_view full_out, const FamilyTree& tree,
-                  const RunSettings& settings, SeenFlags& seen_flags) {
+WorkFileEnd ExpandParents(std::string_view input, std::string_view parents_out,
+                          std::string_view step_out, std::string_view half_out,
+                          std::string_view full_out, const FamilyTree& tree,
+                          const RunSettings& settings, SeenFlags& seen_flags) {
   return RunExpansion(input, {parents_out, step_out, half_out, full_out}, tree, settings,
                       seen_flags,
                       [](Expansion& expansion, int32_t rin, std::vector<WorkFileWriter>& out) {

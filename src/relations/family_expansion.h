@@ -10,8 +10,8 @@
 // anything else counts as none, and a chain that loops ends where it comes back (see
 // family/family_tree.h).
 //
-// Results: 0; kWorkFileFailed when an output cannot be written; kWorkFileChanged when the input
-// is missing, cannot be read or is not what the report wrote into it (see WorkFileLedger).
+// Each ends Failed when an output cannot be written, Changed when the input is missing, cannot be
+// read or is not what the report wrote into it (see WorkFileLedger).
 #include <string_view>
 
 #include "family/family_tree.h"
@@ -22,16 +22,18 @@
 namespace kr {
 
 // The spouses of every marriage of each individual, and the children of those marriages.
-int ExpandFamilies(std::string_view input, std::string_view spouses_out,
-                   std::string_view children_out, const FamilyTree& tree,
-                   const RunSettings& settings, SeenFlags& seen_flags);
-int ExpandSpouses(std::string_view input, std::string_view spouses_out, const FamilyTree& tree,
-                  const RunSettings& settings, SeenFlags& seen_flags);
+WorkFileEnd ExpandFamilies(std::string_view input, std::string_view spouses_out,
+                           std::string_view children_out, const FamilyTree& tree,
+                           const RunSettings& settings, SeenFlags& seen_flags);
+WorkFileEnd ExpandSpouses(std::string_view input, std::string_view spouses_out,
+                          const FamilyTree& tree, const RunSettings& settings,
+                          SeenFlags& seen_flags);
 // Each individual's parents; the parents' later spouses (step-parents) and the children of those
 // later marriages (half-siblings); the other children of the parents' marriage (full siblings).
 // A child of several families meets each, the birth family first.
-int ExpandParents(std::string_view input, std::string_view parents_out, std::string_view step_out,
-                  std::string_view half_out, std::string_view full_out, const FamilyTree& tree,
-                  const RunSettings& settings, SeenFlags& seen_flags);
+WorkFileEnd ExpandParents(std::string_view input, std::string_view parents_out,
+                          std::string_view step_out, std::string_view half_out,
+                          std::string_view full_out, const FamilyTree& tree,
+                          const RunSettings& settings, SeenFlags& seen_flags);
 
 }  // namespace kr

@@ -93,9 +93,9 @@ void FailWorkFileRead(ReportWalk& walk, std::string_view work_file) {
 }
 
 // input: the work file the step read, if any.
-void CheckWorkFiles(ReportWalk& walk, int result, std::string_view input = {}) {
-  if (!GoesOn(walk) || result == 0) return;
-  if (result == kWorkFileChanged) {
+void CheckWorkFiles(ReportWalk& walk, WorkFileEnd result, std::string_view input = {}) {
+  if (!GoesOn(walk) || result == WorkFileEnd::Done) return;
+  if (result == WorkFileEnd::Changed) {
     FailWorkFileRead(walk, input);
   } else {
     FailWorkFiles(walk);

@@ -120,10 +120,10 @@ void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin) {
   writer.written.AddNumber(rin);
 }
 
-int CloseWorkFile(WorkFileWriter& writer) {
+WorkFileEnd CloseWorkFile(WorkFileWriter& writer) {
   if (!writer.file.Close()) writer.failed = true;
   if (g_ledger && !writer.failed) (*g_ledger)[writer.path] = writer.written;
-  return writer.failed ? kWorkFileFailed : 0;
+  return writer.failed ? WorkFileEnd::Failed : WorkFileEnd::Done;
 }
 
 WorkFileReader OpenWorkFile(std::string_view directory, std::string_view name) {
@@ -170,7 +170,8 @@ std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
   return rins;
 }
 
-int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin) {
+WorkFileEnd WriteSingleRinWorkFile(std::string_view directory, std::string_view name,
+                                   int32_t rin) {
   WorkFileWriter writer = CreateWorkFile(directory, name);
   WriteWorkFileLine(writer, rin);
   return CloseWorkFile(writer);
@@ -181,8 +182,9 @@ void DeleteWorkFile(std::string_view directory, std::string_view name) {
   if (g_ledger) g_ledger->erase(LedgerKey(directory, name));
 }
 
-int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to) {
-  if (!RenameOwnFile(directory, from, to)) return kWorkFileFailed;
+WorkFileEnd RenameWorkFile(std::string_view directory, std::string_view from,
+                           std::string_view to) {
+  if (!RenameOwnFile(directory, from, to)) return WorkFileEnd::Failed;
   if (g_ledger) {
     auto entry = g_ledger->extract(LedgerKey(directory, from));
     g_ledger->erase(LedgerKey(directory, to));
@@ -191,7 +193,7 @@ int RenameWorkFile(std::string_view directory, std::string_view from, std::strin
       g_ledger->insert(std::move(entry));
     }
   }
-  return 0;
+  return WorkFileEnd::Done;
 }
 
 }  // namespace kr

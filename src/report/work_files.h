@@ -16,9 +16,12 @@
 
 namespace kr {
 
-inline constexpr int kWorkFileFailed = -1;
-// A work file read back is not what the report wrote into it, or is gone.
-inline constexpr int kWorkFileChanged = -2;
+// How a step of the report with its work files ended.
+enum class WorkFileEnd {
+  Done,
+  Failed,   // an output could not be made or written
+  Changed,  // a work file read back is not what the report wrote into it, or is gone
+};
 
 // What a report wrote into each of its work files, for the life of the report: meanwhile every
 // work file read back must be one the report wrote, as it wrote it, or the reader says it was
@@ -53,8 +56,8 @@ struct WorkFileWriter {
 // set when it cannot be created.
 WorkFileWriter CreateWorkFile(std::string_view directory, std::string_view name);
 void WriteWorkFileLine(WorkFileWriter& writer, int32_t rin);
-// 0, or kWorkFileFailed when the file could not be created or a write failed.
-int CloseWorkFile(WorkFileWriter& writer);
+// Failed when the file could not be created or a write failed.
+WorkFileEnd CloseWorkFile(WorkFileWriter& writer);
 
 // The file is read a block at a time and its numbers taken from the block, which costs a
 // fraction of a call into the stream for every character (with the block writer, 111.2 M
@@ -89,9 +92,9 @@ std::optional<std::vector<int32_t>> ReadValidRins(std::string_view directory,
                                                   int32_t individual_count);
 
 // A work file holding one RIN.
-int WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);
+WorkFileEnd WriteSingleRinWorkFile(std::string_view directory, std::string_view name, int32_t rin);
 void DeleteWorkFile(std::string_view directory, std::string_view name);
 // Replaces whatever had the name to.
-int RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to);
+WorkFileEnd RenameWorkFile(std::string_view directory, std::string_view from, std::string_view to);
 
 }  // namespace kr

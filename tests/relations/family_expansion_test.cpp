@@ -56,12 +56,12 @@ class ExpansionTest : public ::testing::Test {
     return rins;
   }
 
-  int Families(const Rins& input) {
+  WorkFileEnd Families(const Rins& input) {
     Input(input);
     return ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", PafTreeOf(database_, settings_),
                           settings_, seen_);
   }
-  int Parents(const Rins& input) {
+  WorkFileEnd Parents(const Rins& input) {
     Input(input);
     return ExpandParents("IN.DAT", "PARENTS.DAT", "STEP.DAT", "HALF.DAT", "FULL.DAT",
                          PafTreeOf(database_, settings_), settings_, seen_);
@@ -85,7 +85,7 @@ TEST_F(ExpansionTest, SpousesAndChildrenOfEveryMarriageInChainOrder) {
   family.Marry(john, ann, {bob});
   Write(family);
 
-  ASSERT_EQ(Families({john}), 0);
+  ASSERT_EQ(Families({john}), WorkFileEnd::Done);
   EXPECT_EQ(dir_.Read("SPOUSE.DAT"), " 2 \r\n 3 \r\n");
   EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{tom, sue, bob}));
   for (int32_t rin : {mary, ann, tom, sue, bob}) EXPECT_EQ(seen_[rin], 1) << rin;
@@ -96,11 +96,11 @@ TEST_F(ExpansionTest, NoMarriagesAndEmptyInputsGiveEmptyOutputsThatReplaceOldOne
   int32_t alone = family.Person("Alone", "Single", 'F');
   Write(family);
   dir_.Write("SPOUSE.DAT", " 9 \r\n");
-  ASSERT_EQ(Families({alone}), 0);
+  ASSERT_EQ(Families({alone}), WorkFileEnd::Done);
   EXPECT_EQ(dir_.Read("SPOUSE.DAT"), "");
   EXPECT_EQ(dir_.Read("CHILDREN.DAT"), "");
 
-  ASSERT_EQ(Parents({}), 0);
+  ASSERT_EQ(Parents({}), WorkFileEnd::Done);
   for (const char* name : {"PARENTS.DAT", "STEP.DAT", "HALF.DAT", "FULL.DAT"}) {
     EXPECT_TRUE(dir_.Exists(name)) << name;
     EXPECT_EQ(dir_.Read(name), "") << name;
@@ -124,14 +124,14 @@ TEST_F(ExpansionTest, AMarriageWithoutSpouseStillLeadsToTheNextOne) {
   ASSERT_NE(records.marriages[second].HusbandNextMarriage, 0);
   Write(records);
 
-  ASSERT_EQ(Families({man}), 0);
+  ASSERT_EQ(Families({man}), WorkFileEnd::Done);
   EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{first_wife, third_wife}));
   EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{c1, c2, c3}));
 
   seen_.assign(seen_.size(), 0);
   Input({man});
   ASSERT_EQ(ExpandSpouses("IN.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
-            0);
+            WorkFileEnd::Done);
   EXPECT_EQ(Output("OTHER.DAT"), (Rins{first_wife, third_wife}));
 }
 
@@ -149,7 +149,7 @@ TEST_F(ExpansionTest, WomenAndPeopleOfUnknownSexAreTheWife) {
     family.Marry(second_husband, person);
     family.Marry(first_husband, other_wife);
     Write(family);
-    ASSERT_EQ(Families({person}), 0) << sex;
+    ASSERT_EQ(Families({person}), WorkFileEnd::Done) << sex;
     EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{first_husband, second_husband})) << "sex " << sex;
     EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{child})) << "sex " << sex;
   }
@@ -165,7 +165,7 @@ TEST_F(ExpansionTest, NobodyIsWrittenTwiceOrAfterBeingFlagged) {
   family.Marry(father, mother, {a, listed_before, b});
   Write(family);
   seen_[listed_before] = 1;
-  ASSERT_EQ(Families({father, mother}), 0);
+  ASSERT_EQ(Families({father, mother}), WorkFileEnd::Done);
   EXPECT_EQ(Output("SPOUSE.DAT"), Rins{});
   EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{a, b}));
 }
@@ -184,7 +184,7 @@ TEST_F(ExpansionTest, ChildAndMarriageChainsEndAtInvalidLinks) {
     records.individuals[c2].NextSibling = bad_link;
     records.marriages[1].HusbandNextMarriage = bad_link;
     Write(records);
-    ASSERT_EQ(Families({man}), 0);
+    ASSERT_EQ(Families({man}), WorkFileEnd::Done);
     EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{wife})) << "link " << bad_link;
     EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{c1, c2})) << "link " << bad_link;
   }
@@ -207,14 +207,14 @@ TEST_F(ExpansionTest, LoopingChainsEndWhereTheyComeBack) {
   records.individuals[c3].NextSibling = c1;
   records.marriages[third].HusbandNextMarriage = 2;
   Write(records);
-  ASSERT_EQ(Families({man}), 0);
+  ASSERT_EQ(Families({man}), WorkFileEnd::Done);
   EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{w1, w2, w3}));
   EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{c1, c2, c3}));
 
   records.individuals[c3].NextSibling = 0;
   records.individuals[c1].NextSibling = c1;
   Write(records);
-  ASSERT_EQ(Families({man}), 0);
+  ASSERT_EQ(Families({man}), WorkFileEnd::Done);
   EXPECT_EQ(Output("CHILDREN.DAT"), (Rins{c1}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(ExpansionTest, ParentsStepParentsHalfAndFullSiblings) {
   family.Marry(step_father, mother, {half_sister});
   Write(family);
   seen_[father] = 1;  // a parent listed earlier is not listed again, but his marriages are walked
-  ASSERT_EQ(Parents({me}), 0);
+  ASSERT_EQ(Parents({me}), WorkFileEnd::Done);
   EXPECT_EQ(Output("PARENTS.DAT"), (Rins{mother}));
   EXPECT_EQ(Output("STEP.DAT"), (Rins{step_mother, step_father}));
   EXPECT_EQ(Output("HALF.DAT"),
@@ -265,7 +265,7 @@ TEST_F(ExpansionTest, ParentsWalkEndsCleanlyOnMissingParentsAndLoops) {
   records.marriages[parents].HusbandNextMarriage = unrelated;  // no father: not walked
   records.marriages[later].WifeNextMarriage = parents;         // back to the parents' marriage
   Write(records);
-  ASSERT_EQ(Parents({child, orphan}), 0);
+  ASSERT_EQ(Parents({child, orphan}), WorkFileEnd::Done);
   EXPECT_EQ(Output("PARENTS.DAT"), (Rins{mother}));
   EXPECT_EQ(Output("STEP.DAT"), (Rins{later_husband}));
   EXPECT_EQ(Output("HALF.DAT"), (Rins{later_child}));
@@ -288,7 +288,7 @@ TEST_F(ExpansionTest, InputNumbersAreSeparatedByBlanksAndLineEndsOnly) {
   dir_.Write("IN.DAT", "1\n\n   3\r\n x5 5x 4294967301 ");
   ASSERT_EQ(ExpandFamilies("IN.DAT", "SPOUSE.DAT", "CHILDREN.DAT", PafTreeOf(database_, settings_),
                            settings_, seen_),
-            0);
+            WorkFileEnd::Done);
   EXPECT_EQ(Output("SPOUSE.DAT"), (Rins{b, d}));
 }
 
@@ -298,11 +298,11 @@ TEST_F(ExpansionTest, AWorkFileThatCannotBeWrittenOrReadIsAFailure) {
   Write(family);
   EXPECT_EQ(
       ExpandSpouses("MISSING.DAT", "OTHER.DAT", PafTreeOf(database_, settings_), settings_, seen_),
-      kWorkFileChanged);
+      WorkFileEnd::Changed);
   const test::RefusedFileCalls refused([](test::FileCall op, const std::string& path) {
     return op == test::FileCall::Create && path.ends_with("CHILDREN.DAT");
   });
-  EXPECT_EQ(Families({1}), kWorkFileFailed);
+  EXPECT_EQ(Families({1}), WorkFileEnd::Failed);
 }
 
 }  // namespace
