@@ -30,14 +30,6 @@ std::vector<std::string> g_host_paths;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -97,7 +89,7 @@ SplitName SplitDosName(std::string_view dos_name) {
     rest.remove_prefix(host_path->size());
     if (!rest.empty() && split.base.back() != '/') split.base += '/';
   } else if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const std::string& root = g_drives[std::toupper(static_cast<unsigned char>(rest[0])) - 'A'];
+    const std::string& root = g_drives[ToCapital(rest[0]) - 'A'];
     if (root.empty()) {
       split.mounted = false;
       return split;
@@ -319,12 +311,12 @@ void TakeAsHostPath(std::string host_path) {
 }
 
 void MountDrive(char letter, std::string host_directory) {
-  int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  int index = ToCapital(letter) - 'A';
   if (index >= 0 && index < 26) g_drives[index] = std::move(host_directory);
 }
 
 bool DriveExists(char letter) {
-  int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  int index = ToCapital(letter) - 'A';
   return index >= 0 && index < 26 && !g_drives[index].empty() &&
          HostIsDirectory(g_drives[index]);
 }

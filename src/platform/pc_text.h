@@ -28,6 +28,12 @@ inline std::string ToCapitals(std::string_view text) {
   return result;
 }
 
+// The same text but for the case of the letters a to z, as DOS names match.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return ToCapital(x) == ToCapital(y); });
+}
+
 // A blank (a minus sign for a negative value) in front of the digits and one blank behind.
 inline std::string NumberForm(int64_t value) {
   std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value)

@@ -339,13 +339,15 @@ ReportOutcome OutcomeOf(ReportEnd kind) {
 // walked up to the other database's counts. False, with the message noted and the run's counts
 // taken anew for its next report, then.
 bool CountsUnchanged(ReportWalk& walk) {
-  const int32_t individuals = ReadRecordCount(*walk.database, "INDIV2.DAT");
-  const int32_t marriages = ReadRecordCount(*walk.database, "MARR2.DAT");
+  const std::string_view individuals_file = FileNameOf(DatabaseFile::Individuals);
+  const std::string_view marriages_file = FileNameOf(DatabaseFile::Marriages);
+  const int32_t individuals = ReadRecordCount(*walk.database, individuals_file);
+  const int32_t marriages = ReadRecordCount(*walk.database, marriages_file);
   if (individuals == walk.settings.IndividualCount && marriages == walk.settings.MarriageCount) {
     return true;
   }
-  const char* changed =
-      individuals != walk.settings.IndividualCount ? "INDIV2.DAT" : "MARR2.DAT";
+  const std::string changed(individuals != walk.settings.IndividualCount ? individuals_file
+                                                                          : marriages_file);
   TakeRecordCounts(*walk.database, walk.settings);
   NoteReportProblem(ReportEnd::Failed, {{}, changed, " changed during the report"});
   walk.counts_changed = true;

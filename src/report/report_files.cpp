@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/pc_text.h"
 #include "report/memory_files.h"
 
 namespace kr {
@@ -56,8 +56,7 @@ bool InMemory(std::string_view directory) {
 
 bool IsReportFileName(std::string_view file_name) {
   return std::any_of(kReportFileNames.begin(), kReportFileNames.end(), [&](std::string_view own) {
-    return std::equal(file_name.begin(), file_name.end(), own.begin(), own.end(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return SameIgnoringCase(file_name, own);
   });
 }
 

@@ -3,9 +3,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cctype>
-
 #include "platform/dos_files.h"
+#include "platform/pc_text.h"
 
 namespace kr {
 namespace {
@@ -22,10 +21,6 @@ std::string_view DropTrailingSeparator(std::string_view name) {
   return name;
 }
 
-bool SameLetter(char a, char b) {
-  return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
-
 // "*" any run, "?" exactly one character, letters in either case; backtracks only to the last
 // "*", so no pattern costs more than the product of the two lengths.
 bool MatchesGlob(std::string_view pattern, std::string_view name) {
@@ -34,7 +29,7 @@ bool MatchesGlob(std::string_view pattern, std::string_view name) {
   size_t star = std::string_view::npos;
   size_t star_name = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || ToCapital(pattern[p]) == ToCapital(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
