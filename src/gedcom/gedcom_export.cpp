@@ -10,6 +10,7 @@
 #include "paf/database_readers.h"
 #include "paf/paf_database.h"
 #include "paf/records.h"
+#include "platform/cp437.h"
 
 namespace kr {
 namespace {
@@ -17,10 +18,10 @@ namespace {
 // References are 16-bit and signed, so nothing past this number can be reached.
 constexpr int32_t kHighestReference = 32767;
 
-constexpr std::string_view kSubmitterXref = "U1";
+constexpr std::string_view kSubmitterXref = "@U1@";
 
-std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
-std::string FamilyXref(int32_t marriage) { return "F" + std::to_string(marriage); }
+std::string IndividualXref(int32_t rin) { return "@I" + std::to_string(rin) + "@"; }
+std::string FamilyXref(int32_t marriage) { return "@F" + std::to_string(marriage) + "@"; }
 
 // Records 2 and on of the file hold items 1 and on.
 int32_t ItemsHeld(const PafDatabase& database, DatabaseFile file, size_t record_size) {
@@ -65,8 +66,8 @@ class RecordWalk {
       }
     }
     for (int32_t m = 1; m <= marriage_count_; ++m) WriteFamily(m);
-    lines_.Line(0, "TRLR");
-    result_.text = lines_.Text();
+    lines_.Record({}, "TRLR");
+    result_.text = lines_.Take();
   }
 
  private:
@@ -99,18 +100,18 @@ class RecordWalk {
   }
 
   void WriteHeader() {
-    lines_.Line(0, "HEAD");
-    lines_.Line(1, "SOUR", kExportSource);
-    lines_.Line(2, "NAME", "Kindrex");
-    lines_.Line(1, "GEDC");
-    lines_.Line(2, "VERS", "5.5.1");
-    lines_.Line(2, "FORM", "LINEAGE-LINKED");
-    lines_.Line(1, "CHAR", "UTF-8");
+    lines_.Record({}, "HEAD");
+    lines_.Text(1, "SOUR", kExportSource);
+    lines_.Text(2, "NAME", "Kindrex");
+    lines_.Text(1, "GEDC", {});
+    lines_.Text(2, "VERS", "5.5.1");
+    lines_.Text(2, "FORM", "LINEAGE-LINKED");
+    lines_.Text(1, "CHAR", "UTF-8");
     lines_.Pointer(1, "SUBM", kSubmitterXref);
     // Who made the file is not known to the database; the record is there because a reader
     // that checks the standard refuses a file without one.
     lines_.Record(kSubmitterXref, "SUBM");
-    lines_.Line(1, "NAME", "Unknown");
+    lines_.Text(1, "NAME", "Unknown");
   }
 
   void WriteEvent(int32_t rin, std::string_view tag, std::string_view event,
@@ -125,9 +126,9 @@ class RecordWalk {
     }
     const std::string place_text = GedcomPlaceOf({texts[0], texts[1], texts[2], texts[3]});
     if (gedcom_date.text.empty() && place_text.empty()) return;
-    lines_.Line(1, tag);
-    if (!gedcom_date.text.empty()) lines_.Line(2, "DATE", gedcom_date.text);
-    if (!place_text.empty()) lines_.Line(2, "PLAC", place_text);
+    lines_.Text(1, tag, {});
+    if (!gedcom_date.text.empty()) lines_.Text(2, "DATE", Cp437ToUtf8(gedcom_date.text));
+    if (!place_text.empty()) lines_.Text(2, "PLAC", Cp437ToUtf8(place_text));
   }
 
   void WriteIndividual(int32_t rin) {
@@ -146,14 +147,14 @@ class RecordWalk {
     const PafNameTexts parts{given1, given2, given3, surname, title};
     const std::string name = GedcomNameOf(parts);
     if (!name.empty()) {
-      lines_.Line(1, "NAME", name);
+      lines_.Text(1, "NAME", Cp437ToUtf8(name));
       // The pieces as well: a reader of NAME alone takes a "/" in a given name for the surname.
       const std::string given = GedcomGivenNamesOf(parts);
-      if (!given.empty()) lines_.Line(2, "GIVN", given);
-      if (!surname.empty()) lines_.Line(2, "SURN", surname);
+      if (!given.empty()) lines_.Text(2, "GIVN", Cp437ToUtf8(given));
+      if (!surname.empty()) lines_.Text(2, "SURN", Cp437ToUtf8(surname));
     }
     if (std::optional<char> sex = GedcomSexOf(person.Sex)) {
-      lines_.Line(1, "SEX", std::string(1, *sex));
+      lines_.Text(1, "SEX", std::string_view(&*sex, 1));
     }
     WriteEvent(rin, "BIRT", "the birth", person.BirthDate, person.BirthPlace);
     WriteEvent(rin, "CHR", "the christening", person.ChristeningDate, person.ChristeningPlace);
@@ -170,7 +171,7 @@ class RecordWalk {
                         std::find(person.IdText.begin(), person.IdText.end(), '\0'));
     id_text.erase(0, std::min(id_text.find_first_not_of(' '), id_text.size()));
     while (!id_text.empty() && id_text.back() == ' ') id_text.pop_back();
-    if (!id_text.empty()) lines_.Line(1, "REFN", id_text);
+    if (!id_text.empty()) lines_.Text(1, "REFN", Cp437ToUtf8(id_text));
   }
 
   // The chain that the report walks: a man's next marriage is the husband's link of each

@@ -1,6 +1,7 @@
 #include "tree/tree_export.h"
 
 #include "gedcom/exported_rins.h"
+#include "gedcom/gedcom_writer.h"
 #include "platform/text_hash.h"
 
 #include <string_view>
@@ -9,102 +10,9 @@
 namespace kr {
 namespace {
 
-// Physical lines stay within what GEDCOM 5.5.1 allows (255 characters); a longer value goes on
-// in CONC lines, a value with line breaks in CONT lines.
-constexpr size_t kLongestValue = 200;
-
 // Pointers of a tree name INDI and FAM records only, so a person or family of the same xref
 // is no clash.
 constexpr std::string_view kSubmitterXref = "@SUBMITTER@";
-
-class LineWriter {
- public:
-  void Record(std::string_view xref, std::string_view tag) {
-    text_ += "0 ";
-    if (!xref.empty()) {
-      text_ += xref;
-      text_ += ' ';
-    }
-    text_ += tag;
-    text_ += '\n';
-  }
-  // A text value: every "@" is doubled, so that no reader takes it for a pointer.
-  void Text(int level, std::string_view tag, std::string_view value) {
-    Value(level, tag, value, true);
-  }
-  // A date as written: its calendar escapes keep their single "@", unless the text holds a
-  // doubled one, which only the escaped form gives back.
-  void Date(int level, std::string_view value) {
-    Value(level, "DATE", value, value.find("@@") != std::string_view::npos);
-  }
-  void Pointer(int level, std::string_view tag, std::string_view xref) {
-    Begin(level, tag);
-    text_ += ' ';
-    text_ += xref;
-    text_ += '\n';
-  }
-  std::string Take() { return std::move(text_); }
-
- private:
-  void Begin(int level, std::string_view tag) {
-    text_ += static_cast<char>('0' + level);
-    text_ += ' ';
-    text_ += tag;
-  }
-
-  void Value(int level, std::string_view tag, std::string_view value, bool escape) {
-    bool first_line = true;
-    while (true) {
-      const size_t line_end = value.find('\n');
-      std::string_view line = value.substr(0, line_end);
-      bool first_piece = true;
-      do {
-        const std::string_view piece = Piece(line);
-        Begin(first_line ? level : level + 1, first_line ? tag : first_piece ? "CONT" : "CONC");
-        if (!piece.empty()) {
-          text_ += ' ';
-          Append(piece, escape);
-        }
-        text_ += '\n';
-        line.remove_prefix(piece.size());
-        first_line = first_piece = false;
-      } while (!line.empty());
-      if (line_end == std::string_view::npos) return;
-      value.remove_prefix(line_end + 1);
-    }
-  }
-
-  // As much of text as fits a line, never cutting a character of several bytes, nor ending
-  // before a blank, which some readers drop from a CONC.
-  static std::string_view Piece(std::string_view text) {
-    if (text.size() <= kLongestValue) return text;
-    size_t length = kLongestValue;
-    auto inside_character = [&text](size_t at) {
-      return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-    };
-    while (length > 1 && (inside_character(length) || text[length] == ' ' || text[length - 1] == ' ')) {
-      --length;
-    }
-    if (length <= 1) {
-      length = kLongestValue;
-      while (length > 1 && inside_character(length)) --length;
-    }
-    return text.substr(0, length);
-  }
-
-  void Append(std::string_view value, bool escape) {
-    if (!escape) {
-      text_ += value;
-      return;
-    }
-    for (char c : value) {
-      text_ += c;
-      if (c == '@') text_ += '@';
-    }
-  }
-
-  std::string text_;
-};
 
 const char* PedigreeName(WrittenPedigree pedigree) {
   switch (pedigree) {
@@ -255,7 +163,7 @@ class TreeWriter {
 
   const GedcomTree& tree_;
   std::unordered_map<std::string_view, int32_t, KeyedTextHash> first_family_;
-  LineWriter lines_;
+  GedcomWriter lines_;
 };
 
 }  // namespace
