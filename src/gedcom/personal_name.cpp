@@ -17,18 +17,21 @@ std::vector<std::string> NameWords(std::string_view text) {
   return words;
 }
 
-// A name without slashes is given names only; a slash left open runs the surname to the end.
-NameParts SplitGedcomName(std::string_view value) {
-  NameParts parts;
+NameValueParts SplitNameValue(std::string_view value) {
+  NameValueParts parts;
   const size_t open = value.find('/');
-  parts.given = NameWords(value.substr(0, open));
+  parts.given = Trimmed(value.substr(0, open));
   if (open == std::string_view::npos) return parts;
   const size_t close = value.find('/', open + 1);
-  parts.surname = Trimmed(value.substr(open + 1, close == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : close - open - 1));
+  parts.surname = Trimmed(value.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
   if (close != std::string_view::npos) parts.suffix = Trimmed(value.substr(close + 1));
   return parts;
+}
+
+NameParts SplitGedcomName(std::string_view value) {
+  const NameValueParts written = SplitNameValue(value);
+  return {NameWords(written.given), std::string(written.surname), std::string(written.suffix)};
 }
 
 }  // namespace kr

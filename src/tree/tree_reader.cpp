@@ -10,6 +10,7 @@
 #include "gedcom/exported_rins.h"
 #include "gedcom/gedcom_line_reader.h"
 #include "gedcom/import_log.h"
+#include "gedcom/personal_name.h"
 #include "gedcom/unicode_module.h"
 #include "platform/pc_text.h"
 #include "tree/owned_tables.h"
@@ -21,39 +22,13 @@
 namespace kr {
 namespace {
 
-struct NameValue {
-  std::string_view given, surname, suffix;
-};
-
-// "Given names /Surname/ Suffix": a name without slashes is given names only; a slash left
-// open runs the surname to the end.
-NameValue SplitName(std::string_view value) {
-  NameValue name;
-  const size_t open = value.find('/');
-  name.given = Trimmed(value.substr(0, open));
-  if (open == std::string_view::npos) return name;
-  const size_t close = value.find('/', open + 1);
-  name.surname = Trimmed(value.substr(
-      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
-  if (close != std::string_view::npos) name.suffix = Trimmed(value.substr(close + 1));
-  return name;
-}
-
-bool SameLetters(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (ToCapital(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
 WrittenPedigree PedigreeOf(std::string_view value) {
   static constexpr std::pair<std::string_view, WrittenPedigree> kNames[] = {
       {"BIRTH", WrittenPedigree::Birth},     {"ADOPTED", WrittenPedigree::Adopted},
       {"FOSTER", WrittenPedigree::Foster},   {"SEALING", WrittenPedigree::Sealing},
       {"STEP", WrittenPedigree::Step}};
   for (const auto& [name, pedigree] : kNames) {
-    if (SameLetters(value, name)) return pedigree;
+    if (SameIgnoringCase(value, name)) return pedigree;
   }
   return WrittenPedigree::Other;
 }
@@ -135,7 +110,7 @@ class TreeBuilder {
         if (name_taken_) return;
         name_taken_ = true;
         part_ = Part::Name;
-        const NameValue name = SplitName(line.value);
+        const NameValueParts name = SplitNameValue(line.value);
         person.given = arena_.Shared(name.given);
         person.surname = arena_.Shared(name.surname);
         person.name_suffix = arena_.Shared(name.suffix);
