@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "gedcom/gedcom_months.h"
+
 namespace kr {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr int kSeeNoteMonth = 13;
 
 std::string_view QualifierText(int code) {
@@ -38,7 +38,7 @@ GedcomDate GedcomDateOf(const DateField& date) {
   std::string day_month;
   if (month >= 1 && month <= 12) {
     if (day != 0) day_month = std::to_string(day) + " ";
-    day_month += kMonths[month - 1];
+    day_month += kGedcomMonths[month - 1];
   } else {
     if (month == kSeeNoteMonth) {
       AddLeftOut(result, "the month SEE NOTE");

@@ -7,13 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "gedcom/gedcom_months.h"
 #include "platform/pc_text.h"
 
 namespace kr {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 // The largest year the field's 12 bits hold.
 constexpr int kLatestYear = 4095;
 
@@ -102,8 +101,8 @@ std::optional<std::vector<std::string>> DateFromWords(std::vector<std::string_vi
     if (AllDigits(word) || word.find('/') != std::string::npos) continue;
     const int month = NameNumber(word, kMonthNames);
     if (month == 0) return std::nullopt;
-    if (word != kMonths[month - 1]) {
-      word = kMonths[month - 1];
+    if (word != kGedcomMonths[month - 1]) {
+      word = kGedcomMonths[month - 1];
       rewritten = true;
     }
   }
@@ -168,7 +167,7 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
   }
   if (!AllDigits(year)) {
     date.dropped = parts.size() == 1 ? "not a date" : "no year";
-    for (std::string_view month : kMonths) {
+    for (std::string_view month : kGedcomMonths) {
       if (year == month) date.dropped = "no year";
     }
     return date;
@@ -180,8 +179,8 @@ SimpleDate ReadSimpleDate(const std::vector<std::string>& words, size_t at, size
     return date;
   }
   if (parts.size() >= 2) {
-    for (size_t m = 0; m < kMonths.size(); ++m) {
-      if (parts[parts.size() - 2] == kMonths[m]) date.month = static_cast<int>(m) + 1;
+    for (size_t m = 0; m < kGedcomMonths.size(); ++m) {
+      if (parts[parts.size() - 2] == kGedcomMonths[m]) date.month = static_cast<int>(m) + 1;
     }
     if (date.month == 0) {
       date.dropped = "a month of another calendar, or not a date";
@@ -202,7 +201,7 @@ std::string DateText(std::string_view qualifier, const SimpleDate& date, bool ye
   std::string text(qualifier);
   if (!text.empty()) text += ' ';
   if (!year_only && date.day != 0) text += std::to_string(date.day) + ' ';
-  if (!year_only && date.month != 0) text += std::string(kMonths[date.month - 1]) + ' ';
+  if (!year_only && date.month != 0) text += std::string(kGedcomMonths[date.month - 1]) + ' ';
   return text + std::to_string(date.year);
 }
 

@@ -6,13 +6,12 @@
 #include <string>
 
 #include "gedcom/gedcom_date_reader.h"
+#include "gedcom/gedcom_months.h"
 #include "platform/pc_text.h"
 
 namespace kr {
 namespace {
 
-constexpr std::array<std::string_view, 12> kGregorianMonths = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr std::array<std::string_view, 13> kHebrewMonths = {
     "TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS", "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
 constexpr std::array<std::string_view, 13> kFrenchMonths = {
@@ -82,12 +81,12 @@ uint8_t MonthOf(DateCalendar calendar, std::string_view word) {
     case DateCalendar::Hebrew: return MonthIn(kHebrewMonths, word);
     case DateCalendar::FrenchRepublican: return MonthIn(kFrenchMonths, word);
     case DateCalendar::Other: {
-      const uint8_t month = MonthIn(kGregorianMonths, word);
+      const uint8_t month = MonthIn(kGedcomMonths, word);
       if (month != 0) return month;
       return MonthIn(kHebrewMonths, word) ? MonthIn(kHebrewMonths, word)
                                           : MonthIn(kFrenchMonths, word);
     }
-    default: return MonthIn(kGregorianMonths, word);
+    default: return MonthIn(kGedcomMonths, word);
   }
 }
 
