@@ -18,7 +18,7 @@ namespace {
 std::string HeadProblem(std::string_view text) {
   std::string problem = "the file holds only blank lines";
   ForEachPhysicalLine(text, [&problem](int32_t number, std::string_view physical) {
-    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    if (IsBlankLine(physical)) return true;
     const std::optional<GedcomLine> line = ParseGedcomLine(physical);
     problem = line && line->level == 0 && line->tag == "HEAD"
                   ? std::string()

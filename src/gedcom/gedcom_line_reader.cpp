@@ -92,7 +92,7 @@ void ReadGedcomLines(std::string_view text, bool conc_allowed, ImportLog& log,
     if (record_ends && !piece.empty() && !record_given) take(piece);
   };
   ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
-    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    if (IsBlankLine(physical)) return true;
     if (physical.size() > kLongestGedcomLine) {
       log.Add(number, ImportLoss::LineCut,
               fmt::format("{} characters, the rest after {} left out", physical.size(),

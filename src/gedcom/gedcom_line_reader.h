@@ -28,6 +28,11 @@ struct GedcomLine {
 // A value without the blanks, tabs and line breaks around it.
 std::string_view Trimmed(std::string_view text);
 
+// A physical line of blanks and tabs only, which every reader passes over.
+inline bool IsBlankLine(std::string_view physical) {
+  return physical.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 // Splits one physical line (without its line end); nullopt when it has no level or no tag.
 std::optional<GedcomLine> ParseGedcomLine(std::string_view text);
 

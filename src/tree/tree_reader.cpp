@@ -266,7 +266,7 @@ Heading ForEachJoinedLine(std::string_view text, Take take) {
   int deepest_allowed = 0;
   Heading heading = Heading::Blank;
   ForEachPhysicalLine(text, [&](int32_t number, std::string_view physical) {
-    if (physical.find_first_not_of(" \t") == std::string_view::npos) return true;
+    if (IsBlankLine(physical)) return true;
     std::optional<GedcomLine> line = ParseGedcomLine(physical);
     if (heading == Heading::Blank) {
       heading = line && line->level == 0 && line->tag == "HEAD" ? Heading::Headed
